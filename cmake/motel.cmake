@@ -1,0 +1,18 @@
+# motel_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# One Qt Test program per behaviour group; every test sees the private database
+# and runs with the offscreen platform.
+function(motel_add_test name)
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE motel_testsupport Qt6::Test ${T_LIBS})
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOTEL_TEST_DB_CONFIG=${MOTEL_TEST_DB_CONFIG};MOTEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    TIMEOUT 300)
+endfunction()
+
+# motel_version(<target> <a.b.c.d>): the program's file version, which main()
+# hands to QCoreApplication::setApplicationVersion (VersaoPrograma reads it).
+function(motel_version target version)
+  target_compile_definitions(${target} PRIVATE MOTEL_FILE_VERSION="${version}")
+endfunction()

@@ -1,0 +1,71 @@
+#pragma once
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+// A refused statement or connection: the server's error number and text.
+class DbError : public std::runtime_error {
+public:
+    DbError(int number, const QString &text, const QString &status = {});
+    static DbError from(const QSqlError &e);
+
+    int number() const { return m_number; }
+    QString text() const { return m_text; }
+    QString statusText() const { return m_status; }
+    // Lost or refused connection: the statement never reached a live server.
+    bool isConnectionError() const;
+
+private:
+    int m_number;
+    QString m_text;
+    QString m_status;
+};
+
+namespace Db {
+
+struct Settings {
+    QString host;
+    int port = 0;
+    QString database;
+    QString user;
+    QString password;
+    QString socket; // a Unix socket instead of host and port, when set
+};
+
+enum class Mode {
+    Main,       // the two main programs: commit off, read committed
+    Autocommit, // bill monitor and ticket printer: every statement durable at once
+};
+
+// The session's sql_mode: strict, with the zero dates the schema's defaults use.
+inline constexpr const char *sqlMode =
+    "STRICT_TRANS_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_AUTO_CREATE_USER,NO_ENGINE_SUBSTITUTION";
+
+// Sets a connection up from `s` without opening it.
+QSqlDatabase prepare(const QString &connectionName, const Settings &s, Mode mode);
+// Opens it and applies the session settings of its mode. Throws DbError.
+void open(QSqlDatabase &db, Mode mode);
+
+using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
+
+// Prepares and runs `sql` with named values. Throws DbError.
+QSqlQuery exec(const QSqlDatabase &db, const QString &sql, Binds binds = {});
+QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds);
+// First column of the first row, or an invalid QVariant without rows.
+QVariant scalar(const QSqlDatabase &db, const QString &sql, Binds binds = {});
+// Runs a prepared query that the caller bound. Throws DbError.
+void run(QSqlQuery &q);
+
+void commit(const QSqlDatabase &db);
+void rollback(const QSqlDatabase &db);
+
+// "`name`" with inner backquotes doubled: a name typed by the operator used as an identifier.
+QString quoteIdentifier(const QString &name);
+// A typed text as a LIKE pattern that matches it literally ("%", "_" and "\" escaped).
+QString likeLiteral(const QString &text);
+
+} // namespace Db

@@ -1,0 +1,200 @@
+#include "schema.h"
+#include "password.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <functional>
+
+namespace Schema {
+
+QStringList splitStatements(const QString &script)
+{
+    QStringList out;
+    QString delimiter = ";";
+    QString cur;
+    const int n = script.size();
+    int i = 0;
+    bool lineStart = true;
+    auto flush = [&] {
+        const QString s = cur.trimmed();
+        if (!s.isEmpty())
+            out << s;
+        cur.clear();
+    };
+    while (i < n) {
+        if (lineStart) {
+            int j = i;
+            while (j < n && (script[j] == ' ' || script[j] == '\t')) ++j;
+            if (script.mid(j, 10).compare("DELIMITER ", Qt::CaseInsensitive) == 0) {
+                int e = script.indexOf('\n', j);
+                if (e < 0) e = n;
+                flush();
+                delimiter = script.mid(j + 10, e - j - 10).trimmed();
+                i = e + 1;
+                continue;
+            }
+        }
+        const QChar c = script[i];
+        lineStart = false;
+        if (c == '\'' || c == '"' || c == '`') {
+            int j = i + 1;
+            while (j < n) {
+                if (script[j] == '\\' && c != '`') { j += 2; continue; }
+                if (script[j] == c) {
+                    if (j + 1 < n && script[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            cur += script.mid(i, j - i + 1);
+            i = j + 1;
+            continue;
+        }
+        if (c == '-' && i + 1 < n && script[i + 1] == '-') {
+            int e = script.indexOf('\n', i);
+            if (e < 0) e = n;
+            i = e;
+            continue;
+        }
+        if (c == '#') {
+            int e = script.indexOf('\n', i);
+            if (e < 0) e = n;
+            i = e;
+            continue;
+        }
+        if (c == '/' && i + 1 < n && script[i + 1] == '*') {
+            int e = script.indexOf("*/", i + 2);
+            i = e < 0 ? n : e + 2;
+            continue;
+        }
+        if (script.mid(i, delimiter.size()) == delimiter) {
+            flush();
+            i += delimiter.size();
+            continue;
+        }
+        if (c == '\n')
+            lineStart = true;
+        cur += c;
+        ++i;
+    }
+    flush();
+    return out;
+}
+
+void runScript(const QSqlDatabase &db, const QString &script, const QVariantMap &binds)
+{
+    static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
+    for (const QString &stmt : splitStatements(script)) {
+        QVariantMap used;
+        for (auto it = param.globalMatch(stmt); it.hasNext();) {
+            const QString name = it.next().captured(1);
+            if (binds.contains(name))
+                used.insert(name, binds.value(name));
+        }
+        if (used.isEmpty())
+            Db::exec(db, stmt);
+        else
+            Db::exec(db, stmt, used);
+    }
+}
+
+namespace {
+QString resource(const QString &name)
+{
+    QFile f(":/sql/" + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw std::runtime_error(("missing resource " + name).toStdString());
+    return QString::fromUtf8(f.readAll());
+}
+
+int columnLength(const QSqlDatabase &db, const char *table, const char *column)
+{
+    QVariant v = Db::scalar(db,
+        "select character_maximum_length from information_schema.columns "
+        "where table_schema = database() and table_name = :t and column_name = :c",
+        {{"t", table}, {"c", column}});
+    return v.isValid() ? v.toInt() : -1;
+}
+
+QString columnType(const QSqlDatabase &db, const char *table, const char *column)
+{
+    return Db::scalar(db,
+        "select data_type from information_schema.columns "
+        "where table_schema = database() and table_name = :t and column_name = :c",
+        {{"t", table}, {"c", column}}).toString();
+}
+} // namespace
+
+QString creationScript() { return resource("create.sql"); }
+QString defaultsScript() { return resource("defaults.sql"); }
+
+void createTables(const QSqlDatabase &db) { runScript(db, creationScript()); }
+
+void insertDefaults(const QSqlDatabase &db, const QString &initialPassword)
+{
+    runScript(db, defaultsScript(), {{"senha_inicial", Password::hash(initialPassword)}});
+}
+
+void upgrade(const QSqlDatabase &db)
+{
+    if (columnLength(db, "controle", "senha") >= 0 && columnLength(db, "controle", "senha") < 255)
+        Db::exec(db, "ALTER TABLE controle MODIFY senha varchar(255) NOT NULL DEFAULT ''");
+    for (const char *col : {"imagemdigital", "digital"}) {
+        const QString t = columnType(db, "digital", col);
+        if (!t.isEmpty() && t != "mediumblob" && t != "longblob")
+            Db::exec(db, QStringLiteral("ALTER TABLE digital MODIFY `%1` mediumblob NOT NULL").arg(col));
+    }
+    if (columnLength(db, "hospedes", "nome") >= 0 && columnType(db, "hospedes", "saldo").isEmpty())
+        Db::exec(db, "ALTER TABLE hospedes ADD COLUMN saldo double(10,2) NOT NULL DEFAULT '0'");
+    if (columnLength(db, "aptos", "numero") >= 0 && columnType(db, "aptos", "versaorecibo").isEmpty())
+        Db::exec(db, "ALTER TABLE aptos ADD COLUMN versaorecibo int(11)");
+    if (QFile::exists(":/sql/procedures.sql")) {
+        const QVariant has = Db::scalar(db,
+            "select count(*) from information_schema.routines where routine_schema = database() "
+            "and routine_name = 'spSomasemana'");
+        if (has.toInt() == 0)
+            runScript(db, resource("procedures.sql"));
+    }
+}
+
+void createDatabase(QSqlDatabase &db, Db::Mode mode, const QString &name, const QString &initialPassword,
+                    const std::function<void()> &afterTables)
+{
+    const QString target = name;
+    db.close();
+    db.setDatabaseName("mysql");
+    try {
+        Db::open(db, mode);
+        Db::exec(db, "CREATE DATABASE " + Db::quoteIdentifier(target) +
+                         " CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+    } catch (const DbError &e) {
+        throw CreationError(e, false);
+    }
+    bool inDefaults = false;
+    try {
+        db.close();
+        db.setDatabaseName(target);
+        Db::open(db, mode);
+        createTables(db);
+        if (afterTables)
+            afterTables();
+        Db::exec(db, "USE " + Db::quoteIdentifier(target));
+        inDefaults = true;
+        insertDefaults(db, initialPassword);
+        upgrade(db);
+        Db::commit(db);
+    } catch (const DbError &e) {
+        // Leave nothing half-built that a later confirmation could take for a database.
+        try {
+            if (db.isOpen()) {
+                Db::exec(db, "ROLLBACK");
+                Db::exec(db, "DROP DATABASE IF EXISTS " + Db::quoteIdentifier(target));
+            }
+        } catch (const DbError &) {
+        }
+        throw CreationError(e, inDefaults);
+    }
+}
+
+} // namespace Schema

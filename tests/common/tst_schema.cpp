@@ -1,0 +1,174 @@
+#include "database.h"
+#include "password.h"
+#include "schema.h"
+#include "testdb.h"
+
+#include <QSqlRecord>
+#include <QtTest>
+
+// The creation routine against the real server: tables, columns, defaults, upgrade.
+class TestSchema : public QObject {
+    Q_OBJECT
+
+    QSqlDatabase db() { return m_db->db(); }
+    std::unique_ptr<TestDb> m_db;
+
+    // table -> "col type nullable default" lines, in column order.
+    QStringList columns(const QString &table)
+    {
+        QSqlQuery q = Db::exec(db(),
+            "select column_name, column_type, is_nullable, column_default, extra from information_schema.columns "
+            "where table_schema = database() and table_name = :t order by ordinal_position", {{"t", table}});
+        QStringList out;
+        while (q.next())
+            out << QStringLiteral("%1 %2 %3 %4 %5").arg(q.value(0).toString(), q.value(1).toString(),
+                                                        q.value(2).toString(), q.value(3).toString(),
+                                                        q.value(4).toString()).trimmed();
+        return out;
+    }
+
+private slots:
+    void initTestCase() { m_db = std::make_unique<TestDb>("schema"); }
+
+    void splitKeepsQuotedSeparatorsAndProcedureBodies()
+    {
+        const QStringList s = Schema::splitStatements(
+            "create table a (b char(1) default ';');\n-- a comment; here\n"
+            "insert into a values ('x;y');\nDELIMITER $$\ncreate procedure p() begin select 1; select 2; end$$\n"
+            "DELIMITER ;\nselect 3;");
+        QCOMPARE(s.size(), 4);
+        QCOMPARE(s[1], QStringLiteral("insert into a values ('x;y')"));
+        QVERIFY(s[2].contains("select 1; select 2; end"));
+        QCOMPARE(s[3], QStringLiteral("select 3"));
+    }
+
+    void createsTheTablesWithTheirColumns()
+    {
+        QCOMPARE(Db::scalar(db(), "select count(*) from information_schema.tables where table_schema = database()").toInt(), 43);
+        const QStringList aptos = columns("aptos");
+        QCOMPARE(aptos.size(), 32);
+        QCOMPARE(aptos.first(), QStringLiteral("codigo int(11) NO  auto_increment"));
+        QCOMPARE(aptos.last(), QStringLiteral("versaorecibo int(11) YES NULL"));
+        QVERIFY(columns("aptos").contains("permitelimpeza tinyint(4) YES -1"));
+        QCOMPARE(columns("hospedes").last(), QStringLiteral("saldo double(10,2) NO 0.00"));
+        QCOMPARE(columns("controle").at(2), QStringLiteral("senha varchar(255) NO ''"));
+        QVERIFY(columns("digital").contains("digital mediumblob NO"));
+        QVERIFY(columns("controle").contains("faxina tinyint(3) YES NULL"));
+        QCOMPARE(Db::scalar(db(), "select table_collation from information_schema.tables "
+                                  "where table_schema = database() and table_name = 'fotoscli'").toString().left(6),
+                 QStringLiteral("latin1"));
+    }
+
+    void insertsTheDefaultRows()
+    {
+        QCOMPARE(Db::scalar(db(), "select count(*) from controle").toInt(), 1);
+        QSqlQuery c = Db::exec(db(), "select * from controle");
+        QVERIFY(c.next());
+        QCOMPARE(c.value("login").toString(), QStringLiteral("ADMINISTRADOR"));
+        QVERIFY(Password::isHash(c.value("senha").toString()));
+        QVERIFY(Password::matches(c.value("senha").toString(), Password::initialAdministrator()));
+        for (int i = c.record().indexOf("adm"); i <= c.record().indexOf("utemail"); ++i)
+            QCOMPARE(c.value(i).toInt(), 0);
+
+        QSqlQuery p = Db::exec(db(), "select * from parametr");
+        QVERIFY(p.next());
+        QVERIFY(!p.next());
+        p.first();
+        QVERIFY(p.value("tempoencerra").isNull());
+        QCOMPARE(p.value("idrecibo").toInt(), 8240);
+        QCOMPARE(p.value("tabprecos").toString(), QStringLiteral("03"));
+        QCOMPARE(p.value("horaencerradia").toString(), QStringLiteral("12"));
+        QCOMPARE(p.value("mensrec3").toString(), QStringLiteral("Volte Sempre .         Obrigado !!!"));
+        QCOMPARE(p.value("desc2").toInt(), -1);
+
+        QSqlQuery t = Db::exec(db(), "select numeromonitor, situacao, ativo, numero from tmovaptos");
+        QVERIFY(t.next());
+        QCOMPARE(t.value(0).toInt(), 1);
+        QCOMPARE(t.value(1).toInt(), 0);
+        QCOMPARE(t.value(2).toInt(), 0);
+        QCOMPARE(t.value(3).toString(), QString());
+        QVERIFY(!t.next());
+    }
+
+    void keysRefuseWhatTheyShould_data()
+    {
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("digital: one print per finger")
+            << "insert into digital (idhospede, dedo, imagemdigital, digital) values (1, 2, 'a', 'b')"
+            << "insert into digital (idhospede, dedo, imagemdigital, digital) values (1, 2, 'c', 'd')" << true;
+        QTest::newRow("feriados: one row per day")
+            << "insert into feriados (dia) values ('2026-12-25')" << "insert into feriados (dia) values ('2026-12-25')" << true;
+        QTest::newRow("exibeimag: one row per file")
+            << "insert into exibeimag (foto) values ('a.jpg')" << "insert into exibeimag (foto) values ('a.jpg')" << true;
+        QTest::newRow("agradeimag: same file twice")
+            << "insert into agradeimag (foto) values ('a.jpg')" << "insert into agradeimag (foto) values ('a.jpg')" << false;
+        QTest::newRow("movaptos.numero not null")
+            << "select 1" << "insert into movaptos (numero, datahora_e) values (NULL, now())" << true;
+        QTest::newRow("controle.senha not null")
+            << "select 1" << "insert into controle (login, senha) values ('X', NULL)" << true;
+    }
+
+    void keysRefuseWhatTheyShould()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        QFETCH(bool, refused);
+        Db::exec(db(), first);
+        bool failed = false;
+        try {
+            Db::exec(db(), second);
+        } catch (const DbError &) {
+            failed = true;
+        }
+        Db::rollback(db());
+        QCOMPARE(failed, refused);
+    }
+
+    void upgradeTwiceChangesNothing()
+    {
+        // A database made by the old script: narrow password column, small blobs, no balance.
+        Db::exec(db(), "update controle set senha = 'ADM'");
+        Db::exec(db(), "ALTER TABLE controle MODIFY senha char(15) NOT NULL DEFAULT ''");
+        Db::exec(db(), "ALTER TABLE digital MODIFY digital blob NOT NULL");
+        Db::exec(db(), "ALTER TABLE hospedes DROP COLUMN saldo");
+        Db::exec(db(), "insert into hospedes (nome) values ('Maria')");
+        Db::exec(db(), "insert into controle (login, senha) values ('JOAO', 'ABC')");
+        Db::commit(db());
+        try {
+            Schema::upgrade(db());
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.text()));
+        }
+        const QStringList once = columns("controle") + columns("digital") + columns("hospedes");
+        Schema::upgrade(db());
+        QCOMPARE(columns("controle") + columns("digital") + columns("hospedes"), once);
+        QCOMPARE(columns("controle").at(2), QStringLiteral("senha varchar(255) NO ''"));
+        QCOMPARE(columns("hospedes").last(), QStringLiteral("saldo double(10,2) NO 0.00"));
+        QCOMPARE(Db::scalar(db(), "select senha from controle where login = 'JOAO'").toString(), QStringLiteral("ABC"));
+        QCOMPARE(Db::scalar(db(), "select saldo from hospedes where nome = 'Maria'").toDouble(), 0.0);
+    }
+
+    void failedCreationLeavesNoDatabase()
+    {
+        TestDb server("schema_fail", false);
+        QSqlDatabase db = Db::prepare("fail", TestDb::server(), Db::Mode::Main);
+        const QString name = server.name();
+        bool thrown = false;
+        try {
+            // The tables go in, then a statement between the scripts is refused.
+            Schema::createDatabase(db, Db::Mode::Main, name, "X", [&] { Db::exec(db, "select * from nowhere"); });
+        } catch (const Schema::CreationError &e) {
+            thrown = true;
+            QCOMPARE(e.number(), 1146);
+        }
+        QVERIFY(thrown);
+        QCOMPARE(Db::scalar(db, "select count(*) from information_schema.schemata where schema_name = :n",
+                            {{"n", name}}).toInt(), 0);
+        db.close();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"
