@@ -5,6 +5,15 @@ function(motel_add_test name)
   cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE motel_testsupport Qt6::Test ${T_LIBS})
+  # Tests reach into windows through their generated ui_*.h, which live with the
+  # library that owns the .ui form.
+  set_target_properties(${name} PROPERTIES AUTOUIC OFF)
+  foreach(lib motel_common ${T_LIBS})
+    if(TARGET ${lib})
+      get_target_property(_bin ${lib} BINARY_DIR)
+      target_include_directories(${name} PRIVATE ${_bin}/${lib}_autogen/include)
+    endif()
+  endforeach()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOTEL_TEST_DB_CONFIG=${MOTEL_TEST_DB_CONFIG};MOTEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
