@@ -1,0 +1,33 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <memory>
+
+class QThread;
+class TcpForwarderWorker;
+
+// A TCP forwarder on 127.0.0.1 in front of a server (the test database), so a
+// test can cut every connection as a failing network would and restore it.
+// It runs on a thread of its own: the database client blocks the test's thread.
+class TcpForwarder {
+public:
+    TcpForwarder(const QString &targetHost, quint16 targetPort);
+    ~TcpForwarder();
+
+    TcpForwarder(const TcpForwarder &) = delete;
+    TcpForwarder &operator=(const TcpForwarder &) = delete;
+
+    // The port to connect to instead of the server's.
+    quint16 port() const { return m_port; }
+
+    // Drops every open connection and, until restore(), closes new ones at once.
+    void cut();
+    void restore();
+    // Connections passed through since the start (or the last cut).
+    int connections() const;
+
+private:
+    std::unique_ptr<QThread> m_thread;
+    TcpForwarderWorker *m_worker = nullptr;
+    quint16 m_port = 0;
+};
