@@ -1,0 +1,210 @@
+#include "fmmain.h"
+#include "ui_fmmain.h"
+
+#include "billmonitor.h"
+#include "dialogs.h"
+#include "formats.h"
+#include "inifile.h"
+#include "paths.h"
+#include "picture.h"
+
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QScreen>
+#include <QTimer>
+#include <QtDebug>
+
+namespace Conta {
+
+namespace {
+
+void estilo(QWidget *w, const QColor &cor, int pixels, bool negrito = false,
+            const QString &familia = QStringLiteral("Tahoma"))
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, cor);
+    p.setColor(QPalette::Text, cor);
+    w->setPalette(p);
+    QFont f(familia);
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    w->setFont(f);
+}
+
+QString texto(const QDateTime &t) { return t.isValid() ? Formats::dataHora(t) : QString(); }
+QString texto(const std::optional<Dinheiro> &d) { return d ? Formats::reais(*d) : QString(); }
+QString texto(const std::optional<int> &n) { return n ? QString::number(*n) : QString(); }
+
+QTableWidgetItem *celula(const QString &text, Qt::Alignment align)
+{
+    auto *item = new QTableWidgetItem(text);
+    item->setTextAlignment(align | Qt::AlignVCenter);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+} // namespace
+
+TfmMain::TfmMain(QWidget *parent)
+    : QWidget(parent), ui(new Ui::TfmMain), Timer1(new QTimer(this)), Timer2(new QTimer(this)), Timer3(new QTimer(this))
+{
+    ui->setupUi(this);
+    // A caption bar without any border button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    aplicaEstilo();
+    Timer1->setInterval(1000);
+    Timer2->setInterval(400);
+    Timer3->setInterval(5000);
+    connect(Timer1, &QTimer::timeout, this, &TfmMain::Timer1Timer);
+    connect(Timer2, &QTimer::timeout, this, &TfmMain::Timer2Timer);
+    connect(Timer3, &QTimer::timeout, this, &TfmMain::Timer3Timer);
+}
+
+TfmMain::~TfmMain() { delete ui; }
+
+void TfmMain::aplicaEstilo()
+{
+    QPalette preto = palette();
+    preto.setColor(QPalette::Window, Qt::black);
+    setPalette(preto);
+    setAutoFillBackground(true);
+
+    estilo(ui->Label12, Qt::white, 25);
+    estilo(ui->dbnumero, QColor(0, 255, 0), 27);
+    estilo(ui->dbdescricao, QColor(0, 255, 0), 27);
+    estilo(ui->GroupBox1, Qt::yellow, 21);
+    estilo(ui->Label7, Qt::white, 29, true);
+    estilo(ui->dbtotal_conta, Qt::white, 29, true);
+    estilo(ui->GroupBox2, Qt::cyan, 21);
+    estilo(ui->lbempresa, QColor(192, 192, 192), 21);
+
+    QTableWidget *grid = ui->DBGrid1;
+    QPalette g = QGuiApplication::palette();
+    g.setColor(QPalette::Base, Qt::white);
+    g.setColor(QPalette::Text, Qt::black);
+    g.setColor(QPalette::WindowText, Qt::black);
+    g.setColor(QPalette::ButtonText, Qt::black);
+    grid->setPalette(g);
+    QFont f(QStringLiteral("Tahoma"));
+    f.setPixelSize(13);
+    grid->setFont(f);
+    QFont titulo(QStringLiteral("Arial"));
+    titulo.setPixelSize(13);
+    titulo.setBold(true);
+    grid->horizontalHeader()->setFont(titulo);
+    grid->setColumnWidth(0, 50);
+    grid->setColumnWidth(1, 280);
+    grid->setColumnWidth(2, 80);
+    // The row indicator column.
+    grid->verticalHeader()->setFixedWidth(11);
+    grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    grid->verticalHeader()->setDefaultSectionSize(18);
+}
+
+bool TfmMain::FormCreate()
+{
+    const QRect tela = QGuiApplication::primaryScreen()->geometry();
+    move(tela.topLeft());
+    setFixedSize(tela.size());
+    ui->Panel1->move(width() / 2 - 400, height() / 2 - 300);
+
+    IniFile ini(Paths::stationFolder() + QStringLiteral("/SISTEMA.INI"));
+    m_monitor = std::make_unique<BillMonitor>(ContaSettings::read(ini));
+    try {
+        m_monitor->start();
+    } catch (const DbError &e) {
+        Dialogs::error(QStringLiteral("Erro ao conectar ao servidor\n") + e.text());
+        return false;
+    }
+    mostra();
+    Timer2->start();
+    Timer3->start();
+    Timer1->start();
+    setWindowTitle(QStringLiteral(" VORMALEK REVIRUVI DEZODOVADIRA") + QString(69, ' ') + QStringLiteral(MOTEL_CONTA_SITE));
+    ui->lbempresa->setText(m_monitor->companyName());
+    return true;
+}
+
+void TfmMain::Timer1Timer()
+{
+    Timer1->stop();
+    try {
+        if (m_monitor && m_monitor->tick())
+            mostra();
+    } catch (const std::exception &e) {
+        qWarning().noquote() << QStringLiteral("conta: atualização falhou: %1").arg(QString::fromLocal8Bit(e.what()));
+    }
+    Timer1->start();
+}
+
+void TfmMain::Timer2Timer() { ui->Label12->setVisible(ui->Label12->isHidden()); }
+
+void TfmMain::Timer3Timer()
+{
+    if (m_monitor)
+        m_monitor->heartbeat();
+}
+
+// Puts the monitor's state on screen.
+void TfmMain::mostra()
+{
+    const BillMonitor &m = *m_monitor;
+    ui->Notebook1->setCurrentIndex(int(m.page()));
+    ui->Label12->setText(m.message());
+
+    const Bill &b = m.bill();
+    ui->dbnumero->setText(b.numero);
+    ui->dbdescricao->setText(b.descricao);
+    ui->dbdatahora_e->setText(texto(b.datahoraE));
+    ui->dbdatahora_s->setText(texto(b.datahoraS));
+    ui->dbqtd_horas->setText(texto(b.qtdHoras));
+    ui->dbv_hospedagem->setText(texto(b.vHospedagem));
+    ui->dbv_desconto->setText(texto(b.vDesconto));
+    ui->dbsubtotal->setText(texto(b.subtotal));
+    ui->dbv_consumo->setText(texto(b.vConsumo));
+    ui->dbtotal_conta->setText(texto(b.totalConta));
+
+    QTableWidget *grid = ui->DBGrid1;
+    const QList<BillLine> &linhas = m.lines();
+    grid->setRowCount(int(linhas.size()));
+    for (int r = 0; r < linhas.size(); ++r) {
+        grid->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
+        grid->setItem(r, 0, celula(texto(linhas[r].quantidade), Qt::AlignHCenter));
+        grid->setItem(r, 1, celula(linhas[r].descricao, Qt::AlignLeft));
+        grid->setItem(r, 2, celula(texto(linhas[r].valor), Qt::AlignHCenter));
+    }
+
+    CarregaFotoExibe(m.waitingPhoto());
+    CarregaFotoAgradece(m.thanksPhoto());
+}
+
+void TfmMain::CarregaFotoExibe(const PhotoSlot &slot) { carregaFoto(ui->Image1, slot, m_fotoExibe); }
+void TfmMain::CarregaFotoAgradece(const PhotoSlot &slot) { carregaFoto(ui->Image2, slot, m_fotoAgradece); }
+
+// Loads the page's picture when the monitor moved it on; a missing or unreadable
+// file leaves the page black.
+void TfmMain::carregaFoto(QLabel *image, const PhotoSlot &slot, int &shown)
+{
+    if (slot.serial == shown)
+        return;
+    shown = slot.serial;
+    QImage img;
+    if (!slot.file.isEmpty()) {
+        QString why;
+        img = loadPicture(slot.file, &why);
+        if (img.isNull() && !m_avisadas.contains(slot.file)) {
+            m_avisadas.insert(slot.file);
+            qWarning().noquote() << QStringLiteral("conta: imagem não exibida: %1 (%2)").arg(slot.file, why);
+        }
+    }
+    if (img.isNull()) {
+        image->clear();
+        image->hide();
+    } else {
+        image->setPixmap(QPixmap::fromImage(img));
+        image->show();
+    }
+    image->update();
+}
+
+} // namespace Conta
