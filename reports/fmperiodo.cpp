@@ -1,0 +1,112 @@
+#include "fmperiodo.h"
+#include "ui_fmperiodo.h"
+
+#include "clock.h"
+#include "dialogs.h"
+#include "formats.h"
+#include "titleband.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QRegularExpression>
+#include <QStyle>
+
+namespace {
+TfmPeriodo::AbrePesquisa abrePesquisa;
+}
+
+void TfmPeriodo::setAbrePesquisa(AbrePesquisa function) { abrePesquisa = std::move(function); }
+
+TfmPeriodo::TfmPeriodo(QWidget *parent) : QDialog(parent), ui(new Ui::TfmPeriodo)
+{
+    ui->setupUi(this);
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    TitleBand::apply(ui->Panel1, ui->Label2);
+    ui->buOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->buCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    ui->GroupBox1->hide();
+
+    const QString agora = Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), Clock::get().now());
+    ui->edInicio->setText(agora);
+    ui->edFim->setText(agora);
+
+    ui->edQuarto->installEventFilter(this);
+    connect(ui->buOK, &QPushButton::clicked, this, &TfmPeriodo::ActOKExecute);
+    connect(ui->buCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btQuarto, &QToolButton::clicked, this, &TfmPeriodo::btQuartoClick);
+}
+
+TfmPeriodo::~TfmPeriodo() { delete ui; }
+
+void TfmPeriodo::mostraQuarto()
+{
+    ui->GroupBox1->show();
+    resize(width(), 270);
+}
+
+QDateTime TfmPeriodo::leDataHora(const QString &text)
+{
+    // The mask leaves blanks where nothing was typed.
+    static const QRegularExpression re(QStringLiteral(
+        "^\\s*(\\d{1,2})\\s*/\\s*(\\d{1,2})\\s*/\\s*(\\d{4})\\s+(\\d{1,2})\\s*:\\s*(\\d{1,2})\\s*$"));
+    const auto m = re.match(QString(text).replace('_', ' '));
+    if (!m.hasMatch())
+        return {};
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    const QTime t(m.captured(4).toInt(), m.captured(5).toInt());
+    if (!d.isValid() || !t.isValid())
+        return {};
+    return QDateTime(d, t);
+}
+
+void TfmPeriodo::ActOKExecute()
+{
+    const QDateTime inicio = leDataHora(ui->edInicio->displayText());
+    if (!inicio.isValid()) {
+        Dialogs::error(QStringLiteral("Data/Hora inválida!"));
+        ui->edInicio->setFocus();
+        return;
+    }
+    const QDateTime fim = leDataHora(ui->edFim->displayText());
+    if (!fim.isValid()) {
+        Dialogs::error(QStringLiteral("Data/Hora inválida!"));
+        ui->edFim->setFocus();
+        return;
+    }
+    // No order is required between the two: a period that ends first is simply empty.
+    m_inicio = inicio;
+    m_fim = fim;
+    accept();
+}
+
+void TfmPeriodo::btQuartoClick()
+{
+    if (!abrePesquisa)
+        return;
+    const QStringList v = abrePesquisa(this, {QStringLiteral("aptos"), QStringLiteral("Pesquisa de Apartamentos"),
+                                              {QStringLiteral("Nº"), QStringLiteral("Descricao"), QStringLiteral("Porta")},
+                                              {QStringLiteral("numero"), QStringLiteral("descricao"),
+                                               QStringLiteral("porta"), QStringLiteral("codigo")}});
+    if (v.value(0).isEmpty())
+        return;
+    NumeroQuarto = v.value(0);
+    ui->edQuarto->setText(v.value(0) + QStringLiteral(" - ") + v.value(1));
+}
+
+void TfmPeriodo::limpaQuarto()
+{
+    NumeroQuarto.clear();
+    ui->edQuarto->clear();
+}
+
+bool TfmPeriodo::eventFilter(QObject *o, QEvent *e)
+{
+    if (o == ui->edQuarto) {
+        if (e->type() == QEvent::MouseButtonDblClick
+            || (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete)) {
+            limpaQuarto();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(o, e);
+}

@@ -1,0 +1,55 @@
+#pragma once
+#include <QDateTime>
+#include <QDialog>
+#include <QStringList>
+#include <functional>
+
+namespace Ui { class TfmPeriodo; }
+
+// The period prompt of the reports, with an optional room.
+class TfmPeriodo : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmPeriodo(QWidget *parent = nullptr);
+    ~TfmPeriodo() override;
+
+    Ui::TfmPeriodo *ui;
+
+    // `numero` of the chosen room; empty: every room.
+    QString NumeroQuarto;
+
+    // Read by "&OK"; valid once the dialog closed with OK.
+    QDateTime inicio() const { return m_inicio; }
+    QDateTime fim() const { return m_fim; }
+
+    // Shows the room box, as the analytic reports ask.
+    void mostraQuarto();
+
+    // "dd/mm/yyyy hh:nn" as the masked edits hold it; invalid when it is not a
+    // real date and time.
+    static QDateTime leDataHora(const QString &text);
+
+    // The shared search as this dialog calls it: table, title, column captions
+    // and fields; returns the chosen row's values, or nothing when cancelled.
+    struct Pesquisa {
+        QString tabela;
+        QString titulo;
+        QStringList titulos;
+        QStringList campos;
+    };
+    using AbrePesquisa = std::function<QStringList(QWidget *parent, const Pesquisa &pesquisa)>;
+    // Until the search window registers, the room button does nothing.
+    static void setAbrePesquisa(AbrePesquisa function);
+
+public slots:
+    void ActOKExecute();
+    void btQuartoClick();
+    void limpaQuarto();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+
+private:
+    QDateTime m_inicio;
+    QDateTime m_fim;
+};

@@ -1,0 +1,115 @@
+#include "reportform.h"
+#include "database.h"
+#include "reportpreview.h"
+
+#include <QCoreApplication>
+#include <QDialog>
+
+namespace Reports {
+
+HeaderData HeaderData::fromDatabase(const QSqlDatabase &db)
+{
+    HeaderData h;
+    QSqlQuery q = Db::exec(db, QStringLiteral("select nome_empresa, CIDADE from parametr"));
+    if (q.next()) {
+        h.companyName = q.value(0).toString();
+        h.address = q.value(1).toString();
+    }
+    h.version = programVersion();
+    return h;
+}
+
+QString programVersion() { return programVersion(QCoreApplication::applicationVersion()); }
+
+QString programVersion(const QString &fileVersion)
+{
+    const QStringList parts = fileVersion.trimmed().split('.');
+    if (fileVersion.trimmed().isEmpty() || parts.size() > 4)
+        return {};
+    int n[4] = {0, 0, 0, 0};
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        bool ok = false;
+        n[i] = parts[i].toInt(&ok);
+        if (!ok || n[i] < 0)
+            return {};
+    }
+    return QStringLiteral("%1.%2.%3").arg(n[0]).arg(n[1]).arg(n[3]);
+}
+
+namespace {
+double usable(QPageSize::PageSizeId paper, QPageLayout::Orientation o)
+{
+    const QSizeF s = QPageSize(paper).size(QPageSize::Millimeter);
+    return (o == QPageLayout::Landscape ? s.height() : s.width()) - 20.0;
+}
+} // namespace
+
+ReportForm::ReportForm(const QString &titulo, QPageSize::PageSizeId paper, QPageLayout::Orientation orientation,
+                       const HeaderData &header, const QString &headerBandName)
+    : QuickRep1(titulo)
+    , cabecalho(QuickRep1.addBand(BandType::PageHeader, headerBandName, headerHeight))
+    , qrTitulo(cabecalho.label(QStringLiteral("qrTitulo"), titulo,
+                               QRectF(0, 0, usable(paper, orientation) * 0.6, 7), fonte("Times New Roman", 14)))
+    , qrNomeEmpresa(cabecalho.label(QStringLiteral("qrNomeEmpresa"), header.companyName,
+                                    QRectF(0, 7.5, usable(paper, orientation) * 0.6, 3.8)))
+    , qrEnderecoEmpresa(cabecalho.label(QStringLiteral("qrEnderecoEmpresa"), header.address,
+                                        QRectF(0, 11, usable(paper, orientation), 3.8)))
+    , QRShape1(cabecalho.shape(QStringLiteral("QRShape1"), QRectF(0, 15, usable(paper, orientation), px(3))))
+    , qrPeriodo(cabecalho.label(QStringLiteral("qrPeriodo"), {},
+                                QRectF(usable(paper, orientation) - 110, 0, 110, 4.5), arial(8, true),
+                                Qt::AlignRight))
+    , qrOpcoesFiltro(cabecalho.label(QStringLiteral("qrOpcoesFiltro"), {},
+                                     QRectF(usable(paper, orientation) - 110, 4.5, 110, 4.5), arial(8),
+                                     Qt::AlignRight))
+    , PageFooterBand1(QuickRep1.addBand(BandType::PageFooter, QStringLiteral("PageFooterBand1"), footerHeight))
+    , qrVersao(PageFooterBand1.label(QStringLiteral("qrVersao"), QStringLiteral("Versão: ") + header.version,
+                                     QRectF(0, 1.5, 80, 3.8)))
+    , qrPagina(PageFooterBand1.pageNumber(QStringLiteral("qrPagina"), QStringLiteral("Página: "),
+                                          QRectF(usable(paper, orientation) - 80, 1.5, 80, 3.8)))
+    , qrEmissao(PageFooterBand1.dateTime(QStringLiteral("qrEmissao"), QStringLiteral("Emissão: "),
+                                         QRectF(usable(paper, orientation) - 80, 5.3, 80, 3.8)))
+{
+    QuickRep1.setPaper(paper, orientation);
+    qrVersao.color = QColor(0x80, 0x80, 0x80);
+    PageFooterBand1.frameTop = true;
+    // The page total is this report's own, known once the pages are laid out.
+    qrPagina.onPrint = [this](QString &text) { text += QLatin1Char('/') + QString::number(QuickRep1.pageCount()); };
+}
+
+ReportForm::~ReportForm() = default;
+
+Element &ReportForm::caption(const QString &name, const QString &text, double left, double width,
+                             Qt::Alignment alignment)
+{
+    return cabecalho.label(name, text, QRectF(left, captionTop, width, 4), arial(8, true), alignment);
+}
+
+Band &ReportForm::addDetail(const QString &name, DataSource &source, double height, bool alternate)
+{
+    Band &b = QuickRep1.addBand(BandType::Detail, name, height);
+    b.source = &source;
+    if (alternate)
+        b.beforePrint = [](Band &band, bool &) { alternaCor(band); };
+    return b;
+}
+
+void run(Report &report, QWidget *parent)
+{
+    report.prepare();
+    TotalPaginas = report.pageCount();
+    ReportPreview preview(report.document(), parent);
+    preview.setDefaultSaveFormat(report.defaultSaveFormat);
+    if (report.previewZoom > 0)
+        preview.setZoom(report.previewZoom);
+    if (report.previewMaximized)
+        preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.exec();
+}
+
+void promptLoop(QDialog &dialog, const std::function<void()> &runReport)
+{
+    while (dialog.exec() == QDialog::Accepted)
+        runReport();
+}
+
+} // namespace Reports

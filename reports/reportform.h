@@ -1,0 +1,76 @@
+#pragma once
+#include "report.h"
+
+#include <QSqlDatabase>
+#include <functional>
+
+class QDialog;
+class QWidget;
+
+namespace Reports {
+
+// What every report prints in its header and footer. The caller fills it (the
+// data module's cached values, or fromDatabase below).
+struct HeaderData {
+    QString companyName; // parametr.nome_empresa
+    QString address;     // parametr.CIDADE
+    QString version;     // the program's version text, "a.b.d"
+
+    // Company texts from the parameter row (empty without one) and the version
+    // of the running program.
+    static HeaderData fromDatabase(const QSqlDatabase &db);
+};
+
+// "a.b.d" from the program's file version "a.b.c.d"; empty when none is set.
+QString programVersion();
+QString programVersion(const QString &fileVersion);
+
+// The frame every report form shares: the page header with title, company
+// name and address, rule and period texts, and the page footer with version,
+// "Página: n/N" and "Emissão:". A form adds its captions, detail band and data.
+class ReportForm {
+public:
+    ReportForm(const QString &titulo, QPageSize::PageSizeId paper, QPageLayout::Orientation orientation,
+               const HeaderData &header, const QString &headerBandName = QStringLiteral("PageHeaderBand1"));
+    virtual ~ReportForm();
+    ReportForm(const ReportForm &) = delete;
+    ReportForm &operator=(const ReportForm &) = delete;
+
+    // Heights and positions of the shared bands, in millimetres.
+    static constexpr double headerHeight = 22.0;
+    static constexpr double captionTop = 17.0;
+    static constexpr double footerHeight = 10.0;
+    static constexpr double rowHeight = 4.2;
+
+    Report QuickRep1;
+
+    Band &cabecalho;
+    Element &qrTitulo;
+    Element &qrNomeEmpresa;
+    Element &qrEnderecoEmpresa;
+    Element &QRShape1;
+    Element &qrPeriodo;
+    Element &qrOpcoesFiltro;
+
+    Band &PageFooterBand1;
+    Element &qrVersao;
+    Element &qrPagina;
+    Element &qrEmissao;
+
+    // A column caption under the header rule (Arial 8 bold).
+    Element &caption(const QString &name, const QString &text, double left, double width,
+                     Qt::Alignment alignment = Qt::AlignLeft);
+    // The detail band, white at design, with the alternating colour hook.
+    Band &addDetail(const QString &name, DataSource &source, double height = rowHeight, bool alternate = true);
+};
+
+// The run protocol of a launcher: prepare the report, keep its page total in
+// TotalPaginas, show the preview modally. Database errors pass through before
+// anything is shown.
+void run(Report &report, QWidget *parent = nullptr);
+
+// The prompt loop: shows `dialog` until it closes without OK, running the report
+// after every OK. The dialog keeps its values between turns.
+void promptLoop(QDialog &dialog, const std::function<void()> &runReport);
+
+} // namespace Reports

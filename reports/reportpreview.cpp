@@ -1,0 +1,339 @@
+#include "reportpreview.h"
+#include "ui_reportpreview.h"
+
+#include "dialogs.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QMimeData>
+#include <QPageSetupDialog>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyle>
+
+namespace Reports {
+
+// The page on the screen, at the preview's zoom, with the text found last marked.
+class PageView : public QWidget {
+public:
+    explicit PageView(QWidget *parent) : QWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+    const Document *document = nullptr;
+    int page = 0;
+    double zoom = 1.0;
+    QRectF mark; // millimetres
+
+    double dotsPerInch() const { return zoom * logicalDpiX(); }
+    QSize pageSizePx() const
+    {
+        if (!document)
+            return {1, 1};
+        const QSizeF mm = document->pageSize();
+        return QSize(qMax(1, qRound(mm.width() / 25.4 * dotsPerInch())),
+                     qMax(1, qRound(mm.height() / 25.4 * dotsPerInch())));
+    }
+    QRect markPx() const
+    {
+        const double k = dotsPerInch() / 25.4;
+        return QRectF(mark.x() * k, mark.y() * k, mark.width() * k, mark.height() * k).toAlignedRect();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), Qt::white);
+        if (!document || page < 0 || page >= document->pageCount())
+            return;
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        document->paintPage(p, page, dotsPerInch());
+        if (!mark.isEmpty())
+            p.fillRect(markPx().adjusted(-2, -1, 2, 1), QColor(255, 210, 0, 110));
+    }
+};
+
+} // namespace Reports
+
+using namespace Reports;
+
+namespace {
+ReportPreview::EmailSender emailSender;
+const QString reportFilter = QStringLiteral("Relatório (*.%1)").arg(QLatin1String(reportFileSuffix));
+const QString pdfFilter = QStringLiteral("Arquivo PDF (*.pdf)");
+} // namespace
+
+void ReportPreview::setEmailSender(EmailSender sender) { emailSender = std::move(sender); }
+
+ReportPreview::ReportPreview(const Document &document, QWidget *parent)
+    : QDialog(parent), ui(new Ui::ReportPreview), m_document(document)
+{
+    ui->setupUi(this);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    setWindowFlag(Qt::WindowMinimizeButtonHint);
+    m_view = new PageView(ui->pageArea);
+    m_view->document = &m_document;
+    ui->pageArea->setWidget(m_view);
+    ui->pageArea->setBackgroundRole(QPalette::Dark);
+
+    QStyle *s = style();
+    ui->openButton->setIcon(s->standardIcon(QStyle::SP_DialogOpenButton));
+    ui->saveButton->setIcon(s->standardIcon(QStyle::SP_DialogSaveButton));
+    for (QToolButton *b : {ui->openButton, ui->saveButton})
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    ui->EnviaEmail->setVisible(bool(emailSender));
+
+    connect(ui->firstButton, &QToolButton::clicked, this, &ReportPreview::firstPage);
+    connect(ui->previousButton, &QToolButton::clicked, this, &ReportPreview::previousPage);
+    connect(ui->nextButton, &QToolButton::clicked, this, &ReportPreview::nextPage);
+    connect(ui->lastButton, &QToolButton::clicked, this, &ReportPreview::lastPage);
+    connect(ui->wholePageButton, &QToolButton::clicked, this, [this] { setZoomMode(WholePage); });
+    connect(ui->pageWidthButton, &QToolButton::clicked, this, [this] { setZoomMode(PageWidth); });
+    connect(ui->actualSizeButton, &QToolButton::clicked, this, [this] { setZoom(1.0); });
+    connect(ui->zoomInButton, &QToolButton::clicked, this, &ReportPreview::zoomIn);
+    connect(ui->zoomOutButton, &QToolButton::clicked, this, &ReportPreview::zoomOut);
+    connect(ui->findButton, &QToolButton::clicked, this, &ReportPreview::findNextClick);
+    connect(ui->searchEdit, &QLineEdit::returnPressed, this, &ReportPreview::findNextClick);
+    connect(ui->copyButton, &QToolButton::clicked, this, &ReportPreview::copyPage);
+    connect(ui->printSetupButton, &QToolButton::clicked, this, &ReportPreview::printSetupClick);
+    connect(ui->printButton, &QToolButton::clicked, this, &ReportPreview::printClick);
+    connect(ui->openButton, &QToolButton::clicked, this, &ReportPreview::openClick);
+    connect(ui->saveButton, &QToolButton::clicked, this, &ReportPreview::saveClick);
+    connect(ui->EnviaEmail, &QToolButton::clicked, this, &ReportPreview::EnviaEmailClick);
+    connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
+
+    new QShortcut(QKeySequence(Qt::Key_PageDown), this, this, &ReportPreview::nextPage);
+    new QShortcut(QKeySequence(Qt::Key_PageUp), this, this, &ReportPreview::previousPage);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Home), this, this, &ReportPreview::firstPage);
+    new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_End), this, this, &ReportPreview::lastPage);
+    new QShortcut(QKeySequence::Find, this, this, [this] { ui->searchEdit->setFocus(); });
+
+    updateView();
+}
+
+ReportPreview::~ReportPreview() { delete ui; }
+
+void ReportPreview::showPage(int page)
+{
+    if (m_document.pageCount() == 0)
+        page = 0;
+    else
+        page = qBound(0, page, m_document.pageCount() - 1);
+    if (page != m_page)
+        m_foundRect = QRectF();
+    m_page = page;
+    updateView();
+}
+
+void ReportPreview::setZoom(double zoom)
+{
+    m_zoomMode = Fixed;
+    m_zoom = qBound(0.1, zoom, 8.0);
+    updateView();
+}
+
+void ReportPreview::setZoomMode(ZoomMode mode)
+{
+    m_zoomMode = mode;
+    updateView();
+}
+
+void ReportPreview::updateView()
+{
+    const int n = m_document.pageCount();
+    if (m_zoomMode != Fixed && n > 0) {
+        const QSize room = ui->pageArea->viewport()->size() - QSize(16, 16);
+        const QSizeF mm = m_document.pageSize();
+        const double dpi = m_view->logicalDpiX();
+        const double zw = room.width() / (mm.width() / 25.4 * dpi);
+        const double zh = room.height() / (mm.height() / 25.4 * dpi);
+        m_zoom = qMax(0.1, m_zoomMode == WholePage ? qMin(zw, zh) : zw);
+    }
+    m_view->page = m_page;
+    m_view->zoom = m_zoom;
+    m_view->mark = m_foundRect;
+    m_view->resize(m_view->pageSizePx());
+    m_view->update();
+    ui->pageLabel->setText(QStringLiteral("Página %1 de %2").arg(n ? m_page + 1 : 0).arg(n));
+    ui->firstButton->setEnabled(m_page > 0);
+    ui->previousButton->setEnabled(m_page > 0);
+    ui->nextButton->setEnabled(m_page < n - 1);
+    ui->lastButton->setEnabled(m_page < n - 1);
+    for (QWidget *w : {static_cast<QWidget *>(ui->printButton), static_cast<QWidget *>(ui->saveButton),
+                       static_cast<QWidget *>(ui->copyButton), static_cast<QWidget *>(ui->EnviaEmail)})
+        w->setEnabled(n > 0);
+    if (!m_foundRect.isEmpty())
+        ui->pageArea->ensureVisible(m_view->markPx().center().x(), m_view->markPx().center().y(), 50, 80);
+}
+
+void ReportPreview::resizeEvent(QResizeEvent *e)
+{
+    QDialog::resizeEvent(e);
+    if (m_zoomMode != Fixed)
+        updateView();
+}
+
+void ReportPreview::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    updateView();
+}
+
+bool ReportPreview::find(const QString &text)
+{
+    const int n = m_document.pageCount();
+    if (text.isEmpty() || n == 0)
+        return false;
+    if (text.compare(m_lastSearch, Qt::CaseInsensitive) != 0 || m_matchPage != m_page) {
+        m_lastSearch = text;
+        m_matchPage = m_page;
+        m_matchIndex = -1;
+    }
+    // From the match after the last one to the end, then once round from the start.
+    int page = m_matchPage;
+    int index = m_matchIndex + 1;
+    for (int visited = 0; visited <= n; ++visited) {
+        const QList<TextRun> &runs = m_document.pages.at(page).texts;
+        for (; index < runs.size(); ++index) {
+            if (runs.at(index).text.contains(text, Qt::CaseInsensitive)) {
+                m_matchPage = page;
+                m_matchIndex = index;
+                m_page = page;
+                m_foundRect = runs.at(index).rect;
+                updateView();
+                return true;
+            }
+        }
+        page = (page + 1) % n;
+        index = 0;
+    }
+    m_foundRect = QRectF();
+    updateView();
+    return false;
+}
+
+void ReportPreview::findNextClick()
+{
+    if (!find(ui->searchEdit->text()))
+        QApplication::beep();
+}
+
+void ReportPreview::copyPage()
+{
+    if (m_document.pageCount() == 0)
+        return;
+    const QSizeF mm = m_document.pageSize();
+    const double dpi = 150;
+    QImage image(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_RGB32);
+    image.setDotsPerMeterX(qRound(dpi / 0.0254));
+    image.setDotsPerMeterY(qRound(dpi / 0.0254));
+    image.fill(Qt::white);
+    {
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        m_document.paintPage(p, m_page, dpi);
+    }
+    auto *mime = new QMimeData;
+    mime->setImageData(image);
+    mime->setText(m_document.pageText(m_page));
+    QGuiApplication::clipboard()->setMimeData(mime);
+}
+
+QPrinter &ReportPreview::printer()
+{
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        m_printer->setPageLayout(m_document.pageLayout());
+        m_printer->setFullPage(true);
+        m_printer->setDocName(m_document.title);
+    }
+    return *m_printer;
+}
+
+void ReportPreview::printSetupClick()
+{
+    QPageSetupDialog dialog(&printer(), this);
+    dialog.exec();
+}
+
+void ReportPreview::printClick()
+{
+    if (m_document.pageCount() == 0)
+        return;
+    QPrintDialog dialog(&printer(), this);
+    dialog.setMinMax(1, m_document.pageCount());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    try {
+        m_document.print(printer());
+    } catch (const FileError &e) {
+        Dialogs::error(e.text());
+    }
+}
+
+bool ReportPreview::saveTo(const QString &path, SaveFormat format)
+{
+    try {
+        if (format == SaveFormat::Pdf)
+            m_document.writePdf(path);
+        else
+            m_document.save(path);
+    } catch (const FileError &e) {
+        Dialogs::error(e.text());
+        return false;
+    }
+    return true;
+}
+
+void ReportPreview::saveClick()
+{
+    if (m_document.pageCount() == 0)
+        return;
+    const bool pdf = m_saveFormat == SaveFormat::Pdf;
+    const QString filters = pdf ? pdfFilter + ";;" + reportFilter : reportFilter + ";;" + pdfFilter;
+    QString selected = pdf ? pdfFilter : reportFilter;
+    QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório"), QString(), filters, &selected);
+    if (path.isEmpty())
+        return;
+    const bool asPdf = selected == pdfFilter;
+    const QString suffix = asPdf ? QStringLiteral("pdf") : QString::fromLatin1(reportFileSuffix);
+    if (QFileInfo(path).suffix().isEmpty())
+        path += '.' + suffix;
+    saveTo(path, asPdf ? SaveFormat::Pdf : SaveFormat::ReportFile);
+}
+
+bool ReportPreview::openFile(const QString &path)
+{
+    try {
+        m_document = Document::load(path);
+    } catch (const FileError &e) {
+        Dialogs::error(e.text());
+        return false;
+    }
+    m_printer.reset();
+    m_page = 0;
+    m_foundRect = QRectF();
+    m_matchPage = -1;
+    updateView();
+    return true;
+}
+
+void ReportPreview::openClick()
+{
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Abrir relatório"), QString(),
+                                                      reportFilter);
+    if (!path.isEmpty())
+        openFile(path);
+}
+
+void ReportPreview::EnviaEmailClick()
+{
+    if (emailSender && m_document.pageCount() > 0)
+        emailSender(*this);
+}

@@ -1,0 +1,280 @@
+#include "database.h"
+#include "fakeclock.h"
+#include "fmdata.h"
+#include "fmperiodo.h"
+#include "reportform.h"
+#include "reportpreview.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "ui_fmdata.h"
+#include "ui_fmperiodo.h"
+#include "ui_reportpreview.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Reports;
+
+namespace {
+
+// Acts on whatever modal window is up, every 20 ms, until `act` says it is done.
+class ModalDriver : public QObject {
+public:
+    explicit ModalDriver(std::function<bool(QWidget *)> act) : m_act(std::move(act))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            QWidget *w = QApplication::activeModalWidget();
+            if (w && w->isVisible() && m_act(w))
+                m_timer.stop();
+        });
+        m_timer.start(20);
+    }
+
+private:
+    std::function<bool(QWidget *)> m_act;
+    QTimer m_timer;
+};
+
+} // namespace
+
+class TestReportDialogs : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_db;
+
+private slots:
+    void initTestCase()
+    {
+        QApplication::setApplicationDisplayName(QStringLiteral("Administração"));
+        m_db = std::make_unique<TestDb>("reportdialogs");
+    }
+
+    void cleanup() { TfmPeriodo::setAbrePesquisa({}); }
+
+    void dataStartsTodayAndEnterConfirms()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+        TfmData dlg;
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Administração"));
+        QCOMPARE(dlg.ui->Label2->text(), QStringLiteral("Data"));
+        QCOMPARE(dlg.ui->Label1->text(), QStringLiteral("Informe a data"));
+        QCOMPARE(dlg.data(), QDate(2026, 3, 14));
+        QCOMPARE(dlg.ui->edData->calendarWidget()->firstDayOfWeek(), Qt::Sunday);
+        dlg.show();
+        QTest::keyClick(dlg.ui->edData, Qt::Key_Return);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+    }
+
+    void dataCannotHoldAnInvalidDate()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
+        TfmData dlg;
+        dlg.show();
+        QLineEdit *edit = dlg.ui->edData->findChild<QLineEdit *>();
+        QVERIFY(edit);
+        edit->selectAll();
+        QTest::keyClicks(dlg.ui->edData, "31022026");
+        QTest::keyClick(dlg.ui->edData, Qt::Key_Return);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QVERIFY(dlg.data().isValid());
+        QVERIFY(dlg.data() != QDate(2026, 2, 31));
+    }
+
+    void periodoStartsAtTheCurrentMinute()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(22, 7, 45)));
+        TfmPeriodo dlg;
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("Administração"));
+        QCOMPARE(dlg.ui->Label2->text(), QStringLiteral("Período"));
+        QCOMPARE(dlg.ui->edInicio->text(), QStringLiteral("01/05/2026 22:07"));
+        QCOMPARE(dlg.ui->edFim->text(), QStringLiteral("01/05/2026 22:07"));
+        QVERIFY(dlg.ui->GroupBox1->isHidden());
+        QCOMPARE(dlg.ui->GroupBox1->title(), QStringLiteral("Unidade habitacional"));
+        QCOMPARE(dlg.ui->edQuarto->toolTip(), QStringLiteral("Duplo clique para limpar o campo"));
+        dlg.mostraQuarto();
+        QVERIFY(!dlg.ui->GroupBox1->isHidden());
+        QCOMPARE(dlg.height(), 270);
+    }
+
+    void leDataHoraReadsOnlyRealMoments_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDateTime>("expected");
+        QTest::newRow("plain") << "01/05/2026 22:07" << QDateTime(QDate(2026, 5, 1), QTime(22, 7));
+        QTest::newRow("short day and month") << "1 /5 /2026 08:00" << QDateTime(QDate(2026, 5, 1), QTime(8, 0));
+        QTest::newRow("31 February") << "31/02/2026 10:00" << QDateTime();
+        QTest::newRow("hour 24") << "01/05/2026 24:00" << QDateTime();
+        QTest::newRow("minute 60") << "01/05/2026 10:60" << QDateTime();
+        QTest::newRow("blank time") << "01/05/2026   :  " << QDateTime();
+        QTest::newRow("blank") << "__/__/____ __:__" << QDateTime();
+    }
+
+    void leDataHoraReadsOnlyRealMoments()
+    {
+        QFETCH(QString, text);
+        QFETCH(QDateTime, expected);
+        QCOMPARE(TfmPeriodo::leDataHora(text), expected);
+    }
+
+    void okRefusesAnUnreadableStartOrEnd_data()
+    {
+        QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("fim");
+        QTest::addColumn<QString>("focus");
+        QTest::newRow("start not a date") << "31/02/2026 10:00" << "01/05/2026 10:00" << "edInicio";
+        QTest::newRow("start empty") << "" << "01/05/2026 10:00" << "edInicio";
+        QTest::newRow("end not a time") << "01/05/2026 10:00" << "01/05/2026 25:00" << "edFim";
+        QTest::newRow("end half typed") << "01/05/2026 10:00" << "01/05/20" << "edFim";
+    }
+
+    void okRefusesAnUnreadableStartOrEnd()
+    {
+        QFETCH(QString, inicio);
+        QFETCH(QString, fim);
+        QFETCH(QString, focus);
+        TfmPeriodo dlg;
+        dlg.ui->edInicio->setText(inicio);
+        dlg.ui->edFim->setText(fim);
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("Data/Hora inválida!"));
+        dlg.ui->buOK->click();
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(dialogs.shown.value(0).kind, Dialogs::Error);
+        QCOMPARE(dlg.result(), int(QDialog::Rejected));
+        QCOMPARE(dlg.focusWidget() ? dlg.focusWidget()->objectName() : QString(), focus);
+    }
+
+    void anEndBeforeTheStartIsAccepted()
+    {
+        TfmPeriodo dlg;
+        dlg.ui->edInicio->setText(QStringLiteral("10/05/2026 12:00"));
+        dlg.ui->edFim->setText(QStringLiteral("01/05/2026 08:30"));
+        ScriptedDialogs dialogs;
+        dlg.ui->buOK->click();
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(dlg.result(), int(QDialog::Accepted));
+        QCOMPARE(dlg.inicio(), QDateTime(QDate(2026, 5, 10), QTime(12, 0)));
+        QCOMPARE(dlg.fim(), QDateTime(QDate(2026, 5, 1), QTime(8, 30)));
+    }
+
+    void roomComesFromTheSearchAndCancellingKeepsIt()
+    {
+        std::optional<QStringList> answer = QStringList{"12", "Suíte master", "3", "7"};
+        TfmPeriodo::Pesquisa asked;
+        TfmPeriodo::setAbrePesquisa([&](QWidget *, const TfmPeriodo::Pesquisa &p) {
+            asked = p;
+            return answer.value_or(QStringList());
+        });
+        TfmPeriodo dlg;
+        dlg.mostraQuarto();
+        dlg.ui->btQuarto->click();
+        QCOMPARE(asked.tabela, QStringLiteral("aptos"));
+        QCOMPARE(asked.titulo, QStringLiteral("Pesquisa de Apartamentos"));
+        QCOMPARE(asked.titulos, (QStringList{"Nº", "Descricao", "Porta"}));
+        QCOMPARE(asked.campos, (QStringList{"numero", "descricao", "porta", "codigo"}));
+        QCOMPARE(dlg.NumeroQuarto, QStringLiteral("12"));
+        QCOMPARE(dlg.ui->edQuarto->text(), QStringLiteral("12 - Suíte master"));
+
+        for (const QStringList &cancelled : {QStringList(), QStringList{"", "", "", ""}}) {
+            answer = cancelled;
+            dlg.ui->btQuarto->click();
+            QCOMPARE(dlg.NumeroQuarto, QStringLiteral("12"));
+            QCOMPARE(dlg.ui->edQuarto->text(), QStringLiteral("12 - Suíte master"));
+        }
+    }
+
+    void deleteOrDoubleClickClearsTheRoom_data()
+    {
+        QTest::addColumn<bool>("doubleClick");
+        QTest::newRow("Delete") << false;
+        QTest::newRow("double click") << true;
+    }
+
+    void deleteOrDoubleClickClearsTheRoom()
+    {
+        QFETCH(bool, doubleClick);
+        TfmPeriodo::setAbrePesquisa([](QWidget *, const TfmPeriodo::Pesquisa &) {
+            return QStringList{"5", "Standard", "5", "2"};
+        });
+        TfmPeriodo dlg;
+        dlg.mostraQuarto();
+        dlg.show();
+        dlg.ui->btQuarto->click();
+        QCOMPARE(dlg.NumeroQuarto, QStringLiteral("5"));
+        if (doubleClick)
+            QTest::mouseDClick(dlg.ui->edQuarto, Qt::LeftButton);
+        else
+            QTest::keyClick(dlg.ui->edQuarto, Qt::Key_Delete);
+        QVERIFY(dlg.NumeroQuarto.isEmpty());
+        QVERIFY(dlg.ui->edQuarto->text().isEmpty());
+    }
+
+    void withoutASearchTheRoomButtonDoesNothing()
+    {
+        TfmPeriodo dlg;
+        dlg.ui->btQuarto->click();
+        QVERIFY(dlg.NumeroQuarto.isEmpty());
+    }
+
+    // Two turns of one prompt loop over holidays of different periods: each
+    // report shows its own total and the dialog keeps what was typed.
+    void promptLoopRunsEachTurnWithItsOwnTotals()
+    {
+        QSqlDatabase db = m_db->db();
+        m_db->truncate({"feriados"});
+        for (int i = 0; i < 120; ++i)
+            Db::exec(db, "insert into feriados (dia, descricao) values (:d, :t)",
+                     {{"d", QDate(2025, 1, 1).addDays(i)}, {"t", QStringLiteral("Dia %1").arg(i + 1)}});
+        Db::commit(db);
+
+        const QStringList periods{"01/01/2025 00:00", "30/04/2025 23:59", "01/02/2025 00:00", "02/02/2025 23:59"};
+        int turn = 0;
+        QStringList seenAtStart, footers;
+        QList<int> totals;
+
+        ModalDriver driver([&](QWidget *w) {
+            if (auto *dlg = qobject_cast<TfmPeriodo *>(w)) {
+                seenAtStart << dlg->ui->edInicio->text();
+                if (turn == 2) {
+                    dlg->ui->buCancelar->click();
+                    return true;
+                }
+                dlg->ui->edInicio->setText(periods[turn * 2]);
+                dlg->ui->edFim->setText(periods[turn * 2 + 1]);
+                ++turn;
+                dlg->ui->buOK->click();
+            } else if (auto *preview = qobject_cast<ReportPreview *>(w)) {
+                footers << preview->document().pageText(0).split('\n').filter("Página:").value(0);
+                preview->ui->closeButton->click();
+            }
+            return false;
+        });
+
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(22, 0)));
+        TfmPeriodo dlg;
+        dlg.ui->Label2->setText(QStringLiteral("Feriados do período"));
+        promptLoop(dlg, [&] {
+            ReportForm form(QStringLiteral("Feriados"), QPageSize::Letter, QPageLayout::Portrait, {});
+            form.qrPeriodo.text = QStringLiteral("Período: %1 a %2").arg(dlg.ui->edInicio->text(), dlg.ui->edFim->text());
+            SqlSource rows(db, "select * from feriados where dia between :i and :f order by dia",
+                           [&] { return QVariantMap{{"i", dlg.inicio()}, {"f", dlg.fim()}}; });
+            Band &detail = form.addDetail("DetailBand1", rows);
+            detail.field("qrDescricao", [&] { return rows.value("descricao").toString(); }, QRectF(0, 0, 50, 4));
+            run(form.QuickRep1, &dlg);
+            totals << TotalPaginas;
+        });
+
+        QCOMPARE(turn, 2);
+        QCOMPARE(seenAtStart, (QStringList{"01/05/2026 22:00", periods[0], periods[2]}));
+        QCOMPARE(totals.size(), 2);
+        QVERIFY(totals[0] >= 2);
+        QCOMPARE(totals[1], 1);
+        QCOMPARE(footers, (QStringList{QStringLiteral("Página: 1/%1").arg(totals[0]), "Página: 1/1"}));
+        m_db->truncate({"feriados"});
+    }
+};
+
+QTEST_MAIN(TestReportDialogs)
+#include "tst_reportdialogs.moc"

@@ -1,0 +1,420 @@
+#include "database.h"
+#include "fakeclock.h"
+#include "pdftext.h"
+#include "reportform.h"
+#include "reportpreview.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "ui_reportpreview.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace Reports;
+
+namespace {
+
+QList<QVariantList> names(int n)
+{
+    QList<QVariantList> rows;
+    for (int i = 1; i <= n; ++i)
+        rows << QVariantList{QStringLiteral("Linha %1").arg(i, 4, 10, QChar('0'))};
+    return rows;
+}
+
+// A form of the shared frame: one column, a detail row per name, and a summary
+// whose counter comes from the records read.
+class SampleForm : public ReportForm {
+public:
+    explicit SampleForm(int rows, QPageSize::PageSizeId paper = QPageSize::A4,
+                        QPageLayout::Orientation orientation = QPageLayout::Portrait)
+        : ReportForm(QStringLiteral("Amostra"), paper, orientation,
+                     {QStringLiteral("Motel Lua Azul"), QStringLiteral("Campinas - SP"), QStringLiteral("2.1.57")})
+        , source({QStringLiteral("nome")}, names(rows))
+        , DetailBand1(addDetail(QStringLiteral("DetailBand1"), source))
+        , SummaryBand1(QuickRep1.addBand(BandType::Summary, QStringLiteral("SummaryBand1"), 6))
+    {
+        caption(QStringLiteral("lbNome"), QStringLiteral("Nome"), 0, 60);
+        DetailBand1.field(QStringLiteral("qrNome"), [this] { return source.value(QStringLiteral("nome")).toString(); },
+                          QRectF(0, 0.4, 60, 3.8));
+        DetailBand1.onRecord = [this] {
+            QuickRep1.totals[QStringLiteral("registros")] = QuickRep1.totals.value(QStringLiteral("registros")).toInt() + 1;
+        };
+        SummaryBand1.label(QStringLiteral("lbTotal"), QStringLiteral("Total de registros:"), QRectF(0, 1, 40, 4),
+                           arial(8, true));
+        SummaryBand1.field(QStringLiteral("qrTotal"),
+                           [this] { return QString::number(QuickRep1.totals.value(QStringLiteral("registros")).toInt()); },
+                           QRectF(40, 1, 20, 4), arial(8, true));
+    }
+
+    RowsSource source;
+    Band &DetailBand1;
+    Band &SummaryBand1;
+};
+
+// Answers the modal window that comes up next with `act`, polling as the rules ask.
+void whenModal(std::function<bool(QWidget *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (QWidget *w = QApplication::activeModalWidget(); w && w->isVisible() && act(w))
+            timer->deleteLater();
+    });
+    timer->start();
+}
+
+} // namespace
+
+class TestReportEngine : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_db;
+    QTemporaryDir m_dir;
+
+    QString pdfOf(Report &r, const QString &name)
+    {
+        const QString path = m_dir.filePath(name + ".pdf");
+        r.document().writePdf(path);
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_db = std::make_unique<TestDb>("reportengine");
+    }
+
+    void emptyReportPrintsFrameSummaryAndOnePage()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(22, 0, 7)));
+        SampleForm form(0);
+        QCOMPARE(form.QuickRep1.prepare(), 1);
+        QVERIFY(form.QuickRep1.rows(QStringLiteral("DetailBand1")).isEmpty()); // no blank detail band
+        QCOMPARE(form.QuickRep1.rows(QStringLiteral("SummaryBand1")).value(0).value(QStringLiteral("qrTotal")),
+                 QStringLiteral("0"));
+
+        const QStringList lines = PdfText::lines(PdfText::text(pdfOf(form.QuickRep1, "vazio")));
+        QCOMPARE(lines, (QStringList{"Amostra", "Motel Lua Azul", "Campinas - SP", "Nome", "Total de registros: 0",
+                                     "Versão: 2.1.57 Página: 1/1", "Emissão: 01/05/2026 22:00:07"}));
+    }
+
+    void everyPageShowsItsNumberOutOfTheTotal()
+    {
+        SampleForm form(150);
+        const int n = form.QuickRep1.prepare();
+        QVERIFY(n >= 3);
+        const QList<Report::Row> rows = form.QuickRep1.rows(QStringLiteral("DetailBand1"));
+        QCOMPARE(rows.size(), 150);
+        QCOMPARE(rows.first().value(QStringLiteral("qrNome")), QStringLiteral("Linha 0001"));
+        QCOMPARE(rows.last().value(QStringLiteral("qrNome")), QStringLiteral("Linha 0150"));
+        QCOMPARE(rows.last().page, n);
+        QCOMPARE(form.QuickRep1.totals.value(QStringLiteral("registros")).toInt(), 150);
+
+        const QString pdf = pdfOf(form.QuickRep1, "paginas");
+        QCOMPARE(PdfText::pages(pdf), n);
+        int printed = 0;
+        for (int p = 1; p <= n; ++p) {
+            const QString page = PdfText::text(pdf, p);
+            QVERIFY2(page.contains(QStringLiteral("Página: %1/%2").arg(p).arg(n)), qPrintable(page));
+            QVERIFY(page.contains(QStringLiteral("Amostra")) && page.contains(QStringLiteral("Versão: 2.1.57")));
+            printed += int(page.count(QStringLiteral("Linha ")));
+        }
+        QCOMPARE(printed, 150);
+        QVERIFY(PdfText::lines(PdfText::text(pdf, n)).contains(QStringLiteral("Total de registros: 150")));
+    }
+
+    void pdfHasThePaperAndOrientationAsked_data()
+    {
+        QTest::addColumn<int>("paper");
+        QTest::addColumn<int>("orientation");
+        QTest::addColumn<QSizeF>("points");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("A4 portrait") << int(QPageSize::A4) << int(QPageLayout::Portrait) << QSizeF(595.28, 841.89) << "A4";
+        QTest::newRow("A4 landscape") << int(QPageSize::A4) << int(QPageLayout::Landscape) << QSizeF(841.89, 595.28) << "A4";
+        QTest::newRow("Letter portrait") << int(QPageSize::Letter) << int(QPageLayout::Portrait) << QSizeF(612, 792) << "letter";
+        QTest::newRow("Letter landscape") << int(QPageSize::Letter) << int(QPageLayout::Landscape) << QSizeF(792, 612) << "letter";
+    }
+
+    void pdfHasThePaperAndOrientationAsked()
+    {
+        QFETCH(int, paper);
+        QFETCH(int, orientation);
+        QFETCH(QSizeF, points);
+        QFETCH(QString, name);
+        SampleForm form(3, QPageSize::PageSizeId(paper), QPageLayout::Orientation(orientation));
+        form.QuickRep1.prepare();
+        QString got;
+        const QSizeF size = PdfText::pageSize(pdfOf(form.QuickRep1, "papel"), &got);
+        QVERIFY2(qAbs(size.width() - points.width()) < 1 && qAbs(size.height() - points.height()) < 1,
+                 qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+        QCOMPARE(got, name);
+        // The right-aligned page number ends at the right margin of the paper as turned.
+        const TextRun page = *std::find_if(form.QuickRep1.document().pages[0].texts.cbegin(),
+                                           form.QuickRep1.document().pages[0].texts.cend(),
+                                           [](const TextRun &t) { return t.text.startsWith("Página"); });
+        QCOMPARE(page.rect.right(), form.QuickRep1.pageSize().width() - 10);
+    }
+
+    void emissaoLeavesOutTheTimeAtMidnight_data()
+    {
+        QTest::addColumn<QDateTime>("now");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("midnight") << QDateTime(QDate(2026, 5, 2), QTime(0, 0)) << "Emissão: 02/05/2026";
+        QTest::newRow("one second after") << QDateTime(QDate(2026, 5, 2), QTime(0, 0, 1)) << "Emissão: 02/05/2026 00:00:01";
+        QTest::newRow("noon") << QDateTime(QDate(2026, 12, 31), QTime(12, 0)) << "Emissão: 31/12/2026 12:00:00";
+    }
+
+    void emissaoLeavesOutTheTimeAtMidnight()
+    {
+        QFETCH(QDateTime, now);
+        QFETCH(QString, printed);
+        FakeClock clock(now);
+        SampleForm form(1);
+        form.QuickRep1.prepare();
+        QVERIFY(form.QuickRep1.document().pageText(0).split('\n').contains(printed));
+    }
+
+    void headerTextsComeFromTheParameterRow()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.1.0.57"));
+        Db::exec(m_db->db(), "update parametr set nome_empresa = :n, CIDADE = :c",
+                 {{"n", QStringLiteral("Motel Céu Azul")}, {"c", QStringLiteral("Rua das Flores, 10 - Itu - SP")}});
+        Db::commit(m_db->db());
+        HeaderData h = HeaderData::fromDatabase(m_db->db());
+        QCOMPARE(h.companyName, QStringLiteral("Motel Céu Azul"));
+        QCOMPARE(h.address, QStringLiteral("Rua das Flores, 10 - Itu - SP"));
+        QCOMPARE(h.version, QStringLiteral("2.1.57"));
+
+        ReportForm form(QStringLiteral("Teste"), QPageSize::A4, QPageLayout::Portrait, h);
+        form.QuickRep1.prepare();
+        const QStringList text = form.QuickRep1.document().pageText(0).split('\n');
+        QVERIFY(text.contains(QStringLiteral("Motel Céu Azul")));
+        QVERIFY(text.contains(QStringLiteral("Rua das Flores, 10 - Itu - SP")));
+        QVERIFY(text.contains(QStringLiteral("Versão: 2.1.57")));
+
+        m_db->truncate({"parametr"});
+        h = HeaderData::fromDatabase(m_db->db());
+        QVERIFY(h.companyName.isEmpty() && h.address.isEmpty());
+        m_db->recreate();
+    }
+
+    void programVersionKeepsFirstSecondAndFourthNumbers_data()
+    {
+        QTest::addColumn<QString>("fileVersion");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("four numbers") << "2.1.0.57" << "2.1.57";
+        QTest::newRow("third is dropped") << "3.4.5.6" << "3.4.6";
+        QTest::newRow("unset") << "" << "";
+        QTest::newRow("not a version") << "beta" << "";
+    }
+
+    void programVersionKeepsFirstSecondAndFourthNumbers()
+    {
+        QFETCH(QString, fileVersion);
+        QFETCH(QString, expected);
+        QCOMPARE(programVersion(fileVersion), expected);
+    }
+
+    void rowsAlternateAndEveryRunStartsAlike()
+    {
+        SampleForm form(3);
+        const QColor light = corLinhaAlternada, white = Qt::white;
+        for (int run = 0; run < 2; ++run) {
+            form.QuickRep1.prepare();
+            QList<QColor> colors;
+            for (const Report::Row &r : form.QuickRep1.rows(QStringLiteral("DetailBand1")))
+                colors << r.color;
+            QCOMPARE(colors, (QList<QColor>{light, white, light}));
+        }
+        QCOMPARE(light, QColor(0xF5, 0xF5, 0xF5));
+    }
+
+    void beforePrintMayHideOrResizeABand()
+    {
+        SampleForm form(4);
+        form.DetailBand1.beforePrint = [&form](Band &band, bool &print) {
+            const QString nome = form.source.value(QStringLiteral("nome")).toString();
+            band.height = nome == QStringLiteral("Linha 0003") ? 20 : ReportForm::rowHeight;
+            print = nome != QStringLiteral("Linha 0002");
+        };
+        form.QuickRep1.prepare();
+        QStringList printed;
+        for (const Report::Row &r : form.QuickRep1.rows(QStringLiteral("DetailBand1")))
+            printed << r.value(QStringLiteral("qrNome"));
+        QCOMPARE(printed, (QStringList{"Linha 0001", "Linha 0003", "Linha 0004"}));
+        // Every record still counts: totals come from the data, not from what printed.
+        QCOMPARE(form.QuickRep1.totals.value(QStringLiteral("registros")).toInt(), 4);
+
+        QHash<QString, double> top;
+        for (const TextRun &t : form.QuickRep1.document().pages[0].texts)
+            top[t.text] = t.rect.top();
+        QCOMPARE(top["Linha 0003"] - top["Linha 0001"], ReportForm::rowHeight);
+        QCOMPARE(top["Linha 0004"] - top["Linha 0003"], 20.0);
+    }
+
+    void subDetailRowsFollowTheirMasterRow()
+    {
+        QSqlDatabase db = m_db->db();
+        m_db->truncate({"classif", "precos"});
+        Db::exec(db, "insert into classif (codigo, descricao) values ('01', 'Luxo'), ('02', 'Simples')");
+        Db::exec(db, "insert into precos (cod_class, diasemana, qtdHora, valor) values "
+                     "('01', '1', 2, 50), ('01', '8', 3, 80)");
+        Db::commit(db);
+
+        Report r;
+        SqlSource classes(db, "select * from classif order by descricao");
+        SqlSource prices(db, "select * from precos where cod_class = :codigo order by diasemana",
+                         [&classes] { return QVariantMap{{"codigo", classes.value("codigo")}}; });
+        Band &detail = r.addBand(BandType::Detail, "DetailBand1", 5);
+        detail.source = &classes;
+        detail.field("qrClasse", [&] { return classes.value("descricao").toString(); }, QRectF(0, 0, 50, 4));
+        Band &sub = r.addSubDetail("SubDetailBand1", 4, detail, prices);
+        sub.field("qrDia", [&] { return prices.value("diasemana").toString(); }, QRectF(10, 0, 20, 4));
+        r.prepare();
+
+        QStringList printed;
+        for (const Report::Row &row : r.rows())
+            printed << row.band + ":" + row.values.join(',');
+        QCOMPARE(printed, (QStringList{"DetailBand1:Luxo", "SubDetailBand1:1", "SubDetailBand1:8",
+                                       "DetailBand1:Simples"}));
+        m_db->truncate({"classif", "precos"});
+    }
+
+    void databaseErrorLeavesNoPages()
+    {
+        Report r;
+        SqlSource bad(m_db->db(), "select * from tabela_que_nao_existe");
+        r.addBand(BandType::Detail, "DetailBand1", 5).source = &bad;
+        QVERIFY_THROWS_EXCEPTION(DbError, r.prepare());
+        QCOMPARE(r.document().pageCount(), 0);
+        QVERIFY(!r.prepared());
+    }
+
+    void savedReportFileOpensAgainWithTheSamePages()
+    {
+        SampleForm form(130);
+        const int n = form.QuickRep1.prepare();
+        const Document &doc = form.QuickRep1.document();
+        const QString path = m_dir.filePath("amostra.mrel");
+        doc.save(path);
+
+        const Document loaded = Document::load(path);
+        QCOMPARE(loaded.pageCount(), n);
+        QCOMPARE(loaded.paper, QPageSize::A4);
+        QCOMPARE(loaded.title, QStringLiteral("Amostra"));
+        for (int p = 0; p < n; ++p) {
+            QCOMPARE(QByteArray(loaded.pages[p].picture.data(), loaded.pages[p].picture.size()),
+                     QByteArray(doc.pages[p].picture.data(), doc.pages[p].picture.size()));
+            QCOMPARE(loaded.pageText(p), doc.pageText(p));
+        }
+
+        ReportPreview preview(Document{});
+        QVERIFY(preview.openFile(path));
+        QCOMPARE(preview.document().pageCount(), n);
+        QCOMPARE(preview.ui->pageLabel->text(), QStringLiteral("Página 1 de %1").arg(n));
+        // The reopened pages print as the first ones did.
+        const QString again = m_dir.filePath("reaberto.pdf");
+        QVERIFY(preview.saveTo(again, SaveFormat::Pdf));
+        QCOMPARE(PdfText::text(again), PdfText::text(pdfOf(form.QuickRep1, "original")));
+    }
+
+    void aFileThatIsNotAReportIsRefused()
+    {
+        const QString path = m_dir.filePath("outro.mrel");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("isto não é um relatório");
+        f.close();
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("O arquivo %1 não é um relatório válido.").arg(path));
+        SampleForm form(2);
+        form.QuickRep1.prepare();
+        ReportPreview preview(form.QuickRep1.document());
+        QVERIFY(!preview.openFile(path));
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(preview.document().pageCount(), 1); // the report shown stays
+    }
+
+    void previewPagesZoomsAndFinds()
+    {
+        SampleForm form(150);
+        const int n = form.QuickRep1.prepare();
+        ReportPreview preview(form.QuickRep1.document());
+        preview.show();
+        QCOMPARE(preview.windowTitle(), QStringLiteral("Pré-visualização"));
+        QCOMPARE(preview.zoomMode(), ReportPreview::WholePage);
+        QVERIFY(!preview.isMaximized());
+        QCOMPARE(preview.currentPage(), 0);
+        QVERIFY(!preview.ui->previousButton->isEnabled());
+        preview.ui->nextButton->click();
+        QCOMPARE(preview.ui->pageLabel->text(), QStringLiteral("Página 2 de %1").arg(n));
+        preview.ui->lastButton->click();
+        QCOMPARE(preview.currentPage(), n - 1);
+        QVERIFY(!preview.ui->nextButton->isEnabled());
+
+        const QString last = form.QuickRep1.rows(QStringLiteral("DetailBand1")).last().value("qrNome");
+        preview.firstPage();
+        QVERIFY(preview.find(QStringLiteral("linha 0150")));
+        QCOMPARE(preview.currentPage(), n - 1);
+        QVERIFY(last == QStringLiteral("Linha 0150") && !preview.foundRect().isEmpty());
+        QVERIFY(!preview.find(QStringLiteral("não existe")));
+
+        const double whole = preview.zoom();
+        preview.ui->zoomInButton->click();
+        QCOMPARE(preview.zoomMode(), ReportPreview::Fixed);
+        QVERIFY(preview.zoom() > whole);
+        preview.ui->wholePageButton->click();
+        QCOMPARE(preview.zoom(), whole);
+    }
+
+    void emailButtonAppearsOnlyWithASender()
+    {
+        SampleForm form(1);
+        form.QuickRep1.prepare();
+        {
+            ReportPreview preview(form.QuickRep1.document());
+            QVERIFY(preview.ui->EnviaEmail->isHidden());
+        }
+        int pages = -1;
+        ReportPreview::setEmailSender([&pages](ReportPreview &p) { pages = p.document().pageCount(); });
+        ReportPreview preview(form.QuickRep1.document());
+        QVERIFY(!preview.ui->EnviaEmail->isHidden());
+        QCOMPARE(preview.ui->EnviaEmail->text(), QStringLiteral("Enviar email"));
+        preview.ui->EnviaEmail->click();
+        QCOMPARE(pages, 1);
+        ReportPreview::setEmailSender({});
+    }
+
+    void runKeepsThePageTotalAndPreviewsModally()
+    {
+        TotalPaginas = 0;
+        SampleForm form(150);
+        form.QuickRep1.defaultSaveFormat = SaveFormat::Pdf;
+        int shownPages = -1;
+        bool wholePage = false;
+        Reports::SaveFormat format = SaveFormat::ReportFile;
+        whenModal([&](QWidget *w) {
+            auto *preview = qobject_cast<ReportPreview *>(w);
+            if (!preview)
+                return false;
+            shownPages = preview->document().pageCount();
+            wholePage = preview->zoomMode() == ReportPreview::WholePage && !preview->isMaximized();
+            format = preview->defaultSaveFormat();
+            preview->ui->closeButton->click();
+            return true;
+        });
+        run(form.QuickRep1);
+        QVERIFY(form.QuickRep1.pageCount() >= 3);
+        QCOMPARE(shownPages, form.QuickRep1.pageCount());
+        QCOMPARE(TotalPaginas, form.QuickRep1.pageCount());
+        QVERIFY(wholePage);
+        QCOMPARE(format, SaveFormat::Pdf);
+    }
+};
+
+QTEST_MAIN(TestReportEngine)
+#include "tst_reportengine.moc"
