@@ -1,0 +1,281 @@
+#include "dados.h"
+
+#include "base64.h"
+#include "clock.h"
+#include "database.h"
+#include "dialogs.h"
+#include "fmconfigconexao.h"
+#include "fmlogin.h"
+#include "paths.h"
+#include "schema.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QStringList>
+#include <QTranslator>
+#include <cstdio>
+
+TdmDados *dmDados = nullptr;
+
+QString VersaoPrograma(const QString &fileVersion)
+{
+    const QStringList parts = fileVersion.split('.');
+    if (parts.size() != 4)
+        return {};
+    int n[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        n[i] = parts[i].toInt(&ok);
+        if (!ok || n[i] < 0)
+            return {};
+    }
+    return QStringLiteral("%1.%2.%3").arg(n[0]).arg(n[1]).arg(n[3]);
+}
+
+QString VersaoPrograma() { return VersaoPrograma(QCoreApplication::applicationVersion()); }
+
+QString cortaTexto(const QString &text, int chars)
+{
+    if (text.size() <= chars)
+        return text;
+    // Count characters, not UTF-16 units, and never split a surrogate pair.
+    qsizetype i = 0;
+    for (int n = 0; n < chars && i < text.size(); ++n)
+        i += (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) ? 2 : 1;
+    return text.left(i);
+}
+
+void preparaAplicacao(QApplication &app)
+{
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    auto *qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::Portuguese, QLocale::Brazil), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(qt);
+    else
+        delete qt;
+}
+
+TdmDados::TdmDados(Login::Program program, QObject *parent)
+    : QObject(parent), m_program(program), m_connection(QStringLiteral("ConexaoBD"))
+{
+    setObjectName(QStringLiteral("dmDados"));
+    Db::prepare(m_connection, {}, Db::Mode::Main);
+    if (!dmDados)
+        dmDados = this;
+}
+
+TdmDados::~TdmDados()
+{
+    DataModuleDestroy();
+    QSqlDatabase::removeDatabase(m_connection);
+    if (dmDados == this)
+        dmDados = nullptr;
+}
+
+QSqlDatabase TdmDados::ConexaoBD() const { return QSqlDatabase::database(m_connection, false); }
+
+void TdmDados::Commit() { Db::commit(ConexaoBD()); }
+
+bool TdmDados::DataModule1Create(PasswordPrompt *prompt)
+{
+    abreConfiguracao();
+    if (!configuraConexao()) {
+        m_exitCode = 0;
+        return false;
+    }
+    if (!conecta()) {
+        m_exitCode = 1;
+        return false;
+    }
+    Login::Result r;
+    try {
+        if (prompt) {
+            r = entra(*prompt);
+        } else {
+            TfmLogin fmLogin;
+            r = entra(fmLogin);
+        }
+    } catch (const DbError &e) {
+        Dialogs::error(e.text());
+        r = Login::Result::TooManyAttempts;
+    }
+    if (r != Login::Result::LoggedIn) {
+        DataModuleDestroy();
+        m_exitCode = r == Login::Result::Cancelled ? 0 : 1;
+        return false;
+    }
+    leParametros();
+    return true;
+}
+
+void TdmDados::abreConfiguracao()
+{
+    VersaoSistema = VersaoPrograma();
+    PastaPrograma = Paths::stationFolder();
+    if (!PastaPrograma.endsWith('/'))
+        PastaPrograma += '/';
+    ArquivoIni = std::make_unique<IniFile>(PastaPrograma + QStringLiteral("sistema.ini"));
+    AnormalAtivo = ArquivoIni->readBool(QStringLiteral("config"), QStringLiteral("geraanormal"), true);
+    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+}
+
+bool TdmDados::configuraConexao()
+{
+    if (!ArquivoIni->readString(QStringLiteral("BANCO"), QStringLiteral("HOSTNAME")).isEmpty())
+        return true;
+    TfmConfigConexao dialog(*ArquivoIni, ConexaoBD());
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TdmDados::conecta()
+{
+    const QString banco = QStringLiteral("BANCO");
+    Db::Settings s;
+    s.host = ArquivoIni->readString(banco, QStringLiteral("HOSTNAME"));
+    s.database = ArquivoIni->readString(banco, QStringLiteral("DATABASE"));
+    s.port = ArquivoIni->readInteger(banco, QStringLiteral("PORTA"), 0);
+    s.password = DecodificaBase64(ArquivoIni->readString(banco, QStringLiteral("PASSWORD")));
+    s.user = DecodificaBase64(ArquivoIni->readString(banco, QStringLiteral("USER")));
+    ConexaoBD().close();
+    QSqlDatabase db = Db::prepare(m_connection, s, Db::Mode::Main);
+    try {
+        Db::open(db, Db::Mode::Main);
+    } catch (const DbError &e) {
+        Dialogs::error(QStringLiteral("Erro ao conectar ao servidor\n") + e.text());
+        return false;
+    }
+    try {
+        // An older database gets the wider password column and what else is missing.
+        Schema::upgrade(db);
+        Db::commit(db);
+    } catch (const DbError &e) {
+        Dialogs::error(e.text());
+        db.close();
+        return false;
+    }
+    return true;
+}
+
+Login::Result TdmDados::entra(PasswordPrompt &prompt)
+{
+    DireitoFaxina = false;
+    Login login(ConexaoBD(), m_program);
+    const Login::Result r = login.run(prompt);
+    if (r == Login::Result::LoggedIn) {
+        operador = login.operatorLoggedIn();
+        NomeOperador = operador.login.left(25);
+        DireitoCaixa = operador.granted(QStringLiteral("caixa"));
+        DireitoFaxina = operador.granted(QStringLiteral("faxina"));
+    }
+    return r;
+}
+
+void TdmDados::leParametros()
+{
+    try {
+        QSqlQuery q = Db::exec(ConexaoBD(),
+            "select tmparrumando, tmpcancela, tabprecos, horaencerradia, tmptolera, nome_empresa "
+            "from parametr order by idparametro limit 1");
+        const bool row = q.next();
+        TempoArrumacao = row ? q.value(0).toInt() : 0;
+        TempoCancelamento = row ? q.value(1).toInt() : 0;
+        TabelaPrecos = row ? q.value(2).toString() : QString();
+        const QString hora = row ? q.value(3).toString() : QString();
+        const std::optional<int> h = Formats::paraInteiro(hora);
+        if (!h) {
+            // As the old start-up did: the values after the bad one stay unset.
+            Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido").arg(hora));
+            return;
+        }
+        HoraEncerramentoDia = *h;
+        TempoTolerancia = q.value(4).toInt();
+        NomeEmpresa = q.value(5).toString();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text());
+    }
+}
+
+void TdmDados::DataModuleDestroy()
+{
+    QSqlDatabase db = ConexaoBD();
+    if (!db.isOpen())
+        return;
+    // An orderly end keeps what was written since the last commit.
+    try {
+        Db::commit(db);
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "commit at exit failed: %d %s\n", e.number(), qPrintable(e.text()));
+    }
+    db.close();
+}
+
+void TdmDados::GravaAnormal(const QString &descricao, const QString &operador, const QString &tipo,
+                            const QString &codigo)
+{
+    if (!AnormalAtivo)
+        return;
+    Db::exec(ConexaoBD(),
+             "insert into anormal (datahora,codigo,tipo,descricao,operador) "
+             "values (:Sdatahora,:Scodigo,:Stipo,:Sdescricao,:Soperador)",
+             {{"Sdatahora", Clock::get().now()},
+              {"Scodigo", cortaTexto(codigo, 3)},
+              {"Stipo", cortaTexto(tipo, 1)},
+              {"Sdescricao", cortaTexto(descricao, 250)},
+              {"Soperador", cortaTexto(operador, 25)}});
+}
+
+void TdmDados::GravaLogSistema(const QString &formulario, const QString &mensagem)
+{
+    Db::exec(ConexaoBD(),
+             "insert into logsistema (datahora, usuario, formulario, mensagem) values "
+             "(now(), :pidusuario, :pformulario, :pmensagem)",
+             {{"pidusuario", cortaTexto(NomeOperador, 40)},
+              {"pformulario", cortaTexto(formulario, 200)},
+              {"pmensagem", cortaTexto(mensagem, 200)}});
+}
+
+void TdmDados::GravaMovSoCon(const QString &operador, const QString &observacao, const QDateTime &datahora_e,
+                             double perc_desc, Dinheiro v_desconto, Dinheiro v_consumo, Dinheiro v_fiado,
+                             Dinheiro total_conta, Dinheiro dinheiro, Dinheiro cheque, Dinheiro cartao,
+                             Dinheiro fiado, Dinheiro troco)
+{
+    Db::exec(ConexaoBD(),
+             "insert into movsocon (datahora_e, v_consumo, perc_desc, v_desconto, v_fiado, total_conta, dinheiro, "
+             "cheque, cartao, fiado, troco, operador, observacao) values (:datahora_e, :v_consumo, :perc_desc, "
+             ":v_desconto, :v_fiado, :total_conta, :dinheiro, :cheque, :cartao, :fiado, :troco, :operador, "
+             ":observacao)",
+             {{"datahora_e", datahora_e},
+              {"v_consumo", v_consumo.reais()},
+              {"perc_desc", perc_desc},
+              {"v_desconto", v_desconto.reais()},
+              {"v_fiado", v_fiado.reais()},
+              {"total_conta", total_conta.reais()},
+              {"dinheiro", dinheiro.reais()},
+              {"cheque", cheque.reais()},
+              {"cartao", cartao.reais()},
+              {"fiado", fiado.reais()},
+              {"troco", troco.reais()},
+              {"operador", cortaTexto(operador, 25)},
+              {"observacao", cortaTexto(observacao, 250)}});
+}
+
+void TdmDados::GravaMovEst(const QString &numero, int idproduto, const QDateTime &datahora_e,
+                           const QString &descricao, int quantidade, Dinheiro unitario, Dinheiro valortot,
+                           const QString &operador, const QString &prato)
+{
+    Db::exec(ConexaoBD(),
+             "insert into movest (numero, datahora_e, idproduto, descricao, quantidade, unitario, valortot, "
+             "operador, prato) values (:numero, :datahora_e, :idproduto, :descricao, :quantidade, :unitario, "
+             ":valortot, :operador, :prato)",
+             {{"numero", cortaTexto(numero, 5)},
+              {"datahora_e", datahora_e},
+              {"idproduto", idproduto},
+              {"descricao", cortaTexto(descricao, 80)},
+              {"quantidade", quantidade},
+              {"unitario", unitario.reais()},
+              {"valortot", valortot.reais()},
+              {"operador", cortaTexto(operador, 25)},
+              {"prato", cortaTexto(prato, 1)}});
+}
