@@ -31,6 +31,13 @@ int WidgetDialogs::show(const Message &m)
     if (m.buttons & No) box.addButton(QMessageBox::No);
     if (m.buttons & Ok) box.addButton(QMessageBox::Ok);
     if (m.buttons & Cancel) box.addButton(QMessageBox::Cancel);
+    switch (m.defaultButton) {
+    case Yes: box.setDefaultButton(QMessageBox::Yes); break;
+    case No: box.setDefaultButton(QMessageBox::No); break;
+    case Ok: box.setDefaultButton(QMessageBox::Ok); break;
+    case Cancel: box.setDefaultButton(QMessageBox::Cancel); break;
+    default: break;
+    }
     const int r = box.exec();
     switch (r) {
     case QMessageBox::Yes: return Yes;

@@ -14,6 +14,7 @@ public:
         QString caption; // empty: the program's title
         QString text;
         int buttons = Ok;
+        int defaultButton = 0; // 0: the toolkit's choice
     };
 
     virtual ~Dialogs() = default;
