@@ -155,9 +155,11 @@ BillMonitor::Snapshot BillMonitor::read(const QSqlDatabase &db) const
         s.despedida = p.value(2).toString();
     }
     // Every monitor shows the bill of the first row; NULL and an empty table read as 0.
+    // FLOAT amounts travel as doubles: as text the server keeps only six digits.
     QSqlQuery m = Db::exec(db,
-        "select situacao, numero, descricao, datahora_e, datahora_s, qtd_horas, v_hospedagem, v_desconto, "
-        "subtotal, v_consumo, total_conta from tmovaptos order by numeromonitor limit 1");
+        "select situacao, numero, descricao, datahora_e, datahora_s, qtd_horas, cast(v_hospedagem as double), "
+        "cast(v_desconto as double), cast(subtotal as double), cast(v_consumo as double), "
+        "cast(total_conta as double) from tmovaptos order by numeromonitor limit 1");
     if (m.next()) {
         s.situacao = m.value(0).toInt();
         s.bill.numero = m.value(1).toString();
@@ -171,7 +173,7 @@ BillMonitor::Snapshot BillMonitor::read(const QSqlDatabase &db) const
         s.bill.vConsumo = dinheiro(m.value(9));
         s.bill.totalConta = dinheiro(m.value(10));
     }
-    QSqlQuery c = Db::exec(db, "select quantidade, descricao, valor from tconsumo");
+    QSqlQuery c = Db::exec(db, "select quantidade, descricao, cast(valor as double) from tconsumo");
     while (c.next())
         s.lines << BillLine{inteiro(c.value(0)), c.value(1).toString(), dinheiro(c.value(2))};
     return s;

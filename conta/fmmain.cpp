@@ -13,27 +13,49 @@
 #include <QScreen>
 #include <QTimer>
 #include <QtDebug>
+#include <algorithm>
 
 namespace Conta {
 
 namespace {
 
-void estilo(QWidget *w, const QColor &cor, int pixels, bool negrito = false,
-            const QString &familia = QStringLiteral("Tahoma"))
+// Tahoma where it is installed; Liberation Sans is the closest in width here, so
+// the texts keep to the boxes laid out for Tahoma.
+QFont fonte(int pixels, bool negrito = false)
+{
+    QFont f;
+    f.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+    f.setPixelSize(pixels);
+    f.setBold(negrito);
+    return f;
+}
+
+void estilo(QWidget *w, const QColor &cor, int pixels, bool negrito = false)
 {
     QPalette p = w->palette();
     p.setColor(QPalette::WindowText, cor);
     p.setColor(QPalette::Text, cor);
     w->setPalette(p);
-    QFont f(familia);
-    f.setPixelSize(pixels);
-    f.setBold(negrito);
-    w->setFont(f);
+    w->setFont(fonte(pixels, negrito));
 }
 
 QString texto(const QDateTime &t) { return t.isValid() ? Formats::dataHora(t) : QString(); }
 QString texto(const std::optional<Dinheiro> &d) { return d ? Formats::reais(*d) : QString(); }
 QString texto(const std::optional<int> &n) { return n ? QString::number(*n) : QString(); }
+
+// A right-aligned amount keeps its right edge and grows to the left when it is
+// wider than its box: a clipped figure would show the guest a wrong amount.
+void valor(QLabel *l, const QString &text)
+{
+    QRect box = l->property("caixa").toRect();
+    if (box.isNull()) {
+        box = l->geometry();
+        l->setProperty("caixa", box);
+    }
+    const int largura = std::max(box.width(), l->fontMetrics().horizontalAdvance(text) + 2);
+    l->setGeometry(box.right() + 1 - largura, box.top(), largura, box.height());
+    l->setText(text);
+}
 
 QTableWidgetItem *celula(const QString &text, Qt::Alignment align)
 {
@@ -72,10 +94,13 @@ void TfmMain::aplicaEstilo()
     estilo(ui->Label12, Qt::white, 25);
     estilo(ui->dbnumero, QColor(0, 255, 0), 27);
     estilo(ui->dbdescricao, QColor(0, 255, 0), 27);
-    estilo(ui->GroupBox1, Qt::yellow, 21);
+    // The group captions stay small; the texts inside are large.
+    estilo(ui->GroupBox1, Qt::yellow, 13);
+    for (QLabel *l : ui->GroupBox1->findChildren<QLabel *>())
+        l->setFont(fonte(21));
     estilo(ui->Label7, Qt::white, 29, true);
     estilo(ui->dbtotal_conta, Qt::white, 29, true);
-    estilo(ui->GroupBox2, Qt::cyan, 21);
+    estilo(ui->GroupBox2, Qt::cyan, 13);
     estilo(ui->lbempresa, QColor(192, 192, 192), 21);
 
     QTableWidget *grid = ui->DBGrid1;
@@ -85,9 +110,7 @@ void TfmMain::aplicaEstilo()
     g.setColor(QPalette::WindowText, Qt::black);
     g.setColor(QPalette::ButtonText, Qt::black);
     grid->setPalette(g);
-    QFont f(QStringLiteral("Tahoma"));
-    f.setPixelSize(13);
-    grid->setFont(f);
+    grid->setFont(fonte(13));
     QFont titulo(QStringLiteral("Arial"));
     titulo.setPixelSize(13);
     titulo.setBold(true);
@@ -157,12 +180,12 @@ void TfmMain::mostra()
     ui->dbdescricao->setText(b.descricao);
     ui->dbdatahora_e->setText(texto(b.datahoraE));
     ui->dbdatahora_s->setText(texto(b.datahoraS));
-    ui->dbqtd_horas->setText(texto(b.qtdHoras));
-    ui->dbv_hospedagem->setText(texto(b.vHospedagem));
-    ui->dbv_desconto->setText(texto(b.vDesconto));
-    ui->dbsubtotal->setText(texto(b.subtotal));
-    ui->dbv_consumo->setText(texto(b.vConsumo));
-    ui->dbtotal_conta->setText(texto(b.totalConta));
+    valor(ui->dbqtd_horas, texto(b.qtdHoras));
+    valor(ui->dbv_hospedagem, texto(b.vHospedagem));
+    valor(ui->dbv_desconto, texto(b.vDesconto));
+    valor(ui->dbsubtotal, texto(b.subtotal));
+    valor(ui->dbv_consumo, texto(b.vConsumo));
+    valor(ui->dbtotal_conta, texto(b.totalConta));
 
     QTableWidget *grid = ui->DBGrid1;
     const QList<BillLine> &linhas = m.lines();

@@ -230,16 +230,20 @@ private slots:
         QCOMPARE(u.DBGrid1->item(0, 2)->text(), QStringLiteral("R$ 3,80"));
 
         // The front desk adds a line, changes the total and the message; a zero entry date shows empty.
-        sql("insert into tconsumo (numero, codigo, descricao, quantidade, valor) values (3, '1', 'PORCAO', 1, 25)");
-        sql("update tmovaptos set total_conta = 42.3, datahora_e = '0000-00-00 00:00:00'");
+        sql("insert into tconsumo (numero, codigo, descricao, quantidade, valor) values (3, '1', 'PORCAO', 1, 10250.35)");
+        sql("update tmovaptos set total_conta = 42.3, v_hospedagem = 12345.67, datahora_e = '0000-00-00 00:00:00'");
         sql("update parametr set mens_conta = 'Confira!'");
         ticks(*w);
         QCOMPARE(u.DBGrid1->rowCount(), 3);
         QCOMPARE(u.DBGrid1->item(2, 1)->text(), QStringLiteral("PORCAO"));
-        QCOMPARE(u.DBGrid1->item(2, 2)->text(), QStringLiteral("R$ 25,00"));
+        QCOMPARE(u.DBGrid1->item(2, 2)->text(), QStringLiteral("R$ 10250,35"));
         QCOMPARE(u.dbtotal_conta->text(), QStringLiteral("R$ 42,30"));
         QCOMPARE(u.dbdatahora_e->text(), QString());
         QCOMPARE(u.Label12->text(), QStringLiteral("Confira!"));
+        // A wide amount is never cut: its box grows to the left.
+        QCOMPARE(u.dbv_hospedagem->text(), QStringLiteral("R$ 12345,67"));
+        QCOMPARE(u.dbv_hospedagem->geometry().right(), 189 + 90 - 1);
+        QVERIFY(u.dbv_hospedagem->width() > u.dbv_hospedagem->fontMetrics().horizontalAdvance(u.dbv_hospedagem->text()));
     }
 
     void refreshTiming_data()
