@@ -95,6 +95,8 @@ private slots:
 
     void cleanup()
     {
+        if (QSqlDatabase::contains("late_station")) // a failed case must not leave its row locked
+            QSqlDatabase::database("late_station").rollback();
         QVERIFY_DIALOGS(*m_dialogs);
         m_dialogs.reset();
         m_station.reset();

@@ -1,0 +1,167 @@
+#include "fmprincipal.h"
+#include "ptypair.h"
+#include "scripteddialogs.h"
+#include "singleinstance.h"
+#include "station.h"
+#include "tcpforwarder.h"
+#include "testdb.h"
+#include "ui_fmprincipal.h"
+
+#include <QLabel>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QtTest>
+
+using impressora::TfmPrincipal;
+using impressora::TicketPrinter;
+
+// The program's window and the program itself, against the real server.
+class TestFmPrincipal : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<Station> m_station;
+    QTemporaryDir m_runtime;
+
+    void queue(const QString &texto)
+    {
+        Db::exec(m_db->second(Db::Mode::Autocommit), "insert into impressao (texto) values (:t)", {{"t", texto}});
+    }
+    int queued() { return Db::scalar(m_db->second(Db::Mode::Autocommit), "select count(*) from impressao").toInt(); }
+
+    QProcessEnvironment programEnvironment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MOTEL_WINDIR", m_station->path());
+        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        return env;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDb>("fmprincipal");
+        // The single-instance guard of the program under test lives apart.
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_runtime.path()));
+    }
+
+    void init()
+    {
+        m_station = std::make_unique<Station>();
+        m_station->writeBanco(m_db->settings());
+        qputenv("MOTEL_WINDIR", QFile::encodeName(m_station->path()));
+        m_db->truncate({"impressao"});
+    }
+
+    void windowIsABorderlessBandAtTheTopCentre()
+    {
+        ScriptedDialogs dialogs;
+        TfmPrincipal w;
+        QCOMPARE(w.windowTitle(), QStringLiteral("Impressão via serial"));
+        QVERIFY(w.windowFlags() & Qt::FramelessWindowHint);
+        QCOMPARE(w.size(), QSize(384, 29));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QCOMPARE(w.pos(), QPoint(screen.width() / 2 - 192, 0));
+        QCOMPARE(w.findChild<QLabel *>("Label1")->text(), QStringLiteral("Ambiente de impressão"));
+        QCOMPARE(w.findChild<QLabel *>("Label2")->pos(), QPoint(88, 4));
+        QVERIFY(w.Timer1.isActive());
+        QCOMPARE(w.Timer1.interval(), 1000);
+        QCOMPARE(w.printer()->portName(), QStringLiteral("COM1"));
+        QVERIFY(w.printer()->isConnected());
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    void serverDownAtStartIsOneBoxThenPollingGoesOn()
+    {
+        TcpForwarder net(TestDb::server().host, quint16(TestDb::server().port));
+        Db::Settings s = m_db->settings();
+        s.port = net.port();
+        m_station->writeBanco(s);
+        net.cut();
+        PtyPair pty(m_station->com(1));
+        queue("A");
+
+        ScriptedDialogs dialogs;
+        dialogs.expectPrefix(QString()); // the server's own text
+        TfmPrincipal w;
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(dialogs.shown.size(), 1);
+        QCOMPARE(dialogs.shown[0].kind, Dialogs::Error);
+        QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Impressão serial"));
+        QVERIFY(!dialogs.shown[0].text.isEmpty());
+
+        w.Timer1Timer();
+        w.Timer1Timer();
+        QCOMPARE(dialogs.shown.size(), 1);
+        QVERIFY(w.Timer1.isActive());
+        QCOMPARE(queued(), 1);
+        net.restore();
+        w.Timer1Timer();
+        QCOMPARE(pty.readAll(), QByteArray("A\n\r"));
+        QCOMPARE(queued(), 0);
+    }
+
+    void timerRestsDuringAPollAndAlwaysRunsAgain()
+    {
+        ScriptedDialogs dialogs;
+        TfmPrincipal w;
+        {
+            PtyPair pty(m_station->com(1));
+            queue("A");
+            QList<bool> during;
+            connect(w.printer(), &TicketPrinter::lineSent, this, [&] { during << w.Timer1.isActive(); });
+            w.Timer1Timer();
+            QCOMPARE(during, QList<bool>{false});
+            QVERIFY(w.Timer1.isActive());
+        }
+        queue("B"); // and now no port at all
+        QVERIFY(m_station->unplug(1));
+        w.Timer1Timer();
+        QVERIFY(w.Timer1.isActive());
+        QCOMPARE(queued(), 1);
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    void programPrintsWhatTheFrontDeskQueues()
+    {
+        PtyPair pty(m_station->com(1));
+        QProcess program;
+        program.setProcessEnvironment(programEnvironment());
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(IMPRESSORA_EXE, {});
+        QVERIFY(program.waitForStarted());
+        queue("Cozinha: 1 X-Burguer");
+        queue("");
+        QCOMPARE(pty.read(24, 10000), QByteArray("Cozinha: 1 X-Burguer\n\r\n\r"));
+        QTRY_COMPARE(queued(), 0);
+        program.kill();
+        program.waitForFinished();
+    }
+
+    void secondProgramEndsAtOnceAndBringsTheFirstForward()
+    {
+        SingleInstance guard("impressora");
+        QVERIFY(guard.acquire());
+        ScriptedDialogs dialogs;
+        TfmPrincipal w;
+        w.Timer1.stop(); // this copy stays still, so the row shows what the second did
+        connect(&guard, &SingleInstance::raiseRequested, &w, &TfmPrincipal::bringToFront);
+        w.showMinimized();
+        QTRY_VERIFY(w.isMinimized());
+        queue("A");
+
+        QProcess second;
+        second.setProcessEnvironment(programEnvironment());
+        second.start(IMPRESSORA_EXE, {});
+        QVERIFY(second.waitForFinished(10000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QTRY_VERIFY(!w.isMinimized());
+        QCOMPARE(queued(), 1);
+        QVERIFY_DIALOGS(dialogs);
+    }
+};
+
+QTEST_MAIN(TestFmPrincipal)
+#include "tst_fmprincipal.moc"
