@@ -1,0 +1,306 @@
+#include "fpesquisa.h"
+#include "ui_fpesquisa.h"
+
+#include "dados.h"
+#include "database.h"
+#include "dialogs.h"
+#include "inifile.h"
+#include "titleband.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QRegularExpressionValidator>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+#include <QTimer>
+
+namespace {
+const QString secaoLimite = QStringLiteral("PESQLIMIT");
+const QString secaoOrdem = QStringLiteral("Pesquisa");
+} // namespace
+
+TfPesquisa::TfPesquisa(QSqlDatabase db, IniFile *ini, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TfPesquisa), m_db(db), m_ini(ini)
+{
+    ui->setupUi(this);
+    setWindowTitle(QApplication::applicationDisplayName());
+    setFixedSize(772, 526);
+    setAutoFillBackground(true);
+    TitleBand::apply(ui->Panel1, ui->Label1);
+
+    QyPesquisa = new QSqlQueryModel(this);
+    QyPesquisa->setObjectName(QStringLiteral("QyPesquisa"));
+    ui->DBGrid1->setModel(QyPesquisa);
+    QFont titles(QStringLiteral("Tahoma"));
+    titles.setBold(true);
+    ui->DBGrid1->horizontalHeader()->setFont(titles);
+    ui->DBGrid1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
+    ui->DBGrid1->verticalHeader()->hide();
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(200);
+    Timer1->setSingleShot(true);
+    connect(Timer1, &QTimer::timeout, this, &TfPesquisa::Timer1Timer);
+
+    ui->edLimite->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), this));
+    connect(ui->edLimite, &QLineEdit::textChanged, this, [this](const QString &text) {
+        if (m_ini && !TabelaPesquisa.isEmpty())
+            m_ini->writeString(secaoLimite, TabelaPesquisa, text);
+        Timer1->start();
+    });
+    connect(ui->EdtIncremental, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const QString upper = text.toUpper();
+        if (upper != text) {
+            const int pos = ui->EdtIncremental->cursorPosition();
+            ui->EdtIncremental->setText(upper);
+            ui->EdtIncremental->setCursorPosition(pos);
+            return;
+        }
+        Timer1->start();
+    });
+    connect(ui->ckIncremental, &QCheckBox::clicked, this, [this] {
+        ui->EdtIncremental->setFocus();
+        ExecutaPesquisa();
+    });
+    connect(ui->ComboBox1, &QComboBox::activated, this, [this](int index) {
+        if (m_ini && !TabelaPesquisa.isEmpty())
+            m_ini->writeInteger(secaoOrdem, TabelaPesquisa, index);
+        ExecutaPesquisa();
+        ui->EdtIncremental->setFocus();
+    });
+    connect(ui->DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &TfPesquisa::ordemPeloTitulo);
+    connect(ui->DBGrid1, &QTableView::doubleClicked, this, [this] {
+        if (linhas() > 0)
+            accept();
+        else
+            reject();
+    });
+    connect(ui->BtnFechar, &QPushButton::clicked, this, &QDialog::reject);
+    ui->EdtIncremental->installEventFilter(this);
+    ui->ComboBox1->installEventFilter(this);
+    ui->EdtIncremental->setFocus();
+}
+
+TfPesquisa::~TfPesquisa() { delete ui; }
+
+void TfPesquisa::ConfiguraGrade()
+{
+    ui->edLimite->setText(m_ini ? m_ini->readString(secaoLimite, TabelaPesquisa, QStringLiteral("100"))
+                                : QStringLiteral("100"));
+    ui->ComboBox1->clear();
+    ui->ComboBox1->addItems(TitulosPesquisa);
+    int ordem = m_ini ? m_ini->readInteger(secaoOrdem, TabelaPesquisa, 0) : 0;
+    if (ordem < 0 || ordem >= TitulosPesquisa.size())
+        ordem = 0;
+    ui->ComboBox1->setCurrentIndex(ordem);
+    ExecutaPesquisa();
+}
+
+void TfPesquisa::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (m_shown)
+        return;
+    m_shown = true;
+    ui->EdtIncremental->setText(TextoInicial);
+    ui->EdtIncremental->setFocus();
+    ui->edLimite->setText(m_ini ? m_ini->readString(secaoLimite, TabelaPesquisa, QStringLiteral("0"))
+                                : ui->edLimite->text());
+}
+
+QString TfPesquisa::campoSql(const QString &campo) const
+{
+    const QString c = Db::quoteIdentifier(campo);
+    if (!CampoJoin.isEmpty() && campo.compare(CampoJoin, Qt::CaseInsensitive) == 0)
+        return Db::quoteIdentifier(TabelaPesquisa) + '.' + c;
+    return c;
+}
+
+void TfPesquisa::executa()
+{
+    bool ok = false;
+    const QString limite = ui->edLimite->text().trimmed();
+    const int n = limite.toInt(&ok);
+    if (limite.isEmpty())
+        LimitePesquisa.clear();
+    else if (ok && n > 0)
+        LimitePesquisa = limite;
+
+    QString texto = ui->EdtIncremental->text();
+    texto.remove('"').remove('\'');
+
+    const QString tabela = Db::quoteIdentifier(TabelaPesquisa);
+    QStringList campos;
+    for (const QString &c : std::as_const(CamposPesquisa))
+        campos << campoSql(c);
+    QString sql = "SELECT distinct " + campos.join(',') + " FROM " + tabela;
+    if (!TabelaJoin.isEmpty() && !CampoJoin.isEmpty()) {
+        const QString join = Db::quoteIdentifier(TabelaJoin);
+        const QString campo = Db::quoteIdentifier(CampoJoin);
+        sql += " INNER JOIN " + join + " ON " + join + '.' + campo + " = " + tabela + '.' + campo;
+    }
+    QStringList likes;
+    for (int i = 0; i < TitulosPesquisa.size() && i < CamposPesquisa.size(); ++i)
+        likes << tabela + '.' + Db::quoteIdentifier(CamposPesquisa[i]) + " LIKE :texto";
+    sql += " WHERE (" + likes.join(" OR ") + ")";
+    if (!CondicaoExtra.isEmpty())
+        sql += " and " + CondicaoExtra;
+    const int ordem = qBound(0, ui->ComboBox1->currentIndex(), int(CamposPesquisa.size()) - 1);
+    sql += "\norder by " + campoSql(CamposPesquisa.value(ordem));
+    bool comLimite = false;
+    const int limiteLinhas = LimitePesquisa.toInt(&comLimite);
+    if (comLimite)
+        sql += "\nLimit :limite";
+    ComandoSQL = sql;
+
+    QSqlQuery q(m_db);
+    if (!q.prepare(sql))
+        throw DbError::from(q.lastError());
+    q.bindValue(QStringLiteral(":texto"), '%' + Db::likeLiteral(texto) + '%');
+    if (comLimite)
+        q.bindValue(QStringLiteral(":limite"), limiteLinhas);
+    Db::run(q);
+    QyPesquisa->setQuery(std::move(q));
+    while (QyPesquisa->canFetchMore())
+        QyPesquisa->fetchMore();
+    for (int i = 0; i < CamposPesquisa.size(); ++i) {
+        if (i < TitulosPesquisa.size())
+            QyPesquisa->setHeaderData(i, Qt::Horizontal, TitulosPesquisa[i]);
+        ui->DBGrid1->setColumnHidden(i, i >= TitulosPesquisa.size());
+    }
+    selecionaLinha(0);
+}
+
+void TfPesquisa::ExecutaPesquisa()
+{
+    Timer1->stop();
+    try {
+        executa();
+    } catch (const DbError &e) {
+        Dialogs::error(e.text());
+    }
+}
+
+void TfPesquisa::Timer1Timer()
+{
+    Timer1->stop();
+    ExecutaPesquisa();
+}
+
+int TfPesquisa::linhas() const { return QyPesquisa->rowCount(); }
+
+void TfPesquisa::selecionaLinha(int row)
+{
+    if (linhas() == 0)
+        return;
+    row = qBound(0, row, linhas() - 1);
+    ui->DBGrid1->selectRow(row);
+    ui->DBGrid1->setCurrentIndex(QyPesquisa->index(row, 0));
+}
+
+ValoresPesquisa TfPesquisa::valores() const
+{
+    ValoresPesquisa v;
+    int row = ui->DBGrid1->currentIndex().row();
+    if (row < 0 && linhas() > 0)
+        row = 0;
+    if (row < 0)
+        return v;
+    const QSqlRecord r = QyPesquisa->record(row);
+    for (int i = 0; i < int(v.size()) && i < CamposPesquisa.size(); ++i)
+        v[i] = r.value(i);
+    return v;
+}
+
+void TfPesquisa::confirma()
+{
+    // A search still waiting for its timer runs first, so the row confirmed is one
+    // of what the operator typed.
+    if (Timer1->isActive())
+        ExecutaPesquisa();
+    if (linhas() > 0)
+        accept();
+}
+
+void TfPesquisa::ordemPeloTitulo(int section)
+{
+    const QString titulo = TitulosPesquisa.value(section);
+    const int item = ui->ComboBox1->findText(titulo);
+    if (item < 0 || item == ui->ComboBox1->currentIndex())
+        return;
+    ui->ComboBox1->setCurrentIndex(item);
+    ExecutaPesquisa();
+}
+
+bool TfPesquisa::eventFilter(QObject *o, QEvent *e)
+{
+    if (e->type() != QEvent::KeyPress)
+        return QDialog::eventFilter(o, e);
+    auto *k = static_cast<QKeyEvent *>(e);
+    if (o == ui->EdtIncremental) {
+        const int row = ui->DBGrid1->currentIndex().row();
+        switch (k->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            confirma();
+            return true;
+        case Qt::Key_Escape:
+            reject();
+            return true;
+        case Qt::Key_Up:
+            selecionaLinha(row - 1);
+            return true;
+        case Qt::Key_Down:
+            selecionaLinha(row + 1);
+            return true;
+        case Qt::Key_Left:
+            selecionaLinha(row - 1);
+            return false; // the caret moves too
+        case Qt::Key_Right:
+            selecionaLinha(row + 1);
+            return false;
+        default:
+            break;
+        }
+    } else if (o == ui->ComboBox1 && (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter)) {
+        ui->DBGrid1->setFocus();
+        return true;
+    }
+    return QDialog::eventFilter(o, e);
+}
+
+std::optional<ValoresPesquisa> AbrePesquisa(const QStringList &titulos, const QStringList &campos,
+                                            const QString &tabela, const QString &titulo,
+                                            const QString &tabelaJoin, const QString &campoJoin,
+                                            const QString &condicao, const QString &limite,
+                                            const QString &textoInicial, QWidget *parent)
+{
+    TfPesquisa f(dmDados->ConexaoBD(), dmDados->ArquivoIni.get(), parent);
+    f.TextoInicial = textoInicial;
+    f.ui->Label1->setText(titulo);
+    for (int i = 0; i < titulos.size() && i < 6; ++i)
+        if (i == 0 || !titulos[i].isEmpty())
+            f.TitulosPesquisa << titulos[i];
+    for (int i = 0; i < campos.size() && i < 6; ++i)
+        if (i == 0 || !campos[i].isEmpty())
+            f.CamposPesquisa << campos[i];
+    f.CondicaoExtra = condicao;
+    f.TabelaPesquisa = tabela.toLower();
+    f.TabelaJoin = tabelaJoin;
+    f.CampoJoin = campoJoin;
+    f.LimitePesquisa = limite;
+    f.ConfiguraGrade();
+    if (f.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return f.valores();
+}
+
+std::optional<ValoresPesquisa> AbrePesquisa(const Pesquisa &p, const QString &textoInicial, QWidget *parent)
+{
+    return AbrePesquisa(p.titulos, p.campos, p.tabela, p.titulo, p.tabelaJoin, p.campoJoin, p.condicao, p.limite,
+                        textoInicial, parent);
+}

@@ -1,0 +1,63 @@
+#pragma once
+#include "pesquisa.h"
+
+#include <QDialog>
+#include <QSqlDatabase>
+
+class IniFile;
+class QSqlQueryModel;
+class QTimer;
+namespace Ui { class TfPesquisa; }
+
+// The generic search window: the typed text is looked for in every shown column,
+// 200 ms after the last keystroke; the order column and the row limit are kept
+// per table in sistema.ini ([Pesquisa], [PESQLIMIT]).
+class TfPesquisa : public QDialog {
+    Q_OBJECT
+public:
+    // `ini` may be null (nothing remembered); normally the station's sistema.ini.
+    TfPesquisa(QSqlDatabase db, IniFile *ini, QWidget *parent = nullptr);
+    ~TfPesquisa() override;
+
+    Ui::TfPesquisa *ui;
+    QSqlQueryModel *QyPesquisa;
+    QTimer *Timer1;
+
+    QStringList TitulosPesquisa;
+    QStringList CamposPesquisa;
+    QString TabelaPesquisa;
+    QString TabelaJoin;
+    QString CampoJoin;
+    QString CondicaoExtra;
+    QString LimitePesquisa;
+    QString TextoInicial;
+    QString ComandoSQL;
+
+    // Limit from the settings, the columns, the order list, and a first search.
+    void ConfiguraGrade();
+    // Rows the last search found.
+    int linhas() const;
+    // The values of the selected row (NULL past the fields given).
+    ValoresPesquisa valores() const;
+
+public slots:
+    // Throws nothing: a refused search shows the error box and the window stays.
+    void ExecutaPesquisa();
+    void Timer1Timer();
+    // Confirms the selected row when there is one.
+    void confirma();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void executa();
+    QString campoSql(const QString &campo) const;
+    void selecionaLinha(int row);
+    void ordemPeloTitulo(int section);
+
+    QSqlDatabase m_db;
+    IniFile *m_ini;
+    bool m_shown = false;
+};
