@@ -219,11 +219,13 @@ bool T_FPai::ActGravarExecute()
 {
     if (!m_record || !m_record->isEditing())
         return false;
-    const Record::Snapshot antes = m_record->snapshot();
     const bool inserindo = m_record->state() == Record::Insert;
     bool gravou = false;
+    std::optional<Record::Snapshot> antes;
     const bool ok = protegido([&] {
         DtsPadrao->flush();
+        // What the operator typed stays in the window when the save fails.
+        antes = m_record->snapshot();
         // A rule that refuses the save has shown its own box.
         if (!m_record->post())
             return;
@@ -235,8 +237,8 @@ bool T_FPai::ActGravarExecute()
         dmDados->Commit();
         gravou = true;
     });
-    if (!ok)
-        m_record->restore(antes);
+    if (!ok && antes)
+        m_record->restore(*antes);
     return ok && gravou;
 }
 

@@ -87,6 +87,26 @@ TfPesquisa::TfPesquisa(QSqlDatabase db, IniFile *ini, QWidget *parent)
 
 TfPesquisa::~TfPesquisa() { delete ui; }
 
+void TfPesquisa::prepara(const Pesquisa &p, const QString &textoInicial)
+{
+    TextoInicial = textoInicial;
+    ui->Label1->setText(p.titulo);
+    TitulosPesquisa.clear();
+    CamposPesquisa.clear();
+    for (int i = 0; i < p.titulos.size() && i < 6; ++i)
+        if (i == 0 || !p.titulos[i].isEmpty())
+            TitulosPesquisa << p.titulos[i];
+    for (int i = 0; i < p.campos.size() && i < 6; ++i)
+        if (i == 0 || !p.campos[i].isEmpty())
+            CamposPesquisa << p.campos[i];
+    CondicaoExtra = p.condicao;
+    TabelaPesquisa = p.tabela.toLower();
+    TabelaJoin = p.tabelaJoin;
+    CampoJoin = p.campoJoin;
+    LimitePesquisa = p.limite;
+    ConfiguraGrade();
+}
+
 void TfPesquisa::ConfiguraGrade()
 {
     ui->edLimite->setText(m_ini ? m_ini->readString(secaoLimite, TabelaPesquisa, QStringLiteral("100"))
@@ -279,28 +299,15 @@ std::optional<ValoresPesquisa> AbrePesquisa(const QStringList &titulos, const QS
                                             const QString &condicao, const QString &limite,
                                             const QString &textoInicial, QWidget *parent)
 {
-    TfPesquisa f(dmDados->ConexaoBD(), dmDados->ArquivoIni.get(), parent);
-    f.TextoInicial = textoInicial;
-    f.ui->Label1->setText(titulo);
-    for (int i = 0; i < titulos.size() && i < 6; ++i)
-        if (i == 0 || !titulos[i].isEmpty())
-            f.TitulosPesquisa << titulos[i];
-    for (int i = 0; i < campos.size() && i < 6; ++i)
-        if (i == 0 || !campos[i].isEmpty())
-            f.CamposPesquisa << campos[i];
-    f.CondicaoExtra = condicao;
-    f.TabelaPesquisa = tabela.toLower();
-    f.TabelaJoin = tabelaJoin;
-    f.CampoJoin = campoJoin;
-    f.LimitePesquisa = limite;
-    f.ConfiguraGrade();
-    if (f.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return f.valores();
+    return AbrePesquisa(Pesquisa{titulo, tabela, titulos, campos, tabelaJoin, campoJoin, condicao, limite},
+                        textoInicial, parent);
 }
 
 std::optional<ValoresPesquisa> AbrePesquisa(const Pesquisa &p, const QString &textoInicial, QWidget *parent)
 {
-    return AbrePesquisa(p.titulos, p.campos, p.tabela, p.titulo, p.tabelaJoin, p.campoJoin, p.condicao, p.limite,
-                        textoInicial, parent);
+    TfPesquisa f(dmDados->ConexaoBD(), dmDados->ArquivoIni.get(), parent);
+    f.prepara(p, textoInicial);
+    if (f.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return f.valores();
 }

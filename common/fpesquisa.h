@@ -33,6 +33,9 @@ public:
     QString TextoInicial;
     QString ComandoSQL;
 
+    // Takes the search (at most six captions and fields, empty ones after the first
+    // left out) and configures the grid.
+    void prepara(const Pesquisa &pesquisa, const QString &textoInicial = {});
     // Limit from the settings, the columns, the order list, and a first search.
     void ConfiguraGrade();
     // Rows the last search found.

@@ -1,0 +1,402 @@
+#include "dados.h"
+#include "database.h"
+#include "datasets.h"
+#include "datasource.h"
+#include "fakeclock.h"
+#include "fpai.h"
+#include "fpesquisa.h"
+#include "record.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "ui_fpai.h"
+#include "ui_fpesquisa.h"
+
+#include <QApplication>
+#include <QFormLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// A registration window as the descendants build theirs: a body with one edit per
+// column, bound to the record.
+class Janela : public T_FPai {
+public:
+    Janela(const Record::Definition &def, const QString &titulo, const QStringList &colunas)
+    {
+        auto *form = new QFormLayout(corpo());
+        tb = Datasets::create(def, this);
+        setDataset(tb);
+        ui->Label1->setText(titulo);
+        for (const QString &c : colunas) {
+            QWidget *w = c == "observacao" ? static_cast<QWidget *>(new QPlainTextEdit) : new QLineEdit;
+            w->setObjectName("ed" + c);
+            form->addRow(c, w);
+            DtsPadrao->bind(w, c);
+        }
+    }
+    QLineEdit *ed(const QString &c) { return findChild<QLineEdit *>("ed" + c); }
+    Record *tb;
+};
+
+template <class W>
+void whenModal(std::function<void(W *)> act)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(20);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(w);
+        }
+    });
+    timer->start();
+}
+
+QString habilitadas(Janela &w)
+{
+    QStringList out;
+    for (QAction *a : {w.ui->ActIncluir, w.ui->ActAlterar, w.ui->ActExcluir, w.ui->ActGravar, w.ui->ActCancelar,
+                       w.ui->ActLocalizar, w.ui->ActSair})
+        if (a->isEnabled())
+            out << a->iconText();
+    return out.join(' ');
+}
+
+} // namespace
+
+// The base registration window over real tables, answered by scripted boxes.
+class TestFPai : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TdmDados> m_dm;
+    QSqlDatabase db() { return m_db->db(); }
+    int count(const QString &table) { return Db::scalar(db(), "SELECT COUNT(*) FROM " + table).toInt(); }
+    QStringList auditoria()
+    {
+        QStringList out;
+        QSqlQuery q = Db::exec(db(), "SELECT formulario, mensagem FROM logsistema ORDER BY idlogsistema");
+        while (q.next())
+            out << q.value(0).toString() + " | " + q.value(1).toString();
+        return out;
+    }
+    int fornecedor(const QString &razao)
+    {
+        Db::exec(db(), "INSERT INTO fornecedores (razao) VALUES (:r)", {{"r", razao}});
+        const int id = Db::scalar(db(), "SELECT LAST_INSERT_ID()").toInt();
+        Db::commit(db());
+        return id;
+    }
+    std::unique_ptr<Janela> fornecedores()
+    {
+        auto w = std::make_unique<Janela>(Datasets::tbFornecedor(), "Fornecedores", QStringList{"razao", "uf", "email"});
+        w->setPesquisa(Pesquisas::fornecedores, 4);
+        w->show();
+        return w;
+    }
+    const QString abertura = "Fornecedores | Abertura do formulário";
+    const QString fechamento = "Fornecedores | Fechamento do formulário";
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
+        QCoreApplication::setApplicationVersion("2.1.0.57");
+        QGuiApplication::setApplicationDisplayName("Administração");
+        m_db = std::make_unique<TestDb>("fpai");
+        m_db->writeSettings(m_home.filePath("sistema.ini"));
+        m_dm = std::make_unique<TdmDados>(Login::Program::Administracao);
+        m_dm->abreConfiguracao();
+        QVERIFY(m_dm->conecta());
+        m_dm->NomeOperador = "JOAO";
+        m_dm->NomeEmpresa = "MOTEL TESTE";
+        Db::exec(db(), "CREATE TRIGGER recusa BEFORE INSERT ON fornecedores FOR EACH ROW "
+                       "BEGIN IF NEW.razao = 'FALHA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF; END");
+    }
+    void cleanupTestCase() { m_dm.reset(); }
+    void init()
+    {
+        Db::rollback(m_dm->ConexaoBD());
+        m_db->truncate({"fornecedores", "logsistema", "aptos"});
+    }
+
+    void windowLayout()
+    {
+        ScriptedDialogs dialogs;
+        FakeClock clock(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
+        Janela w(Datasets::tbFornecedor(), "Fornecedores", {"razao"});
+        QCOMPARE(w.windowTitle(), QStringLiteral("Administração"));
+        QCOMPARE(w.painel(0), QStringLiteral("MOTEL TESTE"));
+        QCOMPARE(w.painel(1), QStringLiteral("2.1.57"));
+        QCOMPARE(w.painel(2), QStringLiteral("JOAO"));
+        QCOMPARE(w.painel(3), QStringLiteral("Domingo, 01 de Março de 2026"));
+        QStringList acoes;
+        for (QAction *a : w.ui->ToolBar1->actions())
+            acoes << (a->isSeparator() ? QStringLiteral("|") : a->text() + " (" + a->toolTip() + ")");
+        QCOMPARE(acoes.join(' '), QStringLiteral(
+            "&Incluir (Incluir novo registro) &Alterar (Alterar registro) &Excluir (Excluir registro atual) | "
+            "&Gravar (Gravar as alterações) &Cancelar (Cancelar edição do registro) | "
+            "&Localizar (Localizar um registro) | &Fechar (Fechar tela)"));
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // The actions follow the record; keys act only through enabled actions.
+    void stateTable()
+    {
+        ScriptedDialogs dialogs;
+        auto w = fornecedores();
+        QLineEdit *razao = w->ed("razao");
+        QCOMPARE(habilitadas(*w), QStringLiteral("Incluir Localizar Fechar"));
+        QVERIFY(razao->isReadOnly());
+
+        QTest::keyClick(razao, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->tb->state(), Record::Browse);
+
+        QTest::keyClick(razao, Qt::Key_Insert);
+        QCOMPARE(w->tb->state(), Record::Insert);
+        QCOMPARE(habilitadas(*w), QStringLiteral("Gravar Cancelar Fechar"));
+        QVERIFY(!razao->isReadOnly());
+        QTest::keyClicks(razao, "ACME");
+        QTest::keyClick(razao, Qt::Key_Insert);
+        QCOMPARE(razao->text(), QStringLiteral("ACME"));
+        QCOMPARE(w->tb->state(), Record::Insert);
+
+        QApplication::setActiveWindow(w.get());
+        razao->setFocus();
+        QTest::keyClick(razao, Qt::Key_F3);
+        QCOMPARE(QApplication::focusWidget(), w->ui->edPesquisa);
+
+        QTest::keyClick(w->ui->edPesquisa, Qt::Key_Escape);
+        QCOMPARE(w->tb->state(), Record::Browse);
+        QCOMPARE(razao->text(), QString());
+        QCOMPARE(count("fornecedores"), 0);
+
+        w->ui->ActIncluir->trigger();
+        QTest::keyClicks(razao, "ACME");
+        w->ui->ActGravar->trigger();
+        QCOMPARE(habilitadas(*w), QStringLiteral("Incluir Alterar Excluir Localizar Fechar"));
+        w->ui->ActAlterar->trigger();
+        QCOMPARE(habilitadas(*w), QStringLiteral("Gravar Cancelar Fechar"));
+        w->ui->ActCancelar->trigger();
+        QCOMPARE(count("fornecedores"), 1);
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    void deleteQuestion_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("No keeps the row") << int(Dialogs::No);
+        QTest::newRow("Yes deletes it") << int(Dialogs::Yes);
+    }
+    void deleteQuestion()
+    {
+        QFETCH(int, answer);
+        const int id = fornecedor("ACME");
+        auto w = fornecedores();
+        w->tb->open(id);
+        ScriptedDialogs dialogs;
+        dialogs.expect("Confirma a exclusão do registro?", answer);
+        w->ui->ActExcluir->trigger();
+        QVERIFY_DIALOGS(dialogs);
+        const Dialogs::Message &m = dialogs.shown.first();
+        QCOMPARE(m.caption, QStringLiteral("Aviso"));
+        QCOMPARE(m.kind, Dialogs::Confirmation);
+        QCOMPARE(m.defaultButton, int(Dialogs::No));
+
+        QSqlDatabase other = m_db->second();
+        QCOMPARE(Db::scalar(other, "SELECT COUNT(*) FROM fornecedores").toInt(), answer == Dialogs::Yes ? 0 : 1);
+        QStringList expected{abertura};
+        if (answer == Dialogs::Yes)
+            expected << QStringLiteral("Fornecedores | Exclusão do registro (tbFornecedor) Registro: %1").arg(id);
+        QCOMPARE(auditoria(), expected);
+        QCOMPARE(habilitadas(*w), answer == Dialogs::Yes ? QStringLiteral("Incluir Localizar Fechar")
+                                                          : QStringLiteral("Incluir Alterar Excluir Localizar Fechar"));
+    }
+
+    // The audit row of a save is written only once the save went through, and
+    // commits with it.
+    void saveAudit_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<QString>("razao");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("audit");
+        QTest::newRow("refused by a rule") << false << "" << "Favor informar a razão social" << "";
+        QTest::newRow("refused by the server") << false << "FALHA" << "recusado" << "";
+        QTest::newRow("insert") << false << "ACME" << "" << "Gravação da inserção do registro (tbFornecedor)";
+        QTest::newRow("edit") << true << "ACME LTDA" << "" << "Edição registro (tbFornecedor)";
+    }
+    void saveAudit()
+    {
+        QFETCH(bool, existing);
+        QFETCH(QString, razao);
+        QFETCH(QString, box);
+        QFETCH(QString, audit);
+        const int id = existing ? fornecedor("ACME") : 0;
+        auto w = fornecedores();
+        if (existing) {
+            w->tb->open(id);
+            w->ui->ActAlterar->trigger();
+        } else {
+            w->ui->ActIncluir->trigger();
+        }
+        w->ed("razao")->setText(razao);
+        ScriptedDialogs dialogs;
+        if (!box.isEmpty())
+            dialogs.expect(box);
+        QCOMPARE(w->ActGravarExecute(), box.isEmpty());
+        QVERIFY_DIALOGS(dialogs);
+        m_dm->Commit(); // nothing of a refused save is left pending either
+        QStringList expected{abertura};
+        if (!audit.isEmpty())
+            expected << "Fornecedores | " + audit;
+        QCOMPARE(auditoria(), expected);
+        QSqlDatabase other = m_db->second();
+        QCOMPARE(Db::scalar(other, "SELECT COUNT(*) FROM fornecedores WHERE razao = :r", {{"r", razao}}).toInt(),
+                 box.isEmpty() ? 1 : 0);
+        QCOMPARE(w->tb->isEditing(), !box.isEmpty());
+        QCOMPARE(w->ed("razao")->text(), razao);
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("razao");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::addColumn<QStringList>("audit");
+        QTest::newRow("browsing") << false << "" << 0 << true << QStringList{"Fechamento do formulário"};
+        QTest::newRow("No discards") << true << "ACME" << int(Dialogs::No) << true
+                                     << QStringList{"Fechamento do formulário"};
+        QTest::newRow("Yes saves") << true << "ACME" << int(Dialogs::Yes) << true
+                                   << QStringList{"Gravação da inserção do registro (tbFornecedor)", "Fechamento do formulário"};
+        QTest::newRow("Yes but refused stays open") << true << "" << int(Dialogs::Yes) << false << QStringList{};
+    }
+    void closeQuestion()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, razao);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        QFETCH(QStringList, audit);
+        auto w = fornecedores();
+        ScriptedDialogs dialogs;
+        if (editing) {
+            w->ui->ActIncluir->trigger();
+            QTest::keyClicks(w->ed("razao"), razao);
+            dialogs.expect("Salvar as alterações?", answer);
+            if (razao.isEmpty())
+                dialogs.expect("Favor informar a razão social");
+        }
+        w->ui->ActSair->trigger();
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(w->isVisible(), !closed);
+        QStringList expected{abertura};
+        for (const QString &a : audit)
+            expected << "Fornecedores | " + a;
+        QCOMPARE(Db::scalar(m_db->second(), "SELECT COUNT(*) FROM logsistema").toInt(), expected.size());
+        QCOMPARE(auditoria(), expected);
+        QCOMPARE(count("fornecedores"), answer == Dialogs::Yes && closed ? 1 : 0);
+        if (!closed)
+            QCOMPARE(w->tb->state(), Record::Insert);
+    }
+
+    // The owner's room window shows registration columns only, and never writes
+    // back the live ones the front desk changed while it was open.
+    void roomWindowKeepsLiveColumns()
+    {
+        ScriptedDialogs dialogs;
+        Db::exec(db(), "INSERT INTO aptos (numero, descricao, situacao) VALUES ('101', 'Suite', '0')");
+        Db::commit(db());
+        const int codigo = Db::scalar(db(), "SELECT codigo FROM aptos").toInt();
+        Janela w(Datasets::tbApto(), "Apartamentos", {"numero", "descricao", "observacao"});
+        w.tb->setUpdateColumns({"numero", "descricao", "observacao"});
+        w.show();
+        w.tb->open(codigo);
+        w.ui->ActAlterar->trigger();
+        w.ed("descricao")->setText("Suite Luxo");
+        auto *obs = w.findChild<QPlainTextEdit *>("edobservacao");
+        QTest::keyClicks(obs, QString(120, 'x'));
+        QCOMPARE(obs->toPlainText().size(), 100);
+
+        QSqlDatabase desk = m_db->second();
+        Db::exec(desk, "UPDATE aptos SET situacao = '1', datahora_e = '2026-05-01 22:00:00'");
+        Db::commit(desk);
+
+        QVERIFY(w.ActGravarExecute());
+        QSqlQuery q = Db::exec(desk, "SELECT descricao, situacao, datahora_e, CHAR_LENGTH(observacao) FROM aptos");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QStringLiteral("Suite Luxo"));
+        QCOMPARE(q.value(1).toString(), QStringLiteral("1"));
+        QCOMPARE(q.value(2).toDateTime(), QDateTime(QDate(2026, 5, 1), QTime(22, 0)));
+        QCOMPARE(q.value(3).toInt(), 100);
+        QCOMPARE(auditoria().last(), QStringLiteral("Apartamentos | Edição registro (tbApto)"));
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    void editsCappedAtColumnWidth_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<int>("width");
+        QTest::newRow("razão social") << "razao" << 60;
+        QTest::newRow("state") << "uf" << 2;
+        QTest::newRow("e-mail") << "email" << 100;
+    }
+    void editsCappedAtColumnWidth()
+    {
+        QFETCH(QString, column);
+        QFETCH(int, width);
+        ScriptedDialogs dialogs;
+        auto w = fornecedores();
+        w->ui->ActIncluir->trigger();
+        QTest::keyClicks(w->ed(column), QString(width + 5, 'A'));
+        QCOMPARE(w->ed(column)->text().size(), width);
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    void localizarOpensChosenRow_data()
+    {
+        QTest::addColumn<bool>("fromEdit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("razao");
+        QTest::newRow("Localizar, then typing") << false << "BETA" << "BETA";
+        QTest::newRow("Enter in the search edit") << true << "ACM" << "ACME";
+    }
+    void localizarOpensChosenRow()
+    {
+        QFETCH(bool, fromEdit);
+        QFETCH(QString, typed);
+        QFETCH(QString, razao);
+        fornecedor("ACME");
+        fornecedor("BETA");
+        ScriptedDialogs dialogs;
+        auto w = fornecedores();
+        QString inicial;
+        whenModal<TfPesquisa>([&](TfPesquisa *p) {
+            inicial = p->ui->EdtIncremental->text();
+            if (!fromEdit)
+                QTest::keyClicks(p->ui->EdtIncremental, typed);
+            QTest::keyClick(p->ui->EdtIncremental, Qt::Key_Return);
+        });
+        if (fromEdit) {
+            QTest::keyClicks(w->ui->edPesquisa, typed);
+            QTest::keyClick(w->ui->edPesquisa, Qt::Key_Return);
+        } else {
+            w->ui->ActLocalizar->trigger();
+        }
+        QCOMPARE(inicial, fromEdit ? typed : QString());
+        QCOMPARE(w->tb->value("razao").toString(), razao);
+        QCOMPARE(w->ed("razao")->text(), razao);
+        QVERIFY_DIALOGS(dialogs);
+    }
+};
+
+QTEST_MAIN(TestFPai)
+#include "tst_fpai.moc"
