@@ -1,0 +1,16 @@
+#include "fmmain.h"
+#include "ui_fmmain.h"
+
+namespace operacao {
+
+TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfmMain)
+{
+    ui->setupUi(this);
+    connect(ui->Sair1, &QAction::triggered, this, &TfmMain::Sair1Click);
+}
+
+TfmMain::~TfmMain() { delete ui; }
+
+void TfmMain::Sair1Click() { close(); }
+
+} // namespace operacao
