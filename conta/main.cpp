@@ -1,15 +1,25 @@
 #include "fmmain.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("conta"));
     QApplication::setApplicationVersion(QStringLiteral(MOTEL_FILE_VERSION));
     QApplication::setApplicationDisplayName(QStringLiteral("Controle de motéis - Vormalek Reviruvi Dezodovadira"));
-    Conta::TfmMain w;
-    if (!w.FormCreate())
+
+    QTranslator qtbase;
+    if (qtbase.load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtbase);
+
+    Conta::TfmMain fmMain;
+    if (!fmMain.FormCreate())
         return 1;
-    w.show();
+    fmMain.show();
     return app.exec();
 }
