@@ -50,11 +50,6 @@ void DataSource::add(const Binding &b)
     QWidget *w = b.widget;
     auto onChange = [this, w] { pushFromSignal(w); };
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        if (m_record) {
-            const QString mask = m_record->definition().masks.value(b.column.toLower());
-            if (!mask.isEmpty())
-                e->setInputMask(mask);
-        }
         connect(e, &QLineEdit::editingFinished, this, onChange);
     } else if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
         connect(p, &QPlainTextEdit::textChanged, this, onChange);
@@ -92,7 +87,10 @@ void DataSource::show(const Binding &b)
     const QVariant value = m_record->value(b.column);
     const QScopedValueRollback<bool> guard(m_showing, true);
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        if (e->inputMask().isEmpty())
+        const QString mask = m_record->definition().masks.value(b.column.toLower());
+        if (!mask.isEmpty() && e->inputMask() != mask)
+            e->setInputMask(mask);
+        if (mask.isEmpty())
             e->setMaxLength(col->kind == Record::Text && col->width > 0 ? col->width : 32767);
         if (e->text() != text)
             e->setText(text);

@@ -361,6 +361,39 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // The day of a holiday is typed into its mask and kept as a date.
+    void holidayTypedIntoItsMask_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QDate>("stored");
+        QTest::newRow("a day") << "25122026" << "" << QDate(2026, 12, 25);
+        QTest::newRow("no such day") << "31022026" << "'31/02/2026' não é uma data válida" << QDate();
+    }
+    void holidayTypedIntoItsMask()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, box);
+        QFETCH(QDate, stored);
+        m_db->truncate({"feriados"});
+        ScriptedDialogs dialogs;
+        if (!box.isEmpty())
+            dialogs.expect(box);
+        Janela w(Datasets::tbFeriado(), "Feriados", {"dia", "descricao"});
+        w.show();
+        w.ui->ActIncluir->trigger();
+        QLineEdit *dia = w.ed("dia");
+        QCOMPARE(dia->inputMask(), QStringLiteral("00/00/9999;_"));
+        dia->setFocus();
+        dia->home(false);
+        QTest::keyClicks(dia, typed);
+        w.ed("descricao")->setText("NATAL");
+        QCOMPARE(w.ActGravarExecute(), box.isEmpty());
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(Db::scalar(m_db->second(), "SELECT MAX(dia) FROM feriados").toDate(), stored);
+        QCOMPARE(dia->text(), typed.left(2) + '/' + typed.mid(2, 2) + '/' + typed.mid(4));
+    }
+
     void localizarOpensChosenRow_data()
     {
         QTest::addColumn<bool>("fromEdit");
