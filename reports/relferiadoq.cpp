@@ -1,5 +1,4 @@
 #include "relferiadoq.h"
-#include "formats.h"
 
 using namespace Reports;
 
@@ -14,7 +13,7 @@ TfmRelFeriadoQ::TfmRelFeriadoQ(const QSqlDatabase &db, const HeaderData &header)
         QStringLiteral("qrDia"),
         [this] {
             const QDate d = qyRelatorio.value(QStringLiteral("dia")).toDate();
-            return d.isValid() ? Formats::data(d) : QString();
+            return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString();
         },
         QRectF(0, 0.4, 25, 3.8));
     DetailBand1.field(

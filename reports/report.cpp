@@ -260,8 +260,12 @@ int Report::fontIndex(const QFont &f)
                                             : f.pixelSize() * Document::unitsPerInch / 96.0;
     u.setPixelSize(qMax(1, qRound(units)));
     u.setHintingPreference(QFont::PreferNoHinting);
+    // Plain advances without kerning, as printed reports always had; it also
+    // spares a shaping pass per string.
+    u.setStyleStrategy(QFont::StyleStrategy(u.styleStrategy() | QFont::PreferNoShaping));
     m_fontKeys << f;
     m_unitFonts << u;
+    m_unitMetrics << QFontMetricsF(u);
     return int(m_fontKeys.size() - 1);
 }
 
@@ -355,6 +359,7 @@ void Report::printDetail(Band &detail)
 void Report::startPage()
 {
     m_layouts.push_back(std::make_unique<Layout>());
+    m_layouts.back()->items.reserve(m_layouts.size() > 1 ? m_layouts[m_layouts.size() - 2]->items.size() + 16 : 64);
     m_currentPage = int(m_layouts.size());
     m_y = margin;
     m_pageHasRows = false;
@@ -467,11 +472,37 @@ void Report::place(Band &band, double top, std::vector<Item> &items, bool keepRo
         m_rows << row;
 }
 
+void Report::drawText(QPainter &p, const QRectF &r, int flags, int font, const QString &text)
+{
+    if (flags & Qt::TextWordWrap) {
+        p.drawText(r, flags, text);
+        return;
+    }
+    // One line: place the baseline ourselves. Laying a rectangle out costs a
+    // text layout per string, which dominates long reports.
+    const QFontMetricsF &fm = m_unitMetrics.at(font);
+    double x = r.left();
+    if (flags & (Qt::AlignRight | Qt::AlignHCenter)) {
+        const double w = fm.horizontalAdvance(text);
+        x = flags & Qt::AlignRight ? r.right() - w : r.center().x() - w / 2;
+    }
+    double y = r.top() + fm.ascent();
+    if (flags & Qt::AlignBottom)
+        y = r.bottom() - fm.descent();
+    else if (flags & Qt::AlignVCenter)
+        y = r.center().y() - fm.height() / 2 + fm.ascent();
+    p.drawText(QPointF(x, y), text);
+}
+
 void Report::render(Layout &l, Page &page)
 {
     const double k = Document::unitsPerMm;
     auto units = [k](const QRectF &r) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); };
     QPainter p(&page.picture);
+    // A picture records only changes of state; start from one that differs from
+    // any pen used below, so every pen is in the picture and none comes from
+    // the painter it is played on.
+    p.setPen(Qt::NoPen);
     int font = -1;
     QRgb textPen = 0;
     bool penIsText = false;
@@ -503,7 +534,7 @@ void Report::render(Layout &l, Page &page)
                 textPen = it.color;
                 penIsText = true;
             }
-            p.drawText(units(it.rect), it.flags, it.text);
+            drawText(p, units(it.rect), it.flags, it.font, it.text);
             page.texts.append(TextRun{it.rect, std::move(it.text)});
             break;
         }

@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QDateTime>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
@@ -90,6 +91,7 @@ private:
 
 class Report;
 class Band;
+
 
 // Something printed in a band: a fixed text, a computed field, a system field
 // (page number, date and time of printing), a rectangle or a line.
@@ -251,6 +253,7 @@ private:
     void printDetail(Band &detail);
     Layout &layout();
     void render(Layout &layout, Page &page);
+    void drawText(QPainter &p, const QRectF &units, int flags, int font, const QString &text);
     int fontIndex(const QFont &pointsFont);
 
     QPageSize::PageSizeId m_paper = QPageSize::A4;
@@ -266,6 +269,7 @@ private:
     std::vector<std::unique_ptr<Layout>> m_layouts;
     QList<QFont> m_fontKeys;  // as the elements give them
     QList<QFont> m_unitFonts; // the same, sized in picture units
+    QList<QFontMetricsF> m_unitMetrics;
     Document m_document;
     QList<Row> m_rows;
 };

@@ -9,6 +9,10 @@
 #include <QPrinter>
 #include <QSaveFile>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace Reports {
 
 namespace {
@@ -17,6 +21,25 @@ constexpr quint16 fileVersion = 1;
 // Sanity limits for a file read from disk.
 constexpr qint32 maxPages = 1000000;
 constexpr qint32 maxTextsPerPage = 1000000;
+
+// QPdfWriter compresses every page through buffers of several megabytes. glibc
+// maps and unmaps them (or trims the heap) once per page, which costs more
+// than drawing the page; keep them in the heap while a file is written.
+class KeepBuffersInHeap {
+public:
+#if defined(__GLIBC__)
+    KeepBuffersInHeap()
+    {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    }
+    ~KeepBuffersInHeap()
+    {
+        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    }
+#endif
+};
 
 QString cannotWrite(const QString &path)
 {
@@ -55,6 +78,8 @@ void Document::paintPage(QPainter &painter, int page, double dotsPerInch) const
     const double sx = dotsPerInch / unitsPerInch * pic.logicalDpiX() / painter.device()->logicalDpiX();
     const double sy = dotsPerInch / unitsPerInch * pic.logicalDpiY() / painter.device()->logicalDpiY();
     painter.save();
+    painter.setPen(Qt::black);
+    painter.setBrush(Qt::NoBrush);
     painter.scale(sx, sy);
     painter.drawPicture(0, 0, pic);
     painter.restore();
@@ -66,6 +91,7 @@ void Document::writePdf(const QString &path) const
     if (!file.open(QIODevice::WriteOnly))
         throw FileError(cannotWrite(path));
     {
+        const KeepBuffersInHeap keep;
         QPdfWriter writer(&file);
         writer.setTitle(title);
         writer.setCreator(QCoreApplication::applicationName());

@@ -8,6 +8,7 @@
 #include "ui_reportpreview.h"
 
 #include <QApplication>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -217,6 +218,29 @@ private slots:
         QFETCH(QString, fileVersion);
         QFETCH(QString, expected);
         QCOMPARE(programVersion(fileVersion), expected);
+    }
+
+    void aPagePicturePrintsAloneOnAnyPainter()
+    {
+        SampleForm form(1);
+        form.QuickRep1.prepare();
+        const QPicture &picture = form.QuickRep1.document().pages[0].picture;
+        QImage image(900, 1200, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setPen(Qt::white); // a painter left white by somebody else
+        p.setFont(QFont(QStringLiteral("DejaVu Sans"), 40));
+        const double s = 100.0 / Document::unitsPerInch * picture.logicalDpiX() / image.logicalDpiX();
+        p.scale(s, s);
+        p.drawPicture(0, 0, picture);
+        p.end();
+        // The title sits in the first 7 mm under the 10 mm margin: at 100 dpi,
+        // from (39, 39) on.
+        int dark = 0;
+        for (int y = 39; y < 67; ++y)
+            for (int x = 39; x < 150; ++x)
+                dark += qGray(image.pixel(x, y)) < 100;
+        QVERIFY2(dark > 50, qPrintable(QString::number(dark)));
     }
 
     void rowsAlternateAndEveryRunStartsAlike()

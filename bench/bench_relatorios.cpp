@@ -1,0 +1,190 @@
+// Cost of the report engine: the holidays list over 10 000 and 100 000 rows.
+// Each size runs in a child process so its peak memory is its own. Printed
+// beside the time the mariadb client takes to return the same rows, so the
+// engine's own cost shows as a ratio.
+//
+//   bench_relatorios [rows...] [--keep DIR]
+#include "database.h"
+#include "relferiadoq.h"
+#include "testdb.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSqlRecord>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <ctime>
+#include <sys/resource.h>
+
+namespace {
+
+long peakKb()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return u.ru_maxrss;
+}
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+long currentKb()
+{
+    QFile f(QStringLiteral("/proc/self/statm"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> v = f.readAll().split(' ');
+    return v.size() > 1 ? v[1].toLong() * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+void seed(const QSqlDatabase &db, int rows)
+{
+    Db::exec(db, QStringLiteral("delete from feriados"));
+    const QDate first(1800, 1, 1);
+    for (int done = 0; done < rows;) {
+        const int n = qMin(1000, rows - done);
+        QStringList values;
+        QVariantMap binds;
+        for (int i = 0; i < n; ++i) {
+            values << QStringLiteral("(:d%1, :t%1)").arg(i);
+            binds[QStringLiteral("d%1").arg(i)] = first.addDays(done + i);
+            binds[QStringLiteral("t%1").arg(i)] = QStringLiteral("Feriado municipal número %1").arg(done + i + 1);
+        }
+        Db::exec(db, QStringLiteral("insert into feriados (dia, descricao) values ") + values.join(','), binds);
+        done += n;
+    }
+    Db::commit(db);
+}
+
+// Best of three runs of the mariadb client over `sql`, in milliseconds.
+double clientMs(const Db::Settings &s, const QString &sql)
+{
+    const QString client = QStandardPaths::findExecutable(QStringLiteral("mariadb"));
+    double best = 1e12;
+    for (int i = 0; i < 3; ++i) {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("MYSQL_PWD"), s.password);
+        p.setProcessEnvironment(env);
+        p.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer t;
+        t.start();
+        p.start(client, {QStringLiteral("--no-defaults"), QStringLiteral("-h"), s.host, QStringLiteral("-P"),
+                         QString::number(s.port), QStringLiteral("-u"), s.user, s.database, QStringLiteral("-e"), sql});
+        p.waitForFinished(-1);
+        best = qMin(best, t.nsecsElapsed() / 1e6);
+    }
+    return best;
+}
+
+// One measurement, in this process: query through Qt, layout, PDF.
+int child(const QString &database, int rows, const QString &keep)
+{
+    Db::Settings s = TestDb::server();
+    s.database = database;
+    QSqlDatabase db = Db::prepare(QStringLiteral("bench"), s, Db::Mode::Main);
+    Db::open(db, Db::Mode::Main);
+
+    QElapsedTimer t;
+    t.start();
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.exec(QStringLiteral("select * from feriados order by dia"));
+        while (q.next())
+            q.value(0), q.value(1);
+    }
+    const double qtQueryMs = t.nsecsElapsed() / 1e6;
+
+    const long baseKb = currentKb();
+    const long basePeakKb = peakKb();
+    TfmRelFeriadoQ form(db, {QStringLiteral("Motel Lua Azul"), QStringLiteral("Campinas - SP"), QStringLiteral("2.1.57")});
+    t.restart();
+    double cpu = cpuMs();
+    const int pages = form.QuickRep1.prepare();
+    const double layoutMs = t.nsecsElapsed() / 1e6;
+    const double layoutCpu = cpuMs() - cpu;
+    const long afterLayoutKb = currentKb();
+
+    QTemporaryDir dir;
+    const QString pdf = keep.isEmpty() ? dir.filePath(QStringLiteral("feriados.pdf"))
+                                       : QDir(keep).filePath(QStringLiteral("feriados-%1.pdf").arg(rows));
+    t.restart();
+    cpu = cpuMs();
+    form.QuickRep1.document().writePdf(pdf);
+    const double pdfMs = t.nsecsElapsed() / 1e6;
+    const double pdfCpu = cpuMs() - cpu;
+
+    qint64 pictureBytes = 0;
+    for (const Reports::Page &p : form.QuickRep1.document().pages)
+        pictureBytes += p.picture.size();
+    std::printf("%d %d %.1f %.1f %.1f %ld %ld %ld %lld %lld %lld %.1f %.1f\n", rows, pages, qtQueryMs, layoutMs,
+                pdfMs, baseKb, afterLayoutKb, qMax(peakKb(), basePeakKb), pictureBytes / 1024,
+                QFileInfo(pdf).size() / 1024, qint64(form.QuickRep1.rows().size()), layoutCpu, pdfCpu);
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("MOTEL_TEST_DB_CONFIG"))
+        qputenv("MOTEL_TEST_DB_CONFIG", MOTEL_TEST_DB_CONFIG);
+    QApplication app(argc, argv);
+    QStringList args = app.arguments().mid(1);
+    QString keep;
+    if (const qsizetype k = args.indexOf(QStringLiteral("--keep")); k >= 0 && k + 1 < args.size()) {
+        keep = QFileInfo(args[k + 1]).absoluteFilePath();
+        args.remove(k, 2);
+    }
+    if (args.value(0) == QStringLiteral("--child"))
+        return child(args.value(1), args.value(2).toInt(), keep);
+
+    QList<int> sizes;
+    for (const QString &a : args)
+        sizes << a.toInt();
+    if (sizes.isEmpty())
+        sizes = {10000, 100000};
+
+    TestDb database(QStringLiteral("bench_relatorios"));
+    const Db::Settings s = database.settings();
+    const double roundTrip = clientMs(s, QStringLiteral("select 1"));
+    std::printf("holidays list (Letter, 10 mm margins, Arial 8); mariadb client round trip of select 1: %.1f ms\n",
+                roundTrip);
+    std::printf("%8s %6s %10s %9s %10s %8s %8s %12s %10s %10s %9s %9s %9s\n", "rows", "pages", "mariadb ms",
+                "Qt query", "layout ms", "pdf ms", "ratio", "engine/row", "pages KiB", "pdf KiB", "base MiB",
+                "layout+", "peak MiB");
+    for (int rows : sizes) {
+        seed(database.db(), rows);
+        const double client = clientMs(s, QStringLiteral("select * from feriados order by dia"));
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        QStringList childArgs{QStringLiteral("--child"), database.name(), QString::number(rows)};
+        if (!keep.isEmpty())
+            childArgs << QStringLiteral("--keep") << keep;
+        p.start(QCoreApplication::applicationFilePath(), childArgs);
+        p.waitForFinished(-1);
+        const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(' ');
+        if (v.size() < 11) {
+            std::fprintf(stderr, "measurement of %d rows failed\n", rows);
+            return 1;
+        }
+        const double layout = v[3].toDouble(), pdf = v[4].toDouble();
+        std::printf("%8d %6s %10.1f %9.1f %10.1f %8.1f %7.1fx %9.1f us %10s %10s %9.1f %8.1fM %9.1f\n", rows,
+                    qPrintable(v[1]), client, v[2].toDouble(), layout, pdf, (layout + pdf) / client,
+                    (layout + pdf) * 1000.0 / rows, qPrintable(v[8]), qPrintable(v[9]), v[5].toDouble() / 1024,
+                    (v[6].toDouble() - v[5].toDouble()) / 1024, v[7].toDouble() / 1024);
+    }
+    std::printf("ratio = (layout + pdf) / mariadb client time; layout includes the query through Qt.\n"
+                "layout+ = resident memory added by the laid-out report (pages, their texts and the rows kept).\n");
+    return 0;
+}
