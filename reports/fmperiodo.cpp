@@ -4,18 +4,13 @@
 #include "clock.h"
 #include "dialogs.h"
 #include "formats.h"
+#include "pesquisa.h"
 #include "titleband.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QRegularExpression>
 #include <QStyle>
-
-namespace {
-TfmPeriodo::AbrePesquisa abrePesquisa;
-}
-
-void TfmPeriodo::setAbrePesquisa(AbrePesquisa function) { abrePesquisa = std::move(function); }
 
 TfmPeriodo::TfmPeriodo(QWidget *parent) : QDialog(parent), ui(new Ui::TfmPeriodo)
 {
@@ -81,16 +76,11 @@ void TfmPeriodo::ActOKExecute()
 
 void TfmPeriodo::btQuartoClick()
 {
-    if (!abrePesquisa)
+    const auto v = AbrePesquisa(Pesquisas::apartamentos, {}, this);
+    if (!v || (*v)[0].toString().isEmpty())
         return;
-    const QStringList v = abrePesquisa(this, {QStringLiteral("aptos"), QStringLiteral("Pesquisa de Apartamentos"),
-                                              {QStringLiteral("Nº"), QStringLiteral("Descricao"), QStringLiteral("Porta")},
-                                              {QStringLiteral("numero"), QStringLiteral("descricao"),
-                                               QStringLiteral("porta"), QStringLiteral("codigo")}});
-    if (v.value(0).isEmpty())
-        return;
-    NumeroQuarto = v.value(0);
-    ui->edQuarto->setText(v.value(0) + QStringLiteral(" - ") + v.value(1));
+    NumeroQuarto = (*v)[0].toString();
+    ui->edQuarto->setText(NumeroQuarto + QStringLiteral(" - ") + (*v)[1].toString());
 }
 
 void TfmPeriodo::limpaQuarto()

@@ -1,8 +1,6 @@
 #pragma once
 #include <QDateTime>
 #include <QDialog>
-#include <QStringList>
-#include <functional>
 
 namespace Ui { class TfmPeriodo; }
 
@@ -28,18 +26,6 @@ public:
     // "dd/mm/yyyy hh:nn" as the masked edits hold it; invalid when it is not a
     // real date and time.
     static QDateTime leDataHora(const QString &text);
-
-    // The shared search as this dialog calls it: table, title, column captions
-    // and fields; returns the chosen row's values, or nothing when cancelled.
-    struct Pesquisa {
-        QString tabela;
-        QString titulo;
-        QStringList titulos;
-        QStringList campos;
-    };
-    using AbrePesquisa = std::function<QStringList(QWidget *parent, const Pesquisa &pesquisa)>;
-    // Until the search window registers, the room button does nothing.
-    static void setAbrePesquisa(AbrePesquisa function);
 
 public slots:
     void ActOKExecute();

@@ -1,8 +1,8 @@
 #include "reportform.h"
+#include "dados.h"
 #include "database.h"
 #include "reportpreview.h"
 
-#include <QCoreApplication>
 #include <QDialog>
 
 namespace Reports {
@@ -15,25 +15,8 @@ HeaderData HeaderData::fromDatabase(const QSqlDatabase &db)
         h.companyName = q.value(0).toString();
         h.address = q.value(1).toString();
     }
-    h.version = programVersion();
+    h.version = VersaoPrograma();
     return h;
-}
-
-QString programVersion() { return programVersion(QCoreApplication::applicationVersion()); }
-
-QString programVersion(const QString &fileVersion)
-{
-    const QStringList parts = fileVersion.trimmed().split('.');
-    if (fileVersion.trimmed().isEmpty() || parts.size() > 4)
-        return {};
-    int n[4] = {0, 0, 0, 0};
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        bool ok = false;
-        n[i] = parts[i].toInt(&ok);
-        if (!ok || n[i] < 0)
-            return {};
-    }
-    return QStringLiteral("%1.%2.%3").arg(n[0]).arg(n[1]).arg(n[3]);
 }
 
 namespace {

@@ -17,13 +17,9 @@ struct HeaderData {
     QString version;     // the program's version text, "a.b.d"
 
     // Company texts from the parameter row (empty without one) and the version
-    // of the running program.
+    // of the running program (VersaoPrograma).
     static HeaderData fromDatabase(const QSqlDatabase &db);
 };
-
-// "a.b.d" from the program's file version "a.b.c.d"; empty when none is set.
-QString programVersion();
-QString programVersion(const QString &fileVersion);
 
 // The frame every report form shares: the page header with title, company
 // name and address, rule and period texts, and the page footer with version,

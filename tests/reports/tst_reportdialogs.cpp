@@ -1,17 +1,21 @@
+#include "dados.h"
 #include "database.h"
 #include "fakeclock.h"
 #include "fmdata.h"
 #include "fmperiodo.h"
+#include "fpesquisa.h"
 #include "reportform.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "ui_fmdata.h"
 #include "ui_fmperiodo.h"
+#include "ui_fpesquisa.h"
 #include "ui_reportpreview.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -42,16 +46,48 @@ private:
 class TestReportDialogs : public QObject {
     Q_OBJECT
 
+    QTemporaryDir m_home;
     std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TdmDados> m_dm; // the room search runs on the data module's connection
+
+    // Answers the room search: the row holding `typed`, or a cancel when empty.
+    std::unique_ptr<ModalDriver> answerSearch(const QString &typed, Pesquisa *asked = nullptr)
+    {
+        return std::make_unique<ModalDriver>([typed, asked](QWidget *w) {
+            auto *f = qobject_cast<TfPesquisa *>(w);
+            if (!f)
+                return false;
+            if (asked)
+                *asked = Pesquisa{f->ui->Label1->text(), f->TabelaPesquisa, f->TitulosPesquisa, f->CamposPesquisa,
+                                  f->TabelaJoin, f->CampoJoin, f->CondicaoExtra, f->LimitePesquisa};
+            if (typed.isEmpty()) {
+                f->reject();
+            } else {
+                f->ui->EdtIncremental->setText(typed);
+                f->ExecutaPesquisa();
+                f->confirma();
+            }
+            return true;
+        });
+    }
 
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_home.isValid());
         QApplication::setApplicationDisplayName(QStringLiteral("Administração"));
+        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("reportdialogs");
+        m_db->writeSettings(m_home.filePath("sistema.ini"));
+        m_dm = std::make_unique<TdmDados>(Login::Program::Administracao);
+        m_dm->abreConfiguracao();
+        QVERIFY(m_dm->conecta());
+        Db::exec(m_db->db(), "insert into aptos (numero, descricao, porta) values "
+                             "('12', 'Suíte master', 3), ('5', 'Standard', 5)");
+        Db::commit(m_db->db());
     }
 
-    void cleanup() { TfmPeriodo::setAbrePesquisa({}); }
+    void cleanupTestCase() { m_dm.reset(); }
 
     void dataStartsTodayAndEnterConfirms()
     {
@@ -161,28 +197,25 @@ private slots:
 
     void roomComesFromTheSearchAndCancellingKeepsIt()
     {
-        std::optional<QStringList> answer = QStringList{"12", "Suíte master", "3", "7"};
-        TfmPeriodo::Pesquisa asked;
-        TfmPeriodo::setAbrePesquisa([&](QWidget *, const TfmPeriodo::Pesquisa &p) {
-            asked = p;
-            return answer.value_or(QStringList());
-        });
         TfmPeriodo dlg;
         dlg.mostraQuarto();
-        dlg.ui->btQuarto->click();
+        Pesquisa asked;
+        {
+            auto driver = answerSearch(QStringLiteral("Suíte"), &asked);
+            dlg.ui->btQuarto->click();
+        }
         QCOMPARE(asked.tabela, QStringLiteral("aptos"));
         QCOMPARE(asked.titulo, QStringLiteral("Pesquisa de Apartamentos"));
         QCOMPARE(asked.titulos, (QStringList{"Nº", "Descricao", "Porta"}));
         QCOMPARE(asked.campos, (QStringList{"numero", "descricao", "porta", "codigo"}));
+        QVERIFY(asked.tabelaJoin.isEmpty() && asked.condicao.isEmpty());
         QCOMPARE(dlg.NumeroQuarto, QStringLiteral("12"));
         QCOMPARE(dlg.ui->edQuarto->text(), QStringLiteral("12 - Suíte master"));
 
-        for (const QStringList &cancelled : {QStringList(), QStringList{"", "", "", ""}}) {
-            answer = cancelled;
-            dlg.ui->btQuarto->click();
-            QCOMPARE(dlg.NumeroQuarto, QStringLiteral("12"));
-            QCOMPARE(dlg.ui->edQuarto->text(), QStringLiteral("12 - Suíte master"));
-        }
+        auto driver = answerSearch(QString());
+        dlg.ui->btQuarto->click();
+        QCOMPARE(dlg.NumeroQuarto, QStringLiteral("12"));
+        QCOMPARE(dlg.ui->edQuarto->text(), QStringLiteral("12 - Suíte master"));
     }
 
     void deleteOrDoubleClickClearsTheRoom_data()
@@ -195,13 +228,13 @@ private slots:
     void deleteOrDoubleClickClearsTheRoom()
     {
         QFETCH(bool, doubleClick);
-        TfmPeriodo::setAbrePesquisa([](QWidget *, const TfmPeriodo::Pesquisa &) {
-            return QStringList{"5", "Standard", "5", "2"};
-        });
         TfmPeriodo dlg;
         dlg.mostraQuarto();
         dlg.show();
-        dlg.ui->btQuarto->click();
+        {
+            auto driver = answerSearch(QStringLiteral("Standard"));
+            dlg.ui->btQuarto->click();
+        }
         QCOMPARE(dlg.NumeroQuarto, QStringLiteral("5"));
         if (doubleClick)
             QTest::mouseDClick(dlg.ui->edQuarto, Qt::LeftButton);
@@ -209,13 +242,6 @@ private slots:
             QTest::keyClick(dlg.ui->edQuarto, Qt::Key_Delete);
         QVERIFY(dlg.NumeroQuarto.isEmpty());
         QVERIFY(dlg.ui->edQuarto->text().isEmpty());
-    }
-
-    void withoutASearchTheRoomButtonDoesNothing()
-    {
-        TfmPeriodo dlg;
-        dlg.ui->btQuarto->click();
-        QVERIFY(dlg.NumeroQuarto.isEmpty());
     }
 
     // Two turns of one prompt loop over holidays of different periods: each

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -160,6 +161,25 @@ private slots:
         QCOMPARE(page.rect.right(), form.QuickRep1.pageSize().width() - 10);
     }
 
+    void printingSendsThePagesOfTheRangeAsked()
+    {
+        SampleForm form(150, QPageSize::Letter);
+        const int n = form.QuickRep1.prepare();
+        QVERIFY(n >= 3);
+        // A printer that writes a file stands in for a real one.
+        const QString path = m_dir.filePath("impresso.pdf");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(path);
+        printer.setPageLayout(form.QuickRep1.document().pageLayout());
+        printer.setFromTo(2, 3);
+        form.QuickRep1.document().print(printer);
+        QCOMPARE(PdfText::pages(path), 2);
+        QVERIFY(PdfText::text(path, 1).contains(QStringLiteral("Página: 2/%1").arg(n)));
+        QVERIFY(PdfText::text(path, 2).contains(QStringLiteral("Página: 3/%1").arg(n)));
+        QCOMPARE(PdfText::pageSize(path), QSizeF(612, 792));
+    }
+
     void emissaoLeavesOutTheTimeAtMidnight_data()
     {
         QTest::addColumn<QDateTime>("now");
@@ -201,23 +221,6 @@ private slots:
         h = HeaderData::fromDatabase(m_db->db());
         QVERIFY(h.companyName.isEmpty() && h.address.isEmpty());
         m_db->recreate();
-    }
-
-    void programVersionKeepsFirstSecondAndFourthNumbers_data()
-    {
-        QTest::addColumn<QString>("fileVersion");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("four numbers") << "2.1.0.57" << "2.1.57";
-        QTest::newRow("third is dropped") << "3.4.5.6" << "3.4.6";
-        QTest::newRow("unset") << "" << "";
-        QTest::newRow("not a version") << "beta" << "";
-    }
-
-    void programVersionKeepsFirstSecondAndFourthNumbers()
-    {
-        QFETCH(QString, fileVersion);
-        QFETCH(QString, expected);
-        QCOMPARE(programVersion(fileVersion), expected);
     }
 
     void aPagePicturePrintsAloneOnAnyPainter()
