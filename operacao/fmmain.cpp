@@ -1,16 +1,615 @@
 #include "fmmain.h"
 #include "ui_fmmain.h"
 
+#include "clock.h"
+#include "dados.h"
+#include "database.h"
+#include "dialogs.h"
+#include "doorboard.h"
+#include "fmsobre.h"
+#include "formats.h"
+#include "paths.h"
+#include "portas.h"
+#include "priceday.h"
+#include "rastro.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QTimer>
+#include <cstdio>
+
 namespace operacao {
 
-TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfmMain)
+namespace {
+
+// A door picture of the icon list: open doors in green, the others in red.
+QIcon desenhaPorta(bool aberta)
+{
+    QPixmap p(37, 41);
+    p.fill(Qt::transparent);
+    QPainter g(&p);
+    g.setRenderHint(QPainter::Antialiasing);
+    g.setPen(QPen(Qt::black, 1));
+    g.setBrush(QColor(120, 80, 40));
+    g.drawRect(6, 2, 25, 37); // frame
+    if (aberta) {
+        g.setBrush(QColor(0, 160, 0));
+        const QPoint folha[] = {{6, 2}, {17, 6}, {17, 37}, {6, 39}};
+        g.drawPolygon(folha, 4);
+    } else {
+        g.setBrush(QColor(200, 0, 0));
+        g.drawRect(8, 4, 21, 33);
+        g.setBrush(Qt::yellow);
+        g.drawEllipse(QPoint(25, 21), 2, 2);
+    }
+    return QIcon(p);
+}
+
+void pintaTexto(QWidget *w, const QColor &cor)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::WindowText, cor);
+    p.setColor(QPalette::Text, cor);
+    w->setPalette(p);
+}
+
+const char *const diasSemana[] = {"Domingo", "Segunda-Feira", "Terça-Feira", "Quarta-Feira",
+                                  "Quinta-Feira", "Sexta-Feira", "Sábado"};
+const char *const meses[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
+                             "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
+
+} // namespace
+
+TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TfmMain>())
 {
     ui->setupUi(this);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(784, 543 + ui->MainMenu1->sizeHint().height());
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        move(s->availableGeometry().center() - rect().center());
+
+    PastaProgramas = QCoreApplication::applicationDirPath();
+    ImageList1 = {desenhaPorta(true), desenhaPorta(false)};
+
+    m_ini = dmDados->ArquivoIni.get();
+    m_config = std::make_unique<StationSettings>(*m_ini);
+    m_board = std::make_unique<RoomBoard>(dmDados->ConexaoBD());
+    m_board->setImagens(ImageList1);
+    qyCaixa.setConnection(dmDados->ConexaoBD());
+    qyCaixa.setSql(QStringLiteral("select * from caixa order by idcaixa"));
+    qyCaixa.setKeyField(QStringLiteral("idcaixa"));
+    const auto direita = Qt::AlignRight | Qt::AlignVCenter;
+    qyCaixa.setColumns({{"Data/Hora", "datahora"}, {"Login", "login"}, {"Descrição", "descricao"},
+                        {"Entrada", "entrada", "R$", direita}, {"Saída", "saida", "R$", direita},
+                        {"Saldo", "saldo", "R$", direita, true}});
+    qyCaixa.cellColor = [](const QSqlRecord &r, const GridQuery::Column &c) {
+        return DBGrid6DrawColumnCell(r.value("descricao").toString(), r.value("saldo").toDouble(), c.field);
+    };
+
+    tDataHora = criaTimer("tDataHora", 500, &TfmMain::tDataHoraTimer);
+    Timer1 = criaTimer("Timer1", 6000, &TfmMain::Timer1Timer);
+    Timer2 = criaTimer("Timer2", 10000, &TfmMain::Timer2Timer);
+    Timer3 = criaTimer("Timer3", 500, &TfmMain::Timer3Timer);
+    Timer4 = criaTimer("Timer4", 2000, &TfmMain::Timer4Timer);
+    Timer6 = criaTimer("Timer6", 5000, &TfmMain::Timer6Timer);
+    TmFaxina = criaTimer("TmFaxina", 3000, &TfmMain::TmFaxinaTimer);
+    tmencerraconta = criaTimer("tmencerraconta", 50000, &TfmMain::tmencerracontaTimer);
+    tmAPAGAR = criaTimer("tmAPAGAR", 300, &TfmMain::tmAPAGARTimer);
+
+    criaMenus();
+    ligaControles();
+    // Every key reaches the window before the focused control.
+    qApp->installEventFilter(this);
+
+    FormCreate();
+}
+
+TfmMain::~TfmMain()
+{
+    if (qApp)
+        qApp->removeEventFilter(this);
+}
+
+QTimer *TfmMain::criaTimer(const char *nome, int intervalo, void (TfmMain::*slot)())
+{
+    auto *t = new QTimer(this);
+    t->setObjectName(QString::fromLatin1(nome));
+    t->setInterval(intervalo);
+    connect(t, &QTimer::timeout, this, slot);
+    return t;
+}
+
+QList<QTimer *> TfmMain::timers() const
+{
+    return {tDataHora, Timer1, Timer2, Timer3, Timer4, Timer6, TmFaxina, tmencerraconta, tmAPAGAR};
+}
+
+void TfmMain::criaMenus()
+{
+    auto item = [this](QMenu *menu, QAction *&a, const char *nome, const QString &texto, bool ativo,
+                       void (TfmMain::*slot)() = nullptr) {
+        a = menu->addAction(texto);
+        a->setObjectName(QString::fromLatin1(nome));
+        a->setEnabled(ativo);
+        if (slot)
+            connect(a, &QAction::triggered, this, slot);
+    };
+    pmDesperta = new QMenu(this);
+    pmDesperta->setObjectName("pmDesperta");
+    item(pmDesperta, Despertar1, "Despertar1", "Despertar 1", false, &TfmMain::Despertar1Click);
+    item(pmDesperta, Despertador21, "Despertador21", "Despertar 2", false, &TfmMain::Despertador21Click);
+    item(pmDesperta, Cancelar1, "Cancelar1", "Cancelar", false, &TfmMain::DBGrid3DblClick);
+    item(pmDesperta, Limpezadoquarto1, "Limpezadoquarto1", "Limpeza do quarto", false, &TfmMain::Limpezadoquarto1Click);
+    item(pmDesperta, Ticket2, "Ticket2", "Ticket", false);
+    item(pmDesperta, Observaodehospedagem1, "Observaodehospedagem1", "Observação de hospedagem", false);
+    item(pmDesperta, Desassociarquarto1, "Desassociarquarto1", "Desassociar quarto", false);
+    item(pmDesperta, Adiantamento1, "Adiantamento1", "Adiantamento", false);
+
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName("PopupMenu2");
+    item(PopupMenu2, Despertar2, "Despertar2", "Despertar", false, &TfmMain::Despertar2Click);
+    item(PopupMenu2, Transferir1, "Transferir1", "Transferir", false, &TfmMain::DBGrid1DblClick);
+    PopupMenu2->setDefaultAction(Transferir1);
+    item(PopupMenu2, Ticket1, "Ticket1", "Ticket", false);
+    item(PopupMenu2, Faxina1, "Faxina1", "Iniciar faxina", false, &TfmMain::Faxina1Click);
+    connect(PopupMenu2, &QMenu::aboutToShow, this, &TfmMain::PopupMenu2Popup);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName("PopupMenu1");
+    item(PopupMenu1, Cancelar2, "Cancelar2", "Cancelar", false, &TfmMain::DBGrid5DblClick);
+    PopupMenu1->setDefaultAction(Cancelar2);
+    item(PopupMenu1, TransferirparaoutraUHJ1, "TransferirparaoutraUHJ1", "Transferir para outra UH", false);
+
+    auto popup = [this](QWidget *grid, QMenu *menu) {
+        grid->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(grid, &QWidget::customContextMenuRequested, this,
+                [grid, menu](const QPoint &p) { menu->popup(grid->mapToGlobal(p)); });
+    };
+    popup(ui->DBGrid3, pmDesperta);
+    popup(ui->dbgOcupados, pmDesperta);
+    popup(ui->DBGrid1, PopupMenu2);
+    popup(ui->DBGrid5, PopupMenu1);
+
+    connect(ui->Operao1, &QAction::triggered, this, &TfmMain::Operao1Click);
+    connect(ui->Sobre1, &QAction::triggered, this, &TfmMain::Sobre1Click);
     connect(ui->Sair1, &QAction::triggered, this, &TfmMain::Sair1Click);
 }
 
-TfmMain::~TfmMain() { delete ui; }
+void TfmMain::ligaControles()
+{
+    ligaGrade(ui->DBGrid1, &m_board->qyDesocupados);
+    ligaGrade(ui->DBGrid2, &m_board->qyPrecosDesocupados);
+    ligaGrade(ui->DBGrid3, &m_board->qyOcupados);
+    ligaGrade(ui->dbgOcupados, &m_board->qyOcupados);
+    ui->DBGrid3->setColumnHidden(1, true);
+    ui->DBGrid3->setColumnHidden(3, true);
+    ligaGrade(ui->dbgArrumando, &m_board->qyArrumando);
+    ligaGrade(ui->DBGrid4, &m_board->qyLocaisAcesso);
+    ligaGrade(ui->DBGrid5, &m_board->qyConsumo);
+    ligaGrade(ui->DBGrid6, &qyCaixa);
+    ui->ListView1->setModel(&m_board->portas);
+    ui->ListView1->setViewMode(QListView::IconMode);
+    ui->ListView1->setIconSize(QSize(37, 41));
+    ui->ListView1->setMovement(QListView::Static);
+    ui->ListView1->setResizeMode(QListView::Adjust);
+    ui->ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
-void TfmMain::Sair1Click() { close(); }
+    pintaTexto(ui->GroupBox1, Qt::darkGreen);
+    pintaTexto(ui->GroupBox2, Qt::red);
+    pintaTexto(ui->GroupBox3, QColor(128, 0, 0));
+
+    // The occupied room's consumption grid columns; the consumption handlers own the rest.
+    m_board->qyConsumo.setColumns({{"Descrição", "descricao"}, {"Qtd", "quantidade", {}, Qt::AlignRight | Qt::AlignVCenter},
+                                   {"Valor", "valor", "0.00", Qt::AlignRight | Qt::AlignVCenter}});
+
+    connect(&m_board->qyDesocupados, &GridQuery::currentChanged, this, [this] {
+        ui->DBMemo1->setPlainText(m_board->qyDesocupados.value("acessorios").toString());
+    });
+    connect(&m_board->qyOcupados, &GridQuery::currentChanged, this, &TfmMain::dsqyOcupadosDataChange);
+    connect(ui->TabbedNotebook1, &QTabWidget::currentChanged, this, &TfmMain::TabbedNotebook1Change);
+    connect(ui->Button1, &QPushButton::clicked, this, &TfmMain::Button1Click);
+    connect(ui->BitBtn8, &QPushButton::clicked, this, &TfmMain::Despertar1Click);
+    connect(ui->BitBtn3, &QPushButton::clicked, this, &TfmMain::BitBtn3Click);
+    connect(ui->DBGrid1, &QAbstractItemView::doubleClicked, this, &TfmMain::DBGrid1DblClick);
+    connect(ui->DBGrid3, &QAbstractItemView::doubleClicked, this, &TfmMain::DBGrid3DblClick);
+    connect(ui->dbgArrumando, &QAbstractItemView::doubleClicked, this, &TfmMain::dbgArrumandoDblClick);
+    connect(ui->DBGrid5, &QAbstractItemView::doubleClicked, this, &TfmMain::DBGrid5DblClick);
+}
+
+template <class F>
+void TfmMain::guarda(bool &emCurso, F &&f)
+{
+    if (emCurso || m_fechado)
+        return;
+    emCurso = true;
+    try {
+        f();
+    } catch (const DbError &e) {
+        try {
+            Db::rollback(dmDados->ConexaoBD());
+        } catch (const DbError &) {
+        }
+        Dialogs::error(e.text());
+    } catch (const std::exception &e) {
+        Dialogs::error(QString::fromLocal8Bit(e.what()));
+    }
+    emCurso = false;
+}
+
+// ------------------------------------------------------------------ life
+
+void TfmMain::FormCreate()
+{
+    guarda(m_emCriacao, [this] {
+        GravaRastro("1");
+        UltimoHospedeVip = 0;
+        CortesiaPontos = false;
+        Faxina1->setEnabled(dmDados->DireitoFaxina);
+        ui->TabbedNotebook1->setTabVisible(ui->TabbedNotebook1->indexOf(ui->TabSheet4), dmDados->DireitoCaixa);
+
+        tempoencerra = Db::scalar(dmDados->ConexaoBD(), QStringLiteral("select tempoencerra from parametr"));
+
+        m_board->setOrdemNumero(m_config->ordem() == 1);
+
+        if (!m_config->obsHosp()) {
+            ui->dbgOcupados->resize(ui->dbgOcupados->width(), 167);
+            ui->button6->hide();
+            ui->Label19->hide();
+            ui->ComboBox1->hide();
+        }
+
+        ContadorTimer2 = 0;
+        ui->TabbedNotebook1->setCurrentIndex(0);
+        GravaRastro("2");
+        GravaRastro("3");
+
+        ArquivoDespertador = m_config->DESPERTA;
+        DespertadorAtivo = m_config->DESP;
+        ui->Panel1->setText(dmDados->NomeOperador);
+        ui->BitBtn8->setEnabled(DespertadorAtivo);
+        Despertar2->setEnabled(DespertadorAtivo);
+
+        GravaRastro("4");
+        m_board->qyOcupados.open();
+        GravaRastro("5");
+        m_board->qyDesocupados.open();
+        GravaRastro("6");
+        m_board->qyArrumando.open();
+        GravaRastro("7");
+        m_board->qyConsumo.open();
+        GravaRastro("8");
+        m_board->MontaListaPortas();
+        GravaRastro("9");
+
+        if (m_config->COMUNICAPORTA && m_config->USARCONTROLEDEPORTAS && !m_config->modulomesa) {
+            GravaRastro("10");
+            ui->Label37->setText(QStringLiteral("Iniciando comunicação..."));
+            Doors::board().Prepara(1, 1, 48);
+            ui->Label37->setText(QStringLiteral("Comunicação iniciada"));
+        }
+    });
+    for (QTimer *t : timers())
+        t->start();
+}
+
+void TfmMain::showEvent(QShowEvent *e)
+{
+    QMainWindow::showEvent(e);
+    if (!m_mostrado) {
+        m_mostrado = true;
+        FormShow();
+    }
+}
+
+void TfmMain::FormShow()
+{
+    guarda(m_emExibicao, [this] {
+        GravaRastro("11");
+        CalculaDiaPreco();
+        dmDados->GravaAnormal(QStringLiteral("Entrada no módulo Operação"), dmDados->NomeOperador,
+                              QStringLiteral("O"), QStringLiteral("001"));
+        dmDados->Commit();
+        m_config->gravaInicio(Clock::get().now());
+        QApplication::restoreOverrideCursor();
+    });
+    GravaRastro("12");
+    Timer1Timer();
+    GravaRastro("13");
+    Timer1->start();
+    Timer2Timer();
+    GravaRastro("14");
+    Timer2->start();
+    guarda(m_emExibicao, [this] {
+        MostraDataTela();
+        tDataHora->start();
+        ui->lbRelogio->setText(Formats::formataData(QStringLiteral("hh:nn"), dmDados->DataHoraAtual));
+        if (m_config->leVIP()) {
+            GravaRastro("15");
+            CarregaDigitais();
+            GravaRastro("16");
+        }
+        m_board->qyOcupados.tag = 0;
+        GravaRastro("17");
+        m_board->qyPrecosDesocupados.refresh();
+    });
+}
+
+void TfmMain::closeEvent(QCloseEvent *e)
+{
+    QApplication::restoreOverrideCursor();
+    FechaTudo();
+    e->accept();
+}
+
+void TfmMain::FechaTudo()
+{
+    if (m_fechado)
+        return;
+    for (GridQuery *q : m_board->findChildren<GridQuery *>())
+        q->close();
+    qyCaixa.close();
+    for (QTimer *t : findChildren<QTimer *>())
+        t->stop();
+    m_fechado = true;
+    // An orderly end keeps what was written: the data module commits, then disconnects.
+    if (dmDados)
+        dmDados->DataModuleDestroy();
+}
+
+void TfmMain::Sair1Click()
+{
+    FechaTudo();
+    QCoreApplication::exit(0);
+}
+
+void TfmMain::Operao1Click()
+{
+    // The owner's program sits beside this one; a missing or refused start says so.
+    const QString programa = Paths::findNoCase(PastaProgramas, QStringLiteral("administracao"));
+    const QFileInfo info(programa);
+    if (!info.isFile() || !info.isExecutable() || !QProcess::startDetached(programa, {}, PastaProgramas))
+        Dialogs::plain(QStringLiteral("Módulo não disponível!"));
+}
+
+void TfmMain::Sobre1Click()
+{
+    TfmSobre fmSobre(this);
+    fmSobre.exec();
+}
+
+// ------------------------------------------------------------------ clock
+
+void TfmMain::CalculaDiaPreco()
+{
+    if (!dmDados->DataHoraAtual.isValid())
+        dmDados->DataHoraAtual = Clock::get().now();
+    tDataHora->setInterval(10000);
+    const QDateTime agora = dmDados->DataHoraAtual;
+    ui->lbRelogio->setText(Formats::formataData(QStringLiteral("hh:nn"), agora));
+    const QString codigo = PriceDay::code(dmDados->ConexaoBD(), agora, dmDados->HoraEncerramentoDia);
+    GridQuery &precos = m_board->qyPrecosDesocupados;
+    if (codigo != precos.param(QStringLiteral("pards")).toString()) {
+        precos.close();
+        precos.setParam(QStringLiteral("pards"), codigo);
+        precos.open();
+        QApplication::restoreOverrideCursor();
+    }
+    if (ui->lbRelogio->text() == QLatin1String("00:00"))
+        MostraDataTela();
+}
+
+void TfmMain::tDataHoraTimer()
+{
+    guarda(m_emDataHora, [this] {
+        GravaRastro("tdatahora inicio.....");
+        CalculaDiaPreco();
+        GravaRastro("tdatahora fim.....");
+    });
+}
+
+void TfmMain::MostraDataTela()
+{
+    const QDateTime agora = dmDados->DataHoraAtual.isValid() ? dmDados->DataHoraAtual : Clock::get().now();
+    ui->lbRelogio->setText(Formats::formataData(QStringLiteral("hh:nn"), agora));
+    ui->lbSemana->setText(QString::fromUtf8(diasSemana[agora.date().dayOfWeek() % 7]));
+    ui->lbMes->setText(Formats::formataData(QStringLiteral("dd"), agora.date()) + QStringLiteral(" de ")
+                       + QString::fromUtf8(meses[agora.date().month() - 1]));
+    try {
+        const QDate hoje = agora.date();
+        QSqlQuery q = Db::exec(dmDados->ConexaoBD(),
+                               QStringLiteral("select dia from feriados where dia in (:phoje, :pamanha)"),
+                               {{"phoje", hoje}, {"pamanha", hoje.addDays(1)}});
+        bool feriado = false, vespera = false;
+        while (q.next()) {
+            feriado = feriado || q.value(0).toDate() == hoje;
+            vespera = vespera || q.value(0).toDate() == hoje.addDays(1);
+        }
+        const QColor cor = feriado ? Qt::red : vespera ? Qt::green : Qt::blue;
+        for (QLabel *l : {ui->lbSemana, ui->lbMes})
+            l->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));
+    } catch (const DbError &) {
+        // The labels keep their colour.
+    }
+}
+
+// ------------------------------------------------------------------ timers
+
+void TfmMain::Timer1Timer()
+{
+    guarda(m_emTimer1, [] {
+        GravaRastro("timer1 inicio.....");
+        dmDados->DataHoraAtual = Clock::get().now();
+        // The door poll comes here.
+        GravaRastro("timer1 fim.....");
+    });
+}
+
+void TfmMain::Timer2Timer()
+{
+    guarda(m_emTimer2, [this] {
+        GravaRastro("timer2 inicio.....");
+        // The external monitor's state and heartbeat come here.
+        if (++ContadorTimer2 >= 6) {
+            ContadorTimer2 = 0;
+            MostraDataTela();
+            // The wake-up alarms come here when DespertadorAtivo.
+        }
+        Timer2->start();
+        GravaRastro("timer2 fim.....");
+        dmDados->Commit();
+    });
+}
+
+void TfmMain::Timer3Timer()
+{
+    ui->Button1->setEnabled(true);
+    Timer3->stop();
+}
+
+void TfmMain::Timer4Timer()
+{
+    guarda(m_emTimer4, [this] {
+        GravaRastro("timer4 inicio.....");
+        // While a bill stands ready to close on the external-module page the
+        // occupied list stays as it is; the change is picked up afterwards.
+        const bool adia = ui->TabbedNotebook1->currentWidget() == ui->TabSheet3 && ui->buSair->isEnabled();
+        m_board->verificaMudancas(adia);
+        GravaRastro("timer4 fim.....");
+    });
+}
+
+void TfmMain::Timer6Timer()
+{
+    guarda(m_emTimer6, [] {
+        GravaRastro("timer6 inicio.....");
+        // The access-point sensors come here.
+        GravaRastro("timer6 fim.....");
+    });
+}
+
+void TfmMain::TmFaxinaTimer()
+{
+    // The automatic end of cleaning comes here.
+}
+
+void TfmMain::tmencerracontaTimer()
+{
+    // The closing reminders come here.
+}
+
+void TfmMain::tmAPAGARTimer()
+{
+    ui->Label39->setVisible(ui->Label39->isHidden());
+    ui->Label39->setText(CortesiaPontos ? QStringLiteral("CORTESIA") : QStringLiteral("NORMAL"));
+}
+
+// ------------------------------------------------------------------ keys
+
+bool TfmMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == this) {
+        auto *k = static_cast<QKeyEvent *>(event);
+        if (FormKeyDown(k->key(), k->modifiers()))
+            return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const auto mods = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (key == Qt::Key_F2 && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
+        bool feito = false;
+        guarda(m_emTecla, [&] {
+            Db::exec(dmDados->ConexaoBD(), QStringLiteral("update aptos set usarporta = 0"));
+            dmDados->Commit();
+            feito = true;
+        });
+        if (feito)
+            Dialogs::plain(QStringLiteral("Quartos bloqueados"));
+        return true;
+    }
+    return false;
+}
+
+// ------------------------------------------------------------------ board
+
+QString TfmMain::LeStatusPortas() { return operacao::LeStatusPortas(*m_config); }
+
+void TfmMain::dsqyOcupadosDataChange()
+{
+    guarda(m_emLista, [this] {
+        GridQuery &q = m_board->qyOcupados;
+        CarregaQuartosAssociar();
+        ui->gbCortesia->setEnabled(false);
+        ui->btCortesia->setEnabled(false);
+        const bool semPontos = q.value(QStringLiteral("pontuacaoporvisita")).toInt() == 0;
+        if (semPontos)
+            CortesiaPontos = false;
+        if (!m_config->VIP() || q.tag == 1 || semPontos)
+            return;
+        const int idhospede = q.value(QStringLiteral("idhospede")).toInt();
+        if (idhospede != UltimoHospedeVip) {
+            CortesiaPontos = false;
+            VerificaPontuacao();
+        }
+        if (idhospede > 0) {
+            ui->gbCortesia->setEnabled(true);
+            VerificaPontuacao();
+        }
+        UltimoHospedeVip = idhospede;
+    });
+}
+
+void TfmMain::TabbedNotebook1Change()
+{
+    guarda(m_emPagina, [this] {
+        m_board->AtualizaListas();
+        LimpaConta();
+        CarregaQuartosAssociar();
+        qyCaixa.refresh();
+        ui->Button1->setEnabled(true);
+    });
+}
+
+QVariant TfmMain::DBGrid6DrawColumnCell(const QString &descricao, double saldo, const QString &campo)
+{
+    if (campo == QLatin1String("saldo"))
+        return QColor(saldo >= 0 ? Qt::blue : Qt::red);
+    if (descricao.startsWith(QStringLiteral("Sangria:")) || campo == QLatin1String("saida"))
+        return QColor(Qt::red);
+    if (descricao.startsWith(QStringLiteral("Reforço:")) || campo == QLatin1String("entrada"))
+        return QColor(Qt::blue);
+    return QColor(Qt::black);
+}
+
+// ------------------------------------------------------------------ entry points
+
+void TfmMain::Button1Click() {}
+void TfmMain::DBGrid1DblClick() {}
+void TfmMain::DBGrid3DblClick() {}
+void TfmMain::dbgArrumandoDblClick() {}
+void TfmMain::DBGrid5DblClick() {}
+void TfmMain::Limpezadoquarto1Click() {}
+void TfmMain::PopupMenu2Popup() {}
+void TfmMain::Faxina1Click() {}
+void TfmMain::Despertar1Click() {}
+void TfmMain::Despertador21Click() {}
+void TfmMain::Despertar2Click() {}
+void TfmMain::BitBtn3Click() {}
+void TfmMain::CarregaQuartosAssociar() {}
+void TfmMain::VerificaPontuacao() {}
+void TfmMain::LimpaConta() {}
+void TfmMain::CarregaDigitais() {}
 
 } // namespace operacao

@@ -1,22 +1,162 @@
 #pragma once
+#include "gridquery.h"
+#include "roomboard.h"
+#include "stationsettings.h"
+
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
+#include <QTime>
+#include <QVariant>
+#include <memory>
+
+class QMenu;
+class QAction;
+class QTimer;
+class QLabel;
 
 namespace operacao {
 
-namespace Ui { class TfmMain; }
+namespace Ui {
+class TfmMain;
+}
 
-// The front desk's main window.
+// The front desk's main window: the room board, the pages of consumption and
+// bill, external module and cash book, the timers that keep the desk alive, and
+// the handlers that the operator's actions reach. Handlers collect what was
+// chosen and hand the work to the classes that a test can drive alone.
 class TfmMain : public QMainWindow {
     Q_OBJECT
 public:
+    // Runs FormCreate; the data module must be connected.
     explicit TfmMain(QWidget *parent = nullptr);
     ~TfmMain() override;
 
-    Ui::TfmMain *ui;
+    std::unique_ptr<Ui::TfmMain> ui;
+
+    StationSettings &config() { return *m_config; }
+    RoomBoard &board() { return *m_board; }
+
+    // The lists of the board, by the names the handlers use.
+    GridQuery &qyDesocupados() { return m_board->qyDesocupados; }
+    GridQuery &qyOcupados() { return m_board->qyOcupados; }
+    GridQuery &qyArrumando() { return m_board->qyArrumando; }
+    GridQuery &qyConsumo() { return m_board->qyConsumo; }
+    GridQuery &qyLocaisAcesso() { return m_board->qyLocaisAcesso; }
+    GridQuery &qyPrecosDesocupados() { return m_board->qyPrecosDesocupados; }
+    GridQuery qyCaixa{QStringLiteral("qyCaixa")};
+
+    // State kept by the window.
+    QVariant tempoencerra;           // parametr.tempoencerra, read at creation
+    int UltimoHospedeVip = 0;        // last guest seen by the courtesy panel
+    bool CortesiaPontos = false;     // courtesy by VIP points chosen for the selected guest
+    int ContadorTimer2 = 0;
+    bool DespertadorAtivo = false;   // [CONFIG] DESP
+    QString ArquivoDespertador;      // [CONFIG] DESPERTA
+
+    // Timers, by their names.
+    QTimer *tDataHora, *Timer1, *Timer2, *Timer3, *Timer4, *Timer6, *TmFaxina, *tmencerraconta, *tmAPAGAR;
+    QList<QTimer *> timers() const;
+
+    // Menus.
+    QMenu *pmDesperta, *PopupMenu1, *PopupMenu2;
+    QAction *Despertar1, *Despertador21, *Cancelar1, *Limpezadoquarto1, *Ticket2, *Observaodehospedagem1,
+        *Desassociarquarto1, *Adiantamento1;
+    QAction *Despertar2, *Transferir1, *Ticket1, *Faxina1;
+    QAction *Cancelar2, *TransferirparaoutraUHJ1;
+    // The two door pictures: open, then closed.
+    QList<QIcon> ImageList1;
+
+    // Where the sibling programs are looked for (the programs' folder).
+    QString PastaProgramas;
+
+    // Refresh and count routines (the board's), for the handlers of the window.
+    void AtualizaDesocupados() { m_board->AtualizaDesocupados(); }
+    void AtualizaOcupados() { m_board->AtualizaOcupados(); }
+    void AtualizaArrumando() { m_board->AtualizaArrumando(); }
+    void AtualizaListas() { m_board->AtualizaListas(); }
+    void AtualizaConsumo() { m_board->AtualizaConsumo(); }
+    int ContaOcupados() { return m_board->ContaOcupados(); }
+    int ContaDesocupados() { return m_board->ContaDesocupados(); }
+    int ContaConsumo() { return m_board->ContaConsumo(); }
+
+    // The door string, as the door poll and the room commands read it.
+    QString LeStatusPortas();
+
+    // Handles a key before the focused control; true when it was used.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+
+    // Cell colour of the cash grid.
+    static QVariant DBGrid6DrawColumnCell(const QString &descricao, double saldo, const QString &campo);
 
 public slots:
-    // Ends the program; the data module commits and disconnects as it goes.
+    void FormCreate();
+    void FormShow();
+    void FechaTudo();
+    void CalculaDiaPreco();
+    void MostraDataTela();
+
+    // Timers.
+    void tDataHoraTimer();
+    void Timer1Timer();
+    void Timer2Timer();
+    void Timer3Timer();
+    void Timer4Timer();
+    void Timer6Timer();
+    void TmFaxinaTimer();
+    void tmencerracontaTimer();
+    void tmAPAGARTimer();
+
+    // Menus.
+    void Operao1Click();
+    void Sobre1Click();
     void Sair1Click();
+
+    // Board reactions.
+    void dsqyOcupadosDataChange();
+    void TabbedNotebook1Change();
+
+    // Filled by the room, bill and cash handlers as they come.
+    void Button1Click();
+    void DBGrid1DblClick();
+    void DBGrid3DblClick();
+    void dbgArrumandoDblClick();
+    void DBGrid5DblClick();
+    void Limpezadoquarto1Click();
+    void PopupMenu2Popup();
+    void Faxina1Click();
+    void Despertar1Click();
+    void Despertador21Click();
+    void Despertar2Click();
+    void BitBtn3Click();
+    void CarregaQuartosAssociar();
+    void VerificaPontuacao();
+    void LimpaConta();
+    void CarregaDigitais();
+
+protected:
+    void showEvent(QShowEvent *e) override;
+    void closeEvent(QCloseEvent *e) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    // One handler or tick: a database failure rolls back, shows the error box and
+    // the program goes on; the same handler is not entered again meanwhile.
+    template <class F>
+    void guarda(bool &emCurso, F &&f);
+    QTimer *criaTimer(const char *nome, int intervalo, void (TfmMain::*slot)());
+    void criaMenus();
+    void ligaControles();
+
+    IniFile *m_ini = nullptr;
+    std::unique_ptr<StationSettings> m_config;
+    std::unique_ptr<RoomBoard> m_board;
+    bool m_mostrado = false;
+    bool m_fechado = false;
+    // Handlers in progress.
+    bool m_emCriacao = false, m_emExibicao = false, m_emDataHora = false, m_emTimer1 = false, m_emTimer2 = false,
+         m_emTimer4 = false, m_emTimer6 = false, m_emFaxina = false, m_emEncerra = false, m_emTecla = false,
+         m_emLista = false, m_emPagina = false;
 };
 
 } // namespace operacao

@@ -1,0 +1,233 @@
+#include "gridquery.h"
+
+#include "database.h"
+#include "formats.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QLocale>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTableView>
+
+namespace operacao {
+
+GridQuery::GridQuery(const QString &name, QObject *parent) : QAbstractTableModel(parent)
+{
+    setObjectName(name);
+}
+
+void GridQuery::setColumns(const QList<Column> &columns)
+{
+    beginResetModel();
+    m_columns = columns;
+    endResetModel();
+}
+
+void GridQuery::fetch()
+{
+    m_rows.clear();
+    m_open = false;
+    // Values always travel bound; only the parameters the text names are bound.
+    QVariantMap binds;
+    for (auto it = m_params.cbegin(); it != m_params.cend(); ++it)
+        if (m_sql.contains(QRegularExpression(QStringLiteral(":%1\\b").arg(QRegularExpression::escape(it.key())))))
+            binds.insert(it.key(), it.value());
+    QSqlQuery q(m_db);
+    if (binds.isEmpty()) {
+        // One round trip for the polled lists.
+        q.setForwardOnly(true);
+        if (!q.exec(m_sql))
+            throw DbError::from(q.lastError());
+    } else {
+        q = Db::exec(m_db, m_sql, binds);
+    }
+    while (q.next())
+        m_rows.append(q.record());
+    m_open = true;
+}
+
+void GridQuery::open()
+{
+    beginResetModel();
+    try {
+        fetch();
+    } catch (...) {
+        m_current = -1;
+        endResetModel();
+        emit currentChanged();
+        throw;
+    }
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    endResetModel();
+    emit currentChanged();
+}
+
+void GridQuery::close()
+{
+    if (!m_open && m_rows.isEmpty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    m_open = false;
+    m_current = -1;
+    endResetModel();
+    emit currentChanged();
+}
+
+void GridQuery::reopen(const QString &keyField)
+{
+    const QVariant key = keyField.isEmpty() ? QVariant() : value(keyField);
+    beginResetModel();
+    try {
+        fetch();
+    } catch (...) {
+        m_current = -1;
+        endResetModel();
+        emit currentChanged();
+        throw;
+    }
+    m_current = m_rows.isEmpty() ? -1 : 0;
+    if (key.isValid() && !key.isNull()) {
+        const QString k = key.toString();
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (m_rows[i].value(keyField).toString() == k) {
+                m_current = i;
+                break;
+            }
+    }
+    endResetModel();
+    emit currentChanged();
+}
+
+void GridQuery::setCurrent(int row)
+{
+    if (row < 0 || row >= m_rows.size() || row == m_current)
+        return;
+    m_current = row;
+    emit currentChanged();
+}
+
+bool GridQuery::locate(const QString &field, const QVariant &v)
+{
+    const QString k = v.toString();
+    for (int i = 0; i < m_rows.size(); ++i)
+        if (m_rows[i].value(field).toString() == k) {
+            setCurrent(i);
+            return true;
+        }
+    return false;
+}
+
+QVariant GridQuery::value(int row, const QString &field) const
+{
+    if (row < 0 || row >= m_rows.size())
+        return {};
+    return m_rows[row].value(field);
+}
+
+void GridQuery::setMaster(GridQuery *master, const QString &masterField, const QString &paramName)
+{
+    m_master = master;
+    m_masterField = masterField;
+    m_masterParam = paramName;
+    setParam(paramName, master->value(masterField));
+    connect(master, &GridQuery::currentChanged, this, [this] {
+        const QVariant v = m_master->value(m_masterField);
+        setParam(m_masterParam, v.isValid() ? v : QVariant());
+        if (m_open)
+            reopen(m_key);
+    });
+}
+
+int GridQuery::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }
+int GridQuery::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_columns.size()); }
+
+QString GridQuery::text(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_columns.size())
+        return {};
+    const Column &c = m_columns[column];
+    const QVariant v = m_rows[row].value(c.field);
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return c.format.isEmpty() ? Formats::dataHora(v.toDateTime()) : Formats::formataData(c.format, v.toDateTime());
+    case QMetaType::QDate:
+        return c.format.isEmpty() ? Formats::data(v.toDate()) : Formats::formataData(c.format, v.toDate());
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (c.format == QLatin1String("R$"))
+            return Formats::reais(Dinheiro::fromReais(v.toDouble()));
+        if (c.format == QLatin1String("0.00"))
+            return Formats::numero(v.toDouble(), 2);
+        return QLocale(QLocale::Portuguese, QLocale::Brazil).toString(v.toDouble(), 'g', 15);
+    default:
+        return v.toString();
+    }
+}
+
+QVariant GridQuery::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_rows.size() || index.column() >= m_columns.size())
+        return {};
+    const Column &c = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return text(index.row(), index.column());
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(c.align);
+    case Qt::FontRole:
+        if (c.bold) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    case Qt::ForegroundRole:
+        return cellColor ? cellColor(m_rows[index.row()], c) : QVariant();
+    default:
+        return {};
+    }
+}
+
+QVariant GridQuery::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
+        return m_columns[section].caption;
+    return QAbstractTableModel::headerData(section, orientation, role);
+}
+
+void ligaGrade(QTableView *grid, GridQuery *query)
+{
+    grid->setModel(query);
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    auto follow = [grid, query] {
+        const int row = query->current();
+        QItemSelectionModel *sel = grid->selectionModel();
+        if (row < 0) {
+            sel->clear();
+            return;
+        }
+        if (sel->currentIndex().row() == row && sel->isRowSelected(row, {}))
+            return;
+        const QModelIndex idx = query->index(row, 0);
+        sel->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        grid->scrollTo(idx);
+    };
+    QObject::connect(query, &GridQuery::currentChanged, grid, follow);
+    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, query,
+                     [query](const QModelIndex &cur) {
+                         if (cur.isValid())
+                             query->setCurrent(cur.row());
+                     });
+    follow();
+}
+
+} // namespace operacao

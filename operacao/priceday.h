@@ -1,0 +1,29 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+
+namespace operacao {
+
+// The day code that picks a row of the price table: "1" Sunday to "7" Saturday,
+// "8" a holiday, "9" the eve of a holiday, for the business day that starts at
+// `horaEncerramento` o'clock. The board's prices and the bill use the same one.
+namespace PriceDay {
+
+// The closing hour as a usable hour: outside 0..23 it is clamped, and the first
+// time each bad value shows up it is logged (never a box on every tick).
+int horaValida(int horaEncerramento);
+
+// The date of the business day that `t` belongs to: the day before when `t` is
+// earlier than its own date at the closing hour.
+QDate businessDay(const QDateTime &t, int horaEncerramento);
+
+// The code of business day `d`, given whether it and the next day are holidays.
+QString code(const QDate &d, bool feriado, bool vesperaDeFeriado);
+
+// The code for the time `t`, with the holidays of `feriados`. Throws DbError.
+QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento);
+
+} // namespace PriceDay
+} // namespace operacao

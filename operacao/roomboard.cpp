@@ -1,0 +1,215 @@
+#include "roomboard.h"
+
+#include "database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace operacao {
+
+namespace {
+// Every list joins the room's class, so a room whose class is gone is in none.
+const QString sqlDesocupados = QStringLiteral(
+    "select aptos.codigo, aptos.descricao as descapto, aptos.porta, aptos.usarporta, aptos.numero, aptos.chamar, "
+    "aptos.classificacao, aptos.acessorios, aptos.Data_rodizio, aptos.Hospede, classif.descricao "
+    "from aptos inner join classif on aptos.classificacao = classif.codigo "
+    "where aptos.situacao = '0' order by ");
+const QString porRodizio = QStringLiteral("aptos.data_rodizio");
+const QString porNumero = QStringLiteral("aptos.numero");
+
+QSqlQuery roda(const QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(sql))
+        throw DbError::from(q.lastError());
+    return q;
+}
+} // namespace
+
+RoomBoard::RoomBoard(const QSqlDatabase &db, QObject *parent) : QObject(parent), m_db(db)
+{
+    const QString codigo = QStringLiteral("codigo");
+    for (GridQuery *q : {&qyDesocupados, &qyOcupados, &qyArrumando, &qyConsumo, &qyLocaisAcesso, &qyPrecosDesocupados}) {
+        q->setParent(this);
+        q->setConnection(db);
+    }
+
+    qyDesocupados.setSql(sqlDesocupados + porRodizio);
+    qyDesocupados.setKeyField(codigo);
+    qyDesocupados.setColumns({{"Número", "numero"}, {"Classificação", "descricao"}, {"Descrição", "descapto"},
+                              {"Chamar", "chamar"}});
+
+    qyOcupados.setSql(QStringLiteral(
+        "select aptos.*, classif.pontuacaoporvisita, classif.pontuacaocortesia "
+        "from aptos inner join classif on aptos.classificacao = classif.codigo "
+        "where aptos.situacao = '1' order by aptos.numero"));
+    qyOcupados.setKeyField(codigo);
+    qyOcupados.tag = 1; // until the window has been shown
+    // Both occupied grids show this list; the one of the first page hides "Descrição" and "Saída".
+    qyOcupados.setColumns({{"Número", "numero", {}, Qt::AlignCenter}, {"Descrição", "descricao"},
+                           {"Entrada", "datahora_e"}, {"Saída", "datahora_s"}, {"Chamar", "chamar"},
+                           {"Hóspede", "hospede"}, {"% Desc", "tipohosp"}});
+
+    qyArrumando.setSql(QStringLiteral(
+        "select aptos.numero, aptos.classificacao, aptos.codigo, aptos.datahora_s, aptos.iniciofaxina, "
+        "classif.descricao, aptos.usarporta "
+        "from aptos inner join classif on aptos.classificacao = classif.codigo "
+        "where aptos.situacao = '2' order by aptos.numero"));
+    qyArrumando.setKeyField(codigo);
+    qyArrumando.setColumns({{"Número", "numero"}, {"Início da Faxina", "iniciofaxina", "dd/mm/yyyy hh:nn"},
+                            {"Descrição", "descricao"}});
+
+    qyConsumo.setSql(QStringLiteral("select * from consumo where numero = :codigo order by contador"));
+    qyConsumo.setKeyField(QStringLiteral("contador"));
+    qyConsumo.setMaster(&qyOcupados, codigo, codigo);
+
+    qyLocaisAcesso.setSql(QStringLiteral("select * from locaisacesso where situacao = 'A' order by descricao"));
+    qyLocaisAcesso.setKeyField(QStringLiteral("idacesso"));
+    qyLocaisAcesso.setColumns({{"Descrição", "descricao"}, {"Abertura", "datahoraabertura"}});
+
+    qyPrecosDesocupados.setSql(QStringLiteral(
+        "select * from precos where cod_class = :classificacao and diasemana = :pards order by diasemana, qtdhora"));
+    qyPrecosDesocupados.setKeyField(QStringLiteral("cod_preco"));
+    qyPrecosDesocupados.setParam(QStringLiteral("pards"), QString());
+    qyPrecosDesocupados.setMaster(&qyDesocupados, QStringLiteral("classificacao"), QStringLiteral("classificacao"));
+    qyPrecosDesocupados.setColumns({{"Horas", "qtdhora", {}, Qt::AlignRight | Qt::AlignVCenter},
+                                    {"Valor", "valor", "0.00", Qt::AlignRight | Qt::AlignVCenter}});
+}
+
+void RoomBoard::setOrdemNumero(bool numero)
+{
+    qyDesocupados.setSql(sqlDesocupados + (numero ? porNumero : porRodizio));
+}
+
+void RoomBoard::AtualizaDesocupados() { qyDesocupados.reopen(QStringLiteral("codigo")); }
+
+void RoomBoard::AtualizaOcupados() { qyOcupados.reopen(QStringLiteral("codigo")); }
+
+void RoomBoard::AtualizaArrumando() { qyArrumando.reopen(QStringLiteral("codigo")); }
+
+void RoomBoard::AtualizaListas()
+{
+    qyDesocupados.refresh();
+    qyArrumando.refresh();
+    qyConsumo.refresh();
+    AtualizaOcupados();
+}
+
+void RoomBoard::AtualizaConsumo() { qyConsumo.refresh(); }
+
+int RoomBoard::ContaOcupados()
+{
+    return Db::scalar(m_db, QStringLiteral("select count(*) from aptos where situacao = '1'")).toInt();
+}
+
+int RoomBoard::ContaDesocupados()
+{
+    return Db::scalar(m_db, QStringLiteral("select count(*) from aptos where situacao = '0'")).toInt();
+}
+
+int RoomBoard::ContaConsumo()
+{
+    const QVariant codigo = qyOcupados.value(QStringLiteral("codigo"));
+    return Db::scalar(m_db, QStringLiteral("select count(*) from consumo where numero = :codigo"),
+                      {{"codigo", codigo.isValid() ? codigo : QVariant()}})
+        .toInt();
+}
+
+QList<RoomBoard::Porta> RoomBoard::lePortas()
+{
+    // The key breaks ties, so two rooms with the same caption keep their icons.
+    QSqlQuery q = roda(m_db, QStringLiteral(
+        "select descricaoparaportas, situacaodaporta from aptos order by descricaoparaportas, codigo"));
+    QList<Porta> r;
+    while (q.next())
+        r.append({q.value(0).toString(), q.value(1).toString()});
+    return r;
+}
+
+void RoomBoard::poeImagem(QStandardItem *item, const QString &situacaodaporta)
+{
+    const int imagem = situacaodaporta == QLatin1String("A") ? 0 : 1;
+    item->setData(imagem, ImagemRole);
+    if (imagem < m_imagens.size())
+        item->setIcon(m_imagens[imagem]);
+}
+
+void RoomBoard::MontaListaPortas()
+{
+    const QList<Porta> lidas = lePortas();
+    m_estadoPortas.clear();
+    portas.clear();
+    for (const Porta &p : lidas) {
+        m_estadoPortas.append(p.situacao);
+        auto *item = new QStandardItem(p.descricao);
+        item->setEditable(false);
+        poeImagem(item, p.situacao);
+        portas.appendRow(item);
+    }
+}
+
+void RoomBoard::AtualizaListaPortas()
+{
+    qyLocaisAcesso.refresh();
+    QStringList estado;
+    for (const Porta &p : lePortas())
+        estado.append(p.situacao);
+    mostraPortas(estado);
+}
+
+void RoomBoard::mostraPortas(const QStringList &estado)
+{
+    // Compared room by room: an empty state must not merge with its neighbours.
+    if (estado == m_estadoPortas)
+        return;
+    m_estadoPortas = estado;
+    for (int i = 0; i < estado.size() && i < portas.rowCount(); ++i)
+        poeImagem(portas.item(i), estado[i]);
+}
+
+namespace {
+// The rooms of one state, or the door states, as one text per list: the server
+// joins them with a separator no room number holds, so {"1","12"} and {"11","2"}
+// stay apart and an idle pass costs one short row.
+const QString sqlMudancas = QStringLiteral(
+    "select "
+    "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '0'), "
+    "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '1'), "
+    "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '2'), "
+    "(select group_concat(coalesce(situacaodaporta, '') order by descricaoparaportas, codigo separator X'1F') "
+    "from aptos)");
+
+QStringList separa(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    return QString::fromUtf8(v.toByteArray()).split(QChar(0x1f));
+}
+} // namespace
+
+void RoomBoard::verificaMudancas(bool adiaOcupados)
+{
+    QSqlQuery q = roda(m_db, sqlMudancas);
+    if (!q.next())
+        return;
+    const QStringList agora[3] = {separa(q.value(0)), separa(q.value(1)), separa(q.value(2))};
+    const QStringList portasAgora = separa(q.value(3));
+    q.finish();
+    if (m_vistos[0] != agora[0]) {
+        m_vistos[0] = agora[0];
+        AtualizaDesocupados();
+    }
+    if (!adiaOcupados && m_vistos[1] != agora[1]) {
+        m_vistos[1] = agora[1];
+        AtualizaOcupados();
+    }
+    if (m_vistos[2] != agora[2]) {
+        m_vistos[2] = agora[2];
+        AtualizaArrumando();
+    }
+    qyLocaisAcesso.refresh();
+    mostraPortas(portasAgora);
+}
+
+} // namespace operacao

@@ -1,0 +1,485 @@
+#include "dados.h"
+#include "database.h"
+#include "doorboard.h"
+#include "fakeclock.h"
+#include "fmmain.h"
+#include "fmsobre.h"
+#include "inifile.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "ui_fmmain.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using operacao::TfmMain;
+
+namespace {
+class RecordingBoard : public DoorBoard {
+public:
+    QList<QList<int>> prepared;
+    void Prepara(int a, int b, int c) override { prepared.append({a, b, c}); }
+    QString LePortas() override { return {}; }
+    QString LeDataHora() override { return {}; }
+    void AcertaDatahora(const QString &) override {}
+};
+} // namespace
+
+// The front desk's main window: creation, showing, timers, keys and closing,
+// against the real server.
+class TestFmMain : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TdmDados> m_dm;
+    RecordingBoard *m_board = nullptr;
+    QSqlDatabase db() { return m_db->db(); }
+    QString path(const QString &f) const { return m_home.filePath(f); }
+    IniFile ini() { return IniFile(path("sistema.ini")); }
+
+    void settings(const QByteArray &extra)
+    {
+        QFile::remove(path("sistema.ini"));
+        m_db->writeSettings(path("sistema.ini"));
+        QFile f(path("sistema.ini"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("\n" + extra);
+    }
+    // The data module as after a login, with the given rights.
+    void login(bool caixa = true, bool faxina = true)
+    {
+        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
+        m_dm->abreConfiguracao();
+        QVERIFY(m_dm->conecta());
+        m_dm->leParametros();
+        m_dm->NomeOperador = "ANA";
+        m_dm->DireitoCaixa = caixa;
+        m_dm->DireitoFaxina = faxina;
+    }
+    std::unique_ptr<TfmMain> window()
+    {
+        auto w = std::make_unique<TfmMain>();
+        for (QTimer *t : w->timers())
+            t->stop();
+        return w;
+    }
+    int room(const QString &numero, const QString &situacao, int usarporta = -2)
+    {
+        Db::exec(db(), "insert into aptos (numero, classificacao, situacao, usarporta, descricaoparaportas, "
+                       "situacaodaporta) values (:n, '00001', :s, :u, :n, 'A')",
+                 {{"n", numero}, {"s", situacao}, {"u", usarporta}});
+        Db::commit(db());
+        return Db::scalar(db(), "select codigo from aptos where numero = :n", {{"n", numero}}).toInt();
+    }
+    QStringList trace()
+    {
+        QFile f(path("mensagem.txt"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
+        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
+        m_db = std::make_unique<TestDb>("fmmain");
+    }
+    void init()
+    {
+        Db::commit(m_db->second());
+        m_db->truncate({"aptos", "classif", "feriados", "anormal", "precos", "caixa"});
+        Db::exec(db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
+        Db::commit(db());
+        QFile::remove(path("mensagem.txt"));
+        auto b = std::make_unique<RecordingBoard>();
+        m_board = b.get();
+        Doors::setBoard(std::move(b));
+        settings("");
+    }
+    void cleanup()
+    {
+        m_dm.reset();
+        Doors::setBoard(nullptr);
+    }
+
+    void boardIsPreparedOnlyOnADoorDrivingStation_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<bool>("prepared");
+        QTest::newRow("defaults") << QByteArray() << true;
+        QTest::newRow("COMUNICAPORTA off") << QByteArray("[CONFIG]\nCOMUNICAPORTA=0\n") << false;
+        QTest::newRow("USARCONTROLEDEPORTAS off") << QByteArray("[CONFIG]\nUSARCONTROLEDEPORTAS=0\n") << false;
+        QTest::newRow("key table") << QByteArray("[config]\nmodulomesa=1\n") << false;
+        QTest::newRow("all on, key table off") << QByteArray("[config]\nCOMUNICAPORTA=1\nUSARCONTROLEDEPORTAS=1\nmodulomesa=0\n")
+                                               << true;
+    }
+    void boardIsPreparedOnlyOnADoorDrivingStation()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(bool, prepared);
+        settings(config);
+        login();
+        auto w = window();
+        const QList<QList<int>> calls = prepared ? QList<QList<int>>{{1, 1, 48}} : QList<QList<int>>{};
+        QCOMPARE(m_board->prepared, calls);
+        QCOMPARE(w->ui->Label37->text(), prepared ? QString("Comunicação iniciada") : QString());
+        const QStringList expected = prepared ? QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "10"}
+                                              : QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9"};
+        QCOMPARE(trace(), expected);
+    }
+
+    void creationFollowsRightsAndSwitches_data()
+    {
+        QTest::addColumn<bool>("caixa");
+        QTest::addColumn<bool>("faxina");
+        QTest::addColumn<QByteArray>("config");
+        QTest::newRow("all rights, defaults") << true << true << QByteArray();
+        QTest::newRow("no rights") << false << false << QByteArray();
+        QTest::newRow("wake-up calls and room association on") << true << false
+                                                               << QByteArray("[CONFIG]\nDESP=1\nobshosp=1\n");
+    }
+    void creationFollowsRightsAndSwitches()
+    {
+        QFETCH(bool, caixa);
+        QFETCH(bool, faxina);
+        QFETCH(QByteArray, config);
+        settings(config);
+        login(caixa, faxina);
+        auto w = window();
+        const bool desp = config.contains("DESP=1");
+        const bool obs = config.contains("obshosp=1");
+        QCOMPARE(w->windowTitle(), QString("Operação"));
+        QCOMPARE(w->ui->Panel1->text(), QString("ANA"));
+        QCOMPARE(w->Faxina1->isEnabled(), faxina);
+        QCOMPARE(w->ui->TabbedNotebook1->isTabVisible(3), caixa);
+        QCOMPARE(w->ui->TabbedNotebook1->currentIndex(), 0);
+        QCOMPARE(w->ui->BitBtn8->isEnabled(), desp);
+        QCOMPARE(w->Despertar2->isEnabled(), desp);
+        QCOMPARE(w->DespertadorAtivo, desp);
+        QCOMPARE(w->ui->button6->isHidden(), !obs);
+        QCOMPARE(w->ui->ComboBox1->isHidden(), !obs);
+        QCOMPARE(w->ui->Label19->isHidden(), !obs);
+        if (!obs)
+            QCOMPARE(w->ui->dbgOcupados->height(), 167);
+        QCOMPARE(w->ArquivoDespertador, QString("c:\\motel\\ring.wav"));
+        QVERIFY(w->tempoencerra.isNull());
+    }
+
+    void showingLogsTheEntryAndSetsTheDayCode()
+    {
+        // Friday 1 May 2026, 22:00; the closing hour of a new database is 12.
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(22, 0, 0)));
+        Db::exec(db(), "insert into precos (cod_class, diasemana, qtdHora, valor) values ('00001','6',2,40), "
+                       "('00001','2',2,30)");
+        Db::commit(db());
+        room("01", "0");
+        login();
+        auto w = window();
+        QFile::remove(path("mensagem.txt"));
+        w->show();
+        for (QTimer *t : w->timers())
+            t->stop();
+        QCOMPARE(w->qyPrecosDesocupados().param("pards").toString(), QString("6"));
+        QCOMPARE(w->qyPrecosDesocupados().count(), 1);
+        QCOMPARE(w->ui->lbRelogio->text(), QString("22:00"));
+        QCOMPARE(w->ui->lbSemana->text(), QString("Sexta-Feira"));
+        QCOMPARE(w->ui->lbMes->text(), QString("01 de Maio"));
+        QCOMPARE(w->qyOcupados().tag, 0);
+        QCOMPARE(w->tDataHora->interval(), 10000);
+        QCOMPARE(trace(), QStringList({"11", "12", "timer1 inicio.....", "timer1 fim.....", "13",
+                                       "timer2 inicio.....", "timer2 fim.....", "14", "17"}));
+        QCOMPARE(ini().readString("CTRL_ES", "OPE"), QString("1"));
+        QCOMPARE(ini().readString("CTRL_ES", "OPEDATA"), QString("46143,9166666667"));
+        // Seen by another station: committed.
+        QSqlQuery q = Db::exec(m_db->second(), "select codigo, tipo, descricao, operador, datahora from anormal");
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("001"));
+        QCOMPARE(q.value(1).toString(), QString("O"));
+        QCOMPARE(q.value(2).toString(), QString("Entrada no módulo Operação"));
+        QCOMPARE(q.value(3).toString(), QString("ANA"));
+        QVERIFY(!q.next());
+
+        // The business day turns at 12:00 on Monday: prices of Sunday, then of Monday.
+        dmDados->DataHoraAtual = QDateTime(QDate(2026, 5, 4), QTime(11, 59, 59));
+        w->tDataHoraTimer();
+        QCOMPARE(w->qyPrecosDesocupados().param("pards").toString(), QString("1"));
+        QCOMPARE(w->qyPrecosDesocupados().count(), 0);
+        dmDados->DataHoraAtual = QDateTime(QDate(2026, 5, 4), QTime(12, 0, 0));
+        w->tDataHoraTimer();
+        QCOMPARE(w->qyPrecosDesocupados().param("pards").toString(), QString("2"));
+        QCOMPARE(w->qyPrecosDesocupados().text(0, 1), QString("30,00"));
+    }
+
+    void dateLabelsTurnRedOnAHolidayAndGreenOnItsEve_data()
+    {
+        QTest::addColumn<QDate>("feriado");
+        QTest::addColumn<QString>("color");
+        const QDate hoje(2026, 5, 1);
+        QTest::newRow("holiday") << hoje << "#ff0000";
+        QTest::newRow("eve") << hoje.addDays(1) << "#00ff00";
+        QTest::newRow("holiday and eve") << hoje << "#ff0000";
+        QTest::newRow("neither") << hoje.addDays(2) << "#0000ff";
+    }
+    void dateLabelsTurnRedOnAHolidayAndGreenOnItsEve()
+    {
+        QFETCH(QDate, feriado);
+        QFETCH(QString, color);
+        Db::exec(db(), "insert into feriados (dia, descricao) values (:d, 'x')", {{"d", feriado}});
+        if (QTest::currentDataTag() == QLatin1String("holiday and eve"))
+            Db::exec(db(), "insert into feriados (dia, descricao) values ('2026-05-02', 'y')");
+        Db::commit(db());
+        login();
+        auto w = window();
+        dmDados->DataHoraAtual = QDateTime(QDate(2026, 5, 1), QTime(0, 0));
+        w->MostraDataTela();
+        QCOMPARE(w->ui->lbSemana->styleSheet(), "color: " + color + ";");
+        QCOMPARE(w->ui->lbMes->styleSheet(), "color: " + color + ";");
+    }
+
+    void onlyCtrlShiftF2BlocksTheRooms_data()
+    {
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("blocks");
+        QTest::newRow("Ctrl+Shift+F2") << int(Qt::ControlModifier | Qt::ShiftModifier) << true;
+        QTest::newRow("F2") << int(Qt::NoModifier) << false;
+        QTest::newRow("Ctrl+F2") << int(Qt::ControlModifier) << false;
+        QTest::newRow("Shift+F2") << int(Qt::ShiftModifier) << false;
+        QTest::newRow("Ctrl+Alt+Shift+F2") << int(Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier) << false;
+    }
+    void onlyCtrlShiftF2BlocksTheRooms()
+    {
+        QFETCH(int, modifiers);
+        QFETCH(bool, blocks);
+        room("01", "0", -2);
+        room("02", "2", -2);
+        room("03", "1", -1);
+        login();
+        auto w = window();
+        ScriptedDialogs d;
+        if (blocks)
+            d.expect("Quartos bloqueados");
+        // The key goes to a grid: the window sees it first.
+        QTest::keyClick(w->ui->DBGrid1, Qt::Key_F2, Qt::KeyboardModifiers(modifiers));
+        QVERIFY_DIALOGS(d);
+        const int seguindo =
+            Db::scalar(m_db->second(), "select count(*) from aptos where usarporta = 0").toInt();
+        QCOMPARE(seguindo, blocks ? 3 : 0);
+        Db::commit(m_db->second());
+    }
+
+    void administracaoStartsOrIsReportedMissing()
+    {
+        login();
+        auto w = window();
+        QTemporaryDir programas;
+        w->PastaProgramas = programas.path();
+        ScriptedDialogs d;
+        d.expect("Módulo não disponível!");
+        w->Operao1Click();
+        QVERIFY_DIALOGS(d);
+
+        // Found without case, started detached from its own folder.
+        const QString script = programas.filePath("Administracao");
+        QFile f(script);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\ntouch \"$MOTEL_HOME/administracao-iniciada\"\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        w->Operao1Click();
+        QVERIFY_DIALOGS(d);
+        QTRY_VERIFY(QFile::exists(path("administracao-iniciada")));
+        QFile::remove(path("administracao-iniciada"));
+
+        // A file that cannot run is no program.
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        d.expect("Módulo não disponível!");
+        w->Operao1Click();
+        QVERIFY_DIALOGS(d);
+    }
+
+    void occupiedRoomOfAnotherStationAppearsAtTheNextTick()
+    {
+        room("01", "1");
+        room("03", "1");
+        room("02", "0");
+        room("04", "0");
+        login();
+        auto w = window();
+        w->Timer4Timer();
+        QVERIFY(w->qyOcupados().locate("numero", "03"));
+        w->ui->DBGrid1->selectRow(1);
+        QCOMPARE(w->qyDesocupados().value("numero").toString(), QString("04"));
+
+        Db::exec(m_db->second(), "update aptos set situacao = '1' where numero = '02'");
+        Db::commit(m_db->second());
+        w->Timer4Timer();
+        QCOMPARE(w->qyOcupados().count(), 3);
+        QCOMPARE(w->qyOcupados().value("numero").toString(), QString("03"));
+        QCOMPARE(w->ui->DBGrid3->currentIndex().row(), 2);
+        QCOMPARE(w->ui->dbgOcupados->currentIndex().row(), 2);
+        QCOMPARE(w->qyDesocupados().count(), 1);
+        QCOMPARE(w->qyDesocupados().value("numero").toString(), QString("04"));
+        QCOMPARE(w->ui->DBGrid1->currentIndex().row(), 0);
+    }
+
+    void occupiedListWaitsWhileABillStandsOnTheExternalPage()
+    {
+        room("01", "0");
+        login();
+        auto w = window();
+        w->Timer4Timer();
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet3);
+        w->ui->buSair->setEnabled(true);
+        Db::exec(m_db->second(), "update aptos set situacao = '1' where numero = '01'");
+        Db::commit(m_db->second());
+        w->Timer4Timer();
+        QCOMPARE(w->qyOcupados().count(), 0);
+        w->ui->buSair->setEnabled(false);
+        w->Timer4Timer();
+        QCOMPARE(w->qyOcupados().count(), 1);
+    }
+
+    void courtesyLabelBlinks()
+    {
+        login();
+        auto w = window();
+        QCOMPARE(w->tmAPAGAR->interval(), 300);
+        const bool hidden = w->ui->Label39->isHidden();
+        w->tmAPAGARTimer();
+        QCOMPARE(w->ui->Label39->isHidden(), !hidden);
+        QCOMPARE(w->ui->Label39->text(), QString("NORMAL"));
+        w->CortesiaPontos = true;
+        w->tmAPAGARTimer();
+        QCOMPARE(w->ui->Label39->isHidden(), hidden);
+        QCOMPARE(w->ui->Label39->text(), QString("CORTESIA"));
+    }
+
+    void cashGridColours_data()
+    {
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<double>("saldo");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QColor>("cor");
+        QTest::newRow("withdrawal row") << "Sangria: troco" << 10.0 << "descricao" << QColor(Qt::red);
+        QTest::newRow("reinforcement row") << "Reforço: troco" << 10.0 << "login" << QColor(Qt::blue);
+        QTest::newRow("withdrawal beats the entry column") << "Sangria: x" << 10.0 << "entrada" << QColor(Qt::red);
+        QTest::newRow("exit column") << "Reforço: x" << 10.0 << "saida" << QColor(Qt::red);
+        QTest::newRow("entry column") << "UH 01" << 10.0 << "entrada" << QColor(Qt::blue);
+        QTest::newRow("other") << "UH 01" << 10.0 << "datahora" << QColor(Qt::black);
+        QTest::newRow("balance zero") << "Sangria: x" << 0.0 << "saldo" << QColor(Qt::blue);
+        QTest::newRow("balance negative") << "Reforço: x" << -0.01 << "saldo" << QColor(Qt::red);
+    }
+    void cashGridColours()
+    {
+        QFETCH(QString, descricao);
+        QFETCH(double, saldo);
+        QFETCH(QString, campo);
+        QFETCH(QColor, cor);
+        QCOMPARE(TfmMain::DBGrid6DrawColumnCell(descricao, saldo, campo).value<QColor>(), cor);
+    }
+
+    void pageChangeRefreshesTheListsAndTheCashBook()
+    {
+        login();
+        auto w = window();
+        w->ui->Button1->setEnabled(false);
+        room("01", "0");
+        Db::exec(db(), "insert into caixa (datahora, descricao, entrada, saida, saldo, login) values "
+                       "('2026-05-01 22:00:00', 'Reforço: troco', 50, 0, 50, 'ANA')");
+        Db::commit(db());
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet4);
+        QCOMPARE(w->qyDesocupados().count(), 1);
+        QCOMPARE(w->qyCaixa.count(), 1);
+        QCOMPARE(w->qyCaixa.text(0, 5), QString("R$ 50,00"));
+        QCOMPARE(w->qyCaixa.data(w->qyCaixa.index(0, 2), Qt::ForegroundRole).value<QColor>(), QColor(Qt::blue));
+        QVERIFY(w->ui->Button1->isEnabled());
+    }
+
+    void courtesyPanelFollowsTheSelectedGuest_data()
+    {
+        QTest::addColumn<bool>("vip");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("pontos");
+        QTest::addColumn<int>("guest2");
+        QTest::addColumn<bool>("panel");
+        QTest::addColumn<bool>("cortesia");
+        QTest::newRow("VIP off") << false << true << 5 << 8 << false << true;
+        QTest::newRow("window not shown yet") << true << false << 5 << 8 << false << true;
+        QTest::newRow("class without points") << true << true << 0 << 8 << false << false;
+        QTest::newRow("another guest") << true << true << 5 << 8 << true << false;
+        QTest::newRow("no guest") << true << true << 5 << 0 << false << false;
+        QTest::newRow("the same guest") << true << true << 5 << 7 << true << true;
+    }
+    void courtesyPanelFollowsTheSelectedGuest()
+    {
+        QFETCH(bool, vip);
+        QFETCH(bool, shown);
+        QFETCH(int, pontos);
+        QFETCH(int, guest2);
+        QFETCH(bool, panel);
+        QFETCH(bool, cortesia);
+        settings(vip ? "[CONFIG]\nVIP=1\n" : "");
+        Db::exec(db(), "update classif set pontuacaoporvisita = :p", {{"p", pontos}});
+        Db::commit(db());
+        const int a = room("01", "1");
+        const int b = room("02", "1");
+        Db::exec(db(), "update aptos set idhospede = 7 where codigo = :c", {{"c", a}});
+        Db::exec(db(), "update aptos set idhospede = :h where codigo = :c", {{"h", guest2}, {"c", b}});
+        Db::commit(db());
+        login();
+        auto w = window();
+        if (shown) {
+            w->show();
+            for (QTimer *t : w->timers())
+                t->stop();
+        } else {
+            w->config().leVIP();
+        }
+        w->AtualizaOcupados();
+        QCOMPARE(w->qyOcupados().value("numero").toString(), QString("01"));
+        w->CortesiaPontos = true;
+        QVERIFY(w->qyOcupados().locate("numero", "02"));
+        QCOMPARE(w->ui->gbCortesia->isEnabled(), panel);
+        QVERIFY(!w->ui->btCortesia->isEnabled());
+        QCOMPARE(w->CortesiaPontos, cortesia);
+    }
+
+    void aboutBoxOpensModally()
+    {
+        login();
+        auto w = window();
+        bool seen = false;
+        QTimer poll;
+        poll.setInterval(20);
+        connect(&poll, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<TfmSobre *>(QApplication::activeModalWidget())) {
+                seen = true;
+                d->reject();
+            }
+        });
+        poll.start();
+        w->Sobre1Click();
+        QVERIFY(seen);
+    }
+
+    void closingCommitsThenDisconnects()
+    {
+        login();
+        auto w = window();
+        Db::exec(dmDados->ConexaoBD(), "insert into feriados (dia, descricao) values ('2026-12-25', 'Natal')");
+        w->Sair1Click();
+        for (QTimer *t : w->timers())
+            QVERIFY(!t->isActive());
+        QVERIFY(!w->qyOcupados().isOpen());
+        QVERIFY(!dmDados->ConexaoBD().isOpen());
+        QCOMPARE(Db::scalar(m_db->second(), "select count(*) from feriados").toInt(), 1);
+        Db::commit(m_db->second());
+    }
+};
+
+QTEST_MAIN(TestFmMain)
+#include "tst_fmmain.moc"

@@ -1,0 +1,305 @@
+#include "database.h"
+#include "roomboard.h"
+#include "testdb.h"
+
+#include <QtTest>
+
+using operacao::GridQuery;
+using operacao::RoomBoard;
+
+// The room lists, their refresh keeping the operator's selection, and the change
+// detection that shows what another station committed.
+class TestRoomBoard : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDb> m_db;
+    QSqlDatabase db() { return m_db->db(); }
+    QSqlDatabase other() { return m_db->second(); }
+
+    int room(const QString &numero, const QString &situacao, const QString &classe = "00001",
+             const QString &porta = {}, const QVariant &situacaodaporta = "A", int rodizio = 0)
+    {
+        Db::exec(db(),
+                 "insert into aptos (numero, descricao, classificacao, situacao, descricaoparaportas, "
+                 "situacaodaporta, data_rodizio, usarporta) values (:n, :d, :c, :s, :p, :sp, :r, 0)",
+                 {{"n", numero}, {"d", "Suíte " + numero}, {"c", classe}, {"s", situacao},
+                  {"p", porta.isEmpty() ? numero.right(2) : porta}, {"sp", situacaodaporta},
+                  {"r", QDateTime(QDate(2026, 5, 1), QTime(10, 0)).addSecs(rodizio * 60)}});
+        Db::commit(db());
+        return Db::scalar(db(), "select codigo from aptos where numero = :n", {{"n", numero}}).toInt();
+    }
+    void set(QSqlDatabase c, const QString &numero, const QString &situacao)
+    {
+        Db::exec(c, "update aptos set situacao = :s where numero = :n", {{"s", situacao}, {"n", numero}});
+    }
+    static QStringList numeros(const GridQuery &q)
+    {
+        QStringList l;
+        for (int i = 0; i < q.count(); ++i)
+            l << q.value(i, "numero").toString();
+        return l;
+    }
+    static QList<int> imagens(const RoomBoard &b)
+    {
+        QList<int> l;
+        for (int i = 0; i < b.portas.rowCount(); ++i)
+            l << b.portas.item(i)->data(RoomBoard::ImagemRole).toInt();
+        return l;
+    }
+    void openAll(RoomBoard &b)
+    {
+        b.qyOcupados.open();
+        b.qyDesocupados.open();
+        b.qyArrumando.open();
+        b.qyConsumo.open();
+        b.MontaListaPortas();
+    }
+
+private slots:
+    void initTestCase() { m_db = std::make_unique<TestDb>("roomboard"); }
+    void init()
+    {
+        Db::commit(other());
+        m_db->truncate({"aptos", "classif", "consumo", "precos", "locaisacesso"});
+        Db::exec(db(), "insert into classif (codigo, descricao, pontuacaoporvisita, pontuacaocortesia) "
+                       "values ('00001', 'Standard', 0, 0)");
+        Db::commit(db());
+    }
+
+    void listsHoldOnlyRoomsOfTheirStateWithAClass()
+    {
+        room("04", "0", "00001", {}, "A", 3);
+        room("02", "0", "00001", {}, "A", 1);
+        room("03", "0", "00001", {}, "A", 2);
+        room("05", "1");
+        room("06", "2");
+        room("07", "3");
+        room("08", "0", "00009");
+        room("09", "1", "00009");
+        room("10", "2", "00009");
+        RoomBoard b(db());
+        openAll(b);
+        QCOMPARE(numeros(b.qyDesocupados), QStringList({"02", "03", "04"}));
+        QCOMPARE(numeros(b.qyOcupados), QStringList({"05"}));
+        QCOMPARE(numeros(b.qyArrumando), QStringList({"06"}));
+        QCOMPARE(b.ContaDesocupados(), 4);
+        QCOMPARE(b.ContaOcupados(), 2);
+        QCOMPARE(b.qyDesocupados.text(0, 1), QString("Standard"));
+        QCOMPARE(b.qyDesocupados.text(0, 2), QString("Suíte 02"));
+        QCOMPARE(b.qyOcupados.value("pontuacaoporvisita").toInt(), 0);
+    }
+
+    void freeRoomsByRotationOrByNumber_data()
+    {
+        QTest::addColumn<bool>("porNumero");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("rotation") << false << QStringList({"03", "01", "02"});
+        QTest::newRow("[GERAL] ORDEM 1") << true << QStringList({"01", "02", "03"});
+    }
+    void freeRoomsByRotationOrByNumber()
+    {
+        QFETCH(bool, porNumero);
+        QFETCH(QStringList, order);
+        room("01", "0", "00001", {}, "A", 2);
+        room("02", "0", "00001", {}, "A", 3);
+        room("03", "0", "00001", {}, "A", 1);
+        RoomBoard b(db());
+        b.setOrdemNumero(porNumero);
+        b.qyDesocupados.open();
+        QCOMPARE(numeros(b.qyDesocupados), order);
+    }
+
+    void otherStationsCommitShowsAtTheNextTickWithTheSelectionKept()
+    {
+        for (const char *n : {"01", "02", "03", "04"})
+            room(n, "0");
+        room("05", "1");
+        room("07", "1");
+        RoomBoard b(db());
+        openAll(b);
+        b.verificaMudancas(false);
+        QVERIFY(b.qyOcupados.locate("numero", "07"));
+        QVERIFY(b.qyDesocupados.locate("numero", "03"));
+
+        set(other(), "02", "1");
+        b.verificaMudancas(false);
+        QCOMPARE(numeros(b.qyOcupados), QStringList({"05", "07"})); // not committed yet
+
+        Db::commit(other());
+        b.verificaMudancas(false);
+        QCOMPARE(numeros(b.qyOcupados), QStringList({"02", "05", "07"}));
+        QCOMPARE(numeros(b.qyDesocupados), QStringList({"01", "03", "04"}));
+        QCOMPARE(b.qyOcupados.value("numero").toString(), QString("07"));
+        QCOMPARE(b.qyDesocupados.value("numero").toString(), QString("03"));
+    }
+
+    void idleTickReopensNothing()
+    {
+        room("01", "0");
+        room("02", "1");
+        RoomBoard b(db());
+        openAll(b);
+        b.verificaMudancas(false);
+        QSignalSpy livres(&b.qyDesocupados, &GridQuery::modelReset);
+        QSignalSpy ocupados(&b.qyOcupados, &GridQuery::modelReset);
+        QSignalSpy arrumando(&b.qyArrumando, &GridQuery::modelReset);
+        // Another column of a room changing is no change of the lists.
+        Db::exec(other(), "update aptos set hospede = 'Maria', chamar = '22:00' where numero = '02'");
+        Db::commit(other());
+        b.verificaMudancas(false);
+        QCOMPARE(livres.count() + ocupados.count() + arrumando.count(), 0);
+        QCOMPARE(b.qyOcupados.value("hospede").toString(), QString());
+    }
+
+    void numbersAreComparedOneByOne()
+    {
+        // Joined without a separator both sets read "112".
+        room("1", "1");
+        room("12", "1");
+        room("11", "0");
+        room("2", "0");
+        RoomBoard b(db());
+        openAll(b);
+        b.verificaMudancas(false);
+        set(other(), "1", "0");
+        set(other(), "12", "0");
+        set(other(), "11", "1");
+        set(other(), "2", "1");
+        Db::commit(other());
+        b.verificaMudancas(false);
+        QCOMPARE(numeros(b.qyOcupados), QStringList({"11", "2"}));
+        QCOMPARE(numeros(b.qyDesocupados), QStringList({"1", "12"}));
+    }
+
+    void deferredOccupiedListCatchesUpLater()
+    {
+        room("01", "0");
+        RoomBoard b(db());
+        openAll(b);
+        b.verificaMudancas(false);
+        set(other(), "01", "1");
+        Db::commit(other());
+        b.verificaMudancas(true);
+        QCOMPARE(numeros(b.qyOcupados), QStringList());
+        QCOMPARE(numeros(b.qyDesocupados), QStringList());
+        b.verificaMudancas(true);
+        QCOMPARE(numeros(b.qyOcupados), QStringList());
+        b.verificaMudancas(false);
+        QCOMPARE(numeros(b.qyOcupados), QStringList({"01"}));
+    }
+
+    void refreshKeepsTheRoomOrFallsToTheFirst_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("free") << "0";
+        QTest::newRow("occupied") << "1";
+        QTest::newRow("cleaning") << "2";
+    }
+    void refreshKeepsTheRoomOrFallsToTheFirst()
+    {
+        QFETCH(QString, list);
+        for (const char *n : {"01", "02", "03"})
+            room(n, list);
+        RoomBoard b(db());
+        openAll(b);
+        GridQuery &q = list == "0" ? b.qyDesocupados : list == "1" ? b.qyOcupados : b.qyArrumando;
+        auto refresh = [&] {
+            if (list == "0") b.AtualizaDesocupados();
+            else if (list == "1") b.AtualizaOcupados();
+            else b.AtualizaArrumando();
+        };
+        QVERIFY(q.locate("numero", "03"));
+        room("00", list);
+        refresh();
+        QCOMPARE(q.value("numero").toString(), QString("03"));
+        b.AtualizaListas();
+        QCOMPARE(q.value("numero").toString(), QString("03"));
+        set(db(), "03", "3");
+        refresh();
+        QCOMPARE(q.current(), 0);
+        QVERIFY(!numeros(q).contains("03"));
+    }
+
+    void consumptionFollowsTheSelectedRoom()
+    {
+        const int a = room("01", "1");
+        const int c = room("02", "1");
+        for (auto [numero, desc] : {std::pair{a, "Água"}, std::pair{a, "Refrigerante"}, std::pair{c, "Cerveja"}})
+            Db::exec(db(), "insert into consumo (numero, descricao, quantidade, valor) values (:n, :d, 1, 5)",
+                     {{"n", numero}, {"d", desc}});
+        Db::commit(db());
+        RoomBoard b(db());
+        openAll(b);
+        QCOMPARE(b.qyConsumo.count(), 2);
+        QCOMPARE(b.ContaConsumo(), 2);
+        QVERIFY(b.qyOcupados.locate("numero", "02"));
+        QCOMPARE(b.qyConsumo.count(), 1);
+        QCOMPARE(b.qyConsumo.value("descricao").toString(), QString("Cerveja"));
+        QCOMPARE(b.ContaConsumo(), 1);
+    }
+
+    void pricesOfTheSelectedFreeRoomForTheDayCode()
+    {
+        Db::exec(db(), "insert into classif (codigo, descricao) values ('00002', 'Luxo')");
+        Db::exec(db(), "insert into precos (cod_class, diasemana, qtdHora, valor) values "
+                       "('00001','2',4,60), ('00001','2',2,40), ('00001','7',2,45), ('00002','2',2,80)");
+        Db::commit(db());
+        room("01", "0", "00001", {}, "A", 1);
+        room("02", "0", "00002", {}, "A", 2);
+        RoomBoard b(db());
+        b.qyDesocupados.open();
+        b.qyPrecosDesocupados.setParam("pards", "2");
+        b.qyPrecosDesocupados.open();
+        QCOMPARE(b.qyPrecosDesocupados.count(), 2);
+        QCOMPARE(b.qyPrecosDesocupados.text(0, 0), QString("2"));
+        QCOMPARE(b.qyPrecosDesocupados.text(0, 1), QString("40,00"));
+        b.qyDesocupados.setCurrent(1);
+        QCOMPARE(b.qyPrecosDesocupados.count(), 1);
+        QCOMPARE(b.qyPrecosDesocupados.text(0, 1), QString("80,00"));
+        b.qyDesocupados.setCurrent(0);
+        b.qyPrecosDesocupados.setParam("pards", "7");
+        b.qyPrecosDesocupados.refresh();
+        QCOMPARE(b.qyPrecosDesocupados.text(0, 1), QString("45,00"));
+    }
+
+    void doorIconsFollowTheDoorStates()
+    {
+        room("01", "0", "00001", "01", "A");
+        room("02", "0", "00001", "02", QVariant(QMetaType(QMetaType::QString)));
+        room("03", "1", "00001", "03", "F");
+        room("04", "3", "00001", "04", "");
+        RoomBoard b(db());
+        b.MontaListaPortas();
+        QCOMPARE(b.portas.rowCount(), 4);
+        QCOMPARE(b.portas.item(0)->text(), QString("01"));
+        QCOMPARE(imagens(b), QList<int>({0, 1, 1, 1}));
+
+        // Room 1 loses its state and room 2 opens: the joined texts would both read "AF".
+        Db::exec(other(), "update aptos set situacaodaporta = null where numero = '01'");
+        Db::exec(other(), "update aptos set situacaodaporta = 'A' where numero = '02'");
+        Db::commit(other());
+        b.AtualizaListaPortas();
+        QCOMPARE(imagens(b), QList<int>({1, 0, 1, 1}));
+
+        // A room registered later gets no icon until the list is built again.
+        room("05", "0", "00001", "05", "A");
+        b.AtualizaListaPortas();
+        QCOMPARE(b.portas.rowCount(), 4);
+    }
+
+    void openAccessPointsByDescription()
+    {
+        Db::exec(db(), "insert into locaisacesso (descricao, situacao, datahoraabertura, numerosensor) values "
+                       "('Portão', 'A', '2026-05-01 22:00:00', 30), ('Cozinha', 'A', '2026-05-01 21:00:00', 31), "
+                       "('Depósito', 'F', null, 32)");
+        Db::commit(db());
+        RoomBoard b(db());
+        b.MontaListaPortas();
+        b.AtualizaListaPortas();
+        QCOMPARE(b.qyLocaisAcesso.count(), 2);
+        QCOMPARE(b.qyLocaisAcesso.text(0, 0), QString("Cozinha"));
+        QCOMPARE(b.qyLocaisAcesso.text(0, 1), QString("01/05/2026 21:00:00"));
+    }
+};
+
+QTEST_MAIN(TestRoomBoard)
+#include "tst_roomboard.moc"
