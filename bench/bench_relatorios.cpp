@@ -160,9 +160,9 @@ int main(int argc, char **argv)
     const double roundTrip = clientMs(s, QStringLiteral("select 1"));
     std::printf("holidays list (Letter, 10 mm margins, Arial 8); mariadb client round trip of select 1: %.1f ms\n",
                 roundTrip);
-    std::printf("%8s %6s %10s %9s %10s %8s %8s %12s %10s %10s %9s %9s %9s\n", "rows", "pages", "mariadb ms",
-                "Qt query", "layout ms", "pdf ms", "ratio", "engine/row", "pages KiB", "pdf KiB", "base MiB",
-                "layout+", "peak MiB");
+    std::printf("%7s %6s %10s %9s %16s %16s %7s %10s %9s %8s %8s %8s\n", "rows", "pages", "mariadb ms",
+                "Qt query", "layout ms (cpu)", "pdf ms (cpu)", "ratio", "us/row", "pages KiB", "pdf KiB",
+                "layout+", "peak");
     for (int rows : sizes) {
         seed(database.db(), rows);
         const double client = clientMs(s, QStringLiteral("select * from feriados order by dia"));
@@ -174,17 +174,18 @@ int main(int argc, char **argv)
         p.start(QCoreApplication::applicationFilePath(), childArgs);
         p.waitForFinished(-1);
         const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(' ');
-        if (v.size() < 11) {
+        if (v.size() < 13) {
             std::fprintf(stderr, "measurement of %d rows failed\n", rows);
             return 1;
         }
         const double layout = v[3].toDouble(), pdf = v[4].toDouble();
-        std::printf("%8d %6s %10.1f %9.1f %10.1f %8.1f %7.1fx %9.1f us %10s %10s %9.1f %8.1fM %9.1f\n", rows,
-                    qPrintable(v[1]), client, v[2].toDouble(), layout, pdf, (layout + pdf) / client,
-                    (layout + pdf) * 1000.0 / rows, qPrintable(v[8]), qPrintable(v[9]), v[5].toDouble() / 1024,
+        std::printf("%7d %6s %10.1f %9.1f %7.1f (%6.1f) %7.1f (%6.1f) %6.1fx %10.1f %9s %8s %7.1fM %7.1fM\n", rows,
+                    qPrintable(v[1]), client, v[2].toDouble(), layout, v[11].toDouble(), pdf, v[12].toDouble(),
+                    (layout + pdf) / client, (layout + pdf) * 1000.0 / rows, qPrintable(v[8]), qPrintable(v[9]),
                     (v[6].toDouble() - v[5].toDouble()) / 1024, v[7].toDouble() / 1024);
     }
-    std::printf("ratio = (layout + pdf) / mariadb client time; layout includes the query through Qt.\n"
-                "layout+ = resident memory added by the laid-out report (pages, their texts and the rows kept).\n");
+    std::printf("ratio = (layout + pdf) / mariadb client time, wall clock; layout includes the query through Qt.\n"
+                "layout+ = resident memory the laid-out report added (pages, their texts, the rows kept);\n"
+                "peak = the measuring process's peak resident memory; pages KiB = the page pictures alone.\n");
     return 0;
 }

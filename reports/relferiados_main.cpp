@@ -1,6 +1,7 @@
 // Developer entry point: the holidays list of the station's database in the
 // report preview, without the owner's program.
 #include "base64.h"
+#include "dados.h"
 #include "database.h"
 #include "dialogs.h"
 #include "inifile.h"
@@ -18,6 +19,7 @@ int main(int argc, char **argv)
 #ifdef MOTEL_FILE_VERSION
     QApplication::setApplicationVersion(QStringLiteral(MOTEL_FILE_VERSION));
 #endif
+    preparaAplicacao(app);
     const IniFile ini(QDir(Paths::stationFolder()).filePath(QStringLiteral("sistema.ini")));
     Db::Settings s;
     s.host = ini.readString(QStringLiteral("BANCO"), QStringLiteral("HOSTNAME"));
