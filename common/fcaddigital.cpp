@@ -1,0 +1,71 @@
+#include "fcaddigital.h"
+#include "ui_fcaddigital.h"
+
+#include "biometria.h"
+#include "dados.h"
+#include "database.h"
+#include "dialogs.h"
+#include "fmstatus.h"
+#include "ui_fmstatus.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+TFCadDigital *FCadDigital = nullptr;
+
+TFCadDigital::TFCadDigital(QWidget *parent) : QWidget(parent), ui(new Ui::TFCadDigital)
+{
+    ui->setupUi(this);
+    bio = new Biometria(this);
+    bio->setObjectName(QStringLiteral("bio"));
+    connect(ui->btCaptura, &QPushButton::clicked, this, [this] { btCapturaClick(); });
+}
+
+TFCadDigital::~TFCadDigital()
+{
+    if (FCadDigital == this)
+        FCadDigital = nullptr;
+    delete ui;
+}
+
+TFCadDigital *TFCadDigital::garante()
+{
+    if (!FCadDigital)
+        FCadDigital = new TFCadDigital;
+    return FCadDigital;
+}
+
+void TFCadDigital::libera() { delete FCadDigital; }
+
+bool TFCadDigital::btCapturaClick() { return bio->captura(); }
+
+void TFCadDigital::CarregaDigitais()
+{
+    QPointer<TfmStatus> status = new TfmStatus;
+    status->show();
+    try {
+        bio->CarregaDigitais([&status](int posicao, int maximo) {
+            if (!status)
+                return;
+            status->mostra(QStringLiteral("Verificando base de digitais: %1/%2").arg(posicao + 1).arg(maximo),
+                           posicao, maximo);
+            QCoreApplication::processEvents();
+            if (status)
+                status->ui->ProgressBar1->setValue(posicao + 1);
+        });
+    } catch (const DbError &e) {
+        try {
+            Db::rollback(dmDados->ConexaoBD());
+        } catch (const DbError &) {
+            // The box below tells what failed.
+        }
+        if (status)
+            status->close();
+        Dialogs::error(e.text());
+        return;
+    }
+    if (status)
+        status->close();
+}
+
+void TFCadDigital::IdentificaDigital() { bio->IdentificaDigital(); }
