@@ -461,9 +461,8 @@ void TfmMain::Timer2Timer()
         if (++ContadorTimer2 >= 6) {
             ContadorTimer2 = 0;
             MostraDataTela();
-            // The wake-up alarms come here when DespertadorAtivo.
+            // The wake-up alarms come here when DespertadorAtivo (they stop Timer2 and start it again).
         }
-        Timer2->start();
         GravaRastro("timer2 fim.....");
         dmDados->Commit();
     });
