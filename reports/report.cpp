@@ -36,17 +36,12 @@ void SqlSource::open()
     }
     m_query = QSqlQuery(m_db);
     m_query.setForwardOnly(true);
+    if (!m_query.prepare(m_sql))
+        throw DbError::from(m_query.lastError());
     const QVariantMap binds = m_binds ? m_binds() : QVariantMap();
-    if (binds.isEmpty()) {
-        if (!m_query.exec(m_sql))
-            throw DbError::from(m_query.lastError());
-    } else {
-        if (!m_query.prepare(m_sql))
-            throw DbError::from(m_query.lastError());
-        for (auto it = binds.cbegin(); it != binds.cend(); ++it)
-            m_query.bindValue(':' + it.key(), it.value());
-        Db::run(m_query);
-    }
+    for (auto it = binds.cbegin(); it != binds.cend(); ++it)
+        m_query.bindValue(':' + it.key(), it.value());
+    Db::run(m_query);
 }
 
 bool SqlSource::next()

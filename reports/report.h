@@ -46,7 +46,9 @@ public:
 };
 
 // Rows of a query on a connection. Values are bound when the source opens, so a
-// sub-detail takes them from its master's current row.
+// sub-detail takes them from its master's current row. The client gets FLOAT
+// columns with six significant digits: money kept in FLOAT is selected as
+// `cast(col as double) as col`.
 class SqlSource : public DataSource {
 public:
     SqlSource(const QSqlDatabase &db, const QString &sql, std::function<QVariantMap()> binds = {});

@@ -1,6 +1,7 @@
 #include "reportform.h"
 #include "dados.h"
 #include "database.h"
+#include "formats.h"
 #include "reportpreview.h"
 
 #include <QDialog>
@@ -17,6 +18,33 @@ HeaderData HeaderData::fromDatabase(const QSqlDatabase &db)
     }
     h.version = VersaoPrograma();
     return h;
+}
+
+QString fieldText(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDate:
+        return value.toDate().isValid() ? Formats::data(value.toDate()) : QString();
+    case QMetaType::QDateTime:
+        return value.toDateTime().isValid() ? Formats::dataHora(value.toDateTime()) : QString();
+    case QMetaType::QTime:
+        return value.toTime().toString(QStringLiteral("HH:mm:ss"));
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QString::number(value.toDouble(), 'g', 15).replace('.', ',');
+    default:
+        return value.toString();
+    }
+}
+
+QString currencyText(const QVariant &value)
+{
+    if (value.isNull() || !value.isValid())
+        return {};
+    const Dinheiro d = Dinheiro::fromReais(value.toDouble());
+    return d < Dinheiro() ? QStringLiteral("-R$ ") + Formats::milhar(-d) : QStringLiteral("R$ ") + Formats::milhar(d);
 }
 
 namespace {

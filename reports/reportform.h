@@ -21,6 +21,14 @@ struct HeaderData {
     static HeaderData fromDatabase(const QSqlDatabase &db);
 };
 
+// A field as the forms print it without a display format of their own: a date
+// "dd/mm/yyyy", a date and time "dd/mm/yyyy hh:nn:ss" (the time left out at
+// exactly midnight), a time "hh:nn:ss", a number with the decimal comma, NULL
+// as nothing.
+QString fieldText(const QVariant &value);
+// A money field in the station's currency format: "R$ 1.234,50"; NULL as nothing.
+QString currencyText(const QVariant &value);
+
 // The frame every report form shares: the page header with title, company
 // name and address, rule and period texts, and the page footer with version,
 // "Página: n/N" and "Emissão:". A form adds its captions, detail band and data.

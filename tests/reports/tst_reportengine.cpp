@@ -223,6 +223,32 @@ private slots:
         m_db->recreate();
     }
 
+    void fieldsPrintInTheStationFormats_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("money");
+        QTest::addColumn<QString>("printed");
+        QTest::newRow("date") << QVariant(QDate(2026, 4, 21)) << false << "21/04/2026";
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2026, 4, 21), QTime(23, 5, 9))) << false
+                                       << "21/04/2026 23:05:09";
+        QTest::newRow("midnight") << QVariant(QDateTime(QDate(2026, 4, 21), QTime(0, 0))) << false << "21/04/2026";
+        QTest::newRow("time") << QVariant(QTime(7, 30)) << false << "07:30:00";
+        QTest::newRow("number") << QVariant(12.5) << false << "12,5";
+        QTest::newRow("null") << QVariant(QMetaType(QMetaType::QDate)) << false << "";
+        QTest::newRow("money") << QVariant(1234.5) << true << "R$ 1.234,50";
+        QTest::newRow("money, float column") << QVariant(12345.67f) << true << "R$ 12.345,67";
+        QTest::newRow("negative money") << QVariant(-3.0) << true << "-R$ 3,00";
+        QTest::newRow("no money") << QVariant(QMetaType(QMetaType::Double)) << true << "";
+    }
+
+    void fieldsPrintInTheStationFormats()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, money);
+        QFETCH(QString, printed);
+        QCOMPARE(money ? currencyText(value) : fieldText(value), printed);
+    }
+
     void aPagePicturePrintsAloneOnAnyPainter()
     {
         SampleForm form(1);
@@ -309,6 +335,21 @@ private slots:
         QCOMPARE(printed, (QStringList{"DetailBand1:Luxo", "SubDetailBand1:1", "SubDetailBand1:8",
                                        "DetailBand1:Simples"}));
         m_db->truncate({"classif", "precos"});
+    }
+
+    void floatMoneyKeepsItsCentavos()
+    {
+        m_db->truncate({"precos"});
+        Db::exec(m_db->db(), "insert into precos (cod_class, diasemana, qtdHora, valor) values ('01', '1', 2, 12345.67)");
+        Db::commit(m_db->db());
+        Report r;
+        SqlSource prices(m_db->db(), "select cast(valor as double) as valor from precos");
+        Band &detail = r.addBand(BandType::Detail, "DetailBand1", 5);
+        detail.source = &prices;
+        detail.field("qrValor", [&] { return currencyText(prices.value("valor")); }, QRectF(0, 0, 50, 4));
+        r.prepare();
+        QCOMPARE(r.rows().value(0).value("qrValor"), QStringLiteral("R$ 12.345,67"));
+        m_db->truncate({"precos"});
     }
 
     void databaseErrorLeavesNoPages()
