@@ -33,7 +33,7 @@ TfmData::TfmData(QWidget *parent) : QDialog(parent), ui(new Ui::TfmData)
 
 TfmData::~TfmData() { delete ui; }
 
-QDate TfmData::data() const { return ui->edData->date(); }
+QDate TfmData::date() const { return ui->edData->date(); }
 
 void TfmData::ActOKExecute() { accept(); }
 

@@ -14,7 +14,7 @@ public:
 
     Ui::TfmData *ui;
 
-    QDate data() const;
+    QDate date() const;
 
 public slots:
     void ActOKExecute();

@@ -33,13 +33,13 @@ TfmPeriodo::TfmPeriodo(QWidget *parent) : QDialog(parent), ui(new Ui::TfmPeriodo
 
 TfmPeriodo::~TfmPeriodo() { delete ui; }
 
-void TfmPeriodo::mostraQuarto()
+void TfmPeriodo::showRoom()
 {
     ui->GroupBox1->show();
     resize(width(), 270);
 }
 
-QDateTime TfmPeriodo::leDataHora(const QString &text)
+QDateTime TfmPeriodo::readDateTime(const QString &text)
 {
     // The mask leaves blanks where nothing was typed.
     static const QRegularExpression re(QStringLiteral(
@@ -56,21 +56,21 @@ QDateTime TfmPeriodo::leDataHora(const QString &text)
 
 void TfmPeriodo::ActOKExecute()
 {
-    const QDateTime inicio = leDataHora(ui->edInicio->displayText());
+    const QDateTime inicio = readDateTime(ui->edInicio->displayText());
     if (!inicio.isValid()) {
         Dialogs::error(QStringLiteral("Data/Hora inválida!"));
         ui->edInicio->setFocus();
         return;
     }
-    const QDateTime fim = leDataHora(ui->edFim->displayText());
+    const QDateTime fim = readDateTime(ui->edFim->displayText());
     if (!fim.isValid()) {
         Dialogs::error(QStringLiteral("Data/Hora inválida!"));
         ui->edFim->setFocus();
         return;
     }
     // No order is required between the two: a period that ends first is simply empty.
-    m_inicio = inicio;
-    m_fim = fim;
+    m_start = inicio;
+    m_end = fim;
     accept();
 }
 
@@ -83,7 +83,7 @@ void TfmPeriodo::btQuartoClick()
     ui->edQuarto->setText(NumeroQuarto + QStringLiteral(" - ") + (*v)[1].toString());
 }
 
-void TfmPeriodo::limpaQuarto()
+void TfmPeriodo::clearRoom()
 {
     NumeroQuarto.clear();
     ui->edQuarto->clear();
@@ -94,7 +94,7 @@ bool TfmPeriodo::eventFilter(QObject *o, QEvent *e)
     if (o == ui->edQuarto) {
         if (e->type() == QEvent::MouseButtonDblClick
             || (e->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(e)->key() == Qt::Key_Delete)) {
-            limpaQuarto();
+            clearRoom();
             return true;
         }
     }

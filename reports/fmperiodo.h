@@ -17,25 +17,25 @@ public:
     QString NumeroQuarto;
 
     // Read by "&OK"; valid once the dialog closed with OK.
-    QDateTime inicio() const { return m_inicio; }
-    QDateTime fim() const { return m_fim; }
+    QDateTime periodStart() const { return m_start; }
+    QDateTime periodEnd() const { return m_end; }
 
     // Shows the room box, as the analytic reports ask.
-    void mostraQuarto();
+    void showRoom();
 
     // "dd/mm/yyyy hh:nn" as the masked edits hold it; invalid when it is not a
     // real date and time.
-    static QDateTime leDataHora(const QString &text);
+    static QDateTime readDateTime(const QString &text);
 
 public slots:
     void ActOKExecute();
     void btQuartoClick();
-    void limpaQuarto();
+    void clearRoom();
 
 protected:
     bool eventFilter(QObject *o, QEvent *e) override;
 
 private:
-    QDateTime m_inicio;
-    QDateTime m_fim;
+    QDateTime m_start;
+    QDateTime m_end;
 };

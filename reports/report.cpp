@@ -9,7 +9,7 @@
 
 namespace Reports {
 
-QFont fonte(const QString &family, double points, bool bold, bool italic)
+QFont reportFont(const QString &family, double points, bool bold, bool italic)
 {
     QFont f(family);
     f.setPointSizeF(points);
@@ -159,9 +159,9 @@ Element &Band::operator[](const QString &name) const
     return *e;
 }
 
-void alternaCor(Band &band)
+void alternateColor(Band &band)
 {
-    band.color = band.color == QColor(Qt::white) ? corLinhaAlternada : QColor(Qt::white);
+    band.color = band.color == QColor(Qt::white) ? alternateRowColor : QColor(Qt::white);
 }
 
 // ---------------------------------------------------------------- report
@@ -170,7 +170,7 @@ void alternaCor(Band &band)
 struct Report::Item {
     enum Kind : quint8 { Text, Fill, Rect, Line };
     Kind kind = Text;
-    quint8 font = 0;
+    quint16 font = 0;
     int flags = 0;
     QRgb color = 0;
     QRgb brush = 0; // alpha 0: none
@@ -377,11 +377,8 @@ void Report::printBand(Band &band, bool dataRow)
     if (Band *footer = firstBand(BandType::PageFooter); footer && footer->visible)
         bottom -= footer->height;
     // A band taller than an empty page prints anyway rather than looping.
-    if (dataRow && m_pageHasRows && m_y + band.height > bottom + 1e-6) {
+    if (dataRow && m_pageHasRows && m_y + band.height > bottom + 1e-6)
         startPage();
-        // The headers of the new page may have run hooks that changed nothing of
-        // this band; it prints as prepared.
-    }
     const bool keep = band.type() == BandType::Detail || band.type() == BandType::SubDetail
                       || band.type() == BandType::Summary;
     place(band, m_y, layout().items, keep);
@@ -443,7 +440,7 @@ void Report::place(Band &band, double top, std::vector<Item> &items, bool keepRo
         it.kind = Item::Text;
         it.rect = r;
         it.text = std::move(text);
-        it.font = quint8(fontIndex(e.font));
+        it.font = quint16(fontIndex(e.font));
         it.color = e.color.rgba();
         Qt::Alignment a = e.alignment;
         if (!(a & Qt::AlignVertical_Mask))

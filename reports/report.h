@@ -21,14 +21,14 @@ inline int TotalPaginas = 0;
 namespace Reports {
 
 // The light colour of alternating rows ($F5F5F5).
-inline const QColor corLinhaAlternada = QColor(0xF5, 0xF5, 0xF5);
+inline const QColor alternateRowColor = QColor(0xF5, 0xF5, 0xF5);
 
 // Millimetres from pixels of a 96-dpi form design.
 constexpr double px(double pixels) { return pixels * 25.4 / 96.0; }
 
 // A report font in points ("Arial" is Liberation Sans here, "Times New Roman" Liberation Serif).
-QFont fonte(const QString &family, double points, bool bold = false, bool italic = false);
-inline QFont arial(double points = 8, bool bold = false) { return fonte(QStringLiteral("Arial"), points, bold); }
+QFont reportFont(const QString &family, double points, bool bold = false, bool italic = false);
+inline QFont arial(double points = 8, bool bold = false) { return reportFont(QStringLiteral("Arial"), points, bold); }
 
 enum class BandType { PageHeader, ColumnHeader, Detail, SubDetail, Summary, PageFooter };
 
@@ -181,7 +181,7 @@ private:
 };
 
 // Flips a band between white and $F5F5F5, so consecutive rows alternate.
-void alternaCor(Band &band);
+void alternateColor(Band &band);
 
 // A banded report: page header, column headers, detail rows with their
 // sub-details, summary and page footer, on paper with 10 mm margins.

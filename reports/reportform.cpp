@@ -60,7 +60,7 @@ ReportForm::ReportForm(const QString &titulo, QPageSize::PageSizeId paper, QPage
     : QuickRep1(titulo)
     , cabecalho(QuickRep1.addBand(BandType::PageHeader, headerBandName, headerHeight))
     , qrTitulo(cabecalho.label(QStringLiteral("qrTitulo"), titulo,
-                               QRectF(0, 0, usable(paper, orientation) * 0.6, 7), fonte("Times New Roman", 14)))
+                               QRectF(0, 0, usable(paper, orientation) * 0.6, 7), reportFont("Times New Roman", 14)))
     , qrNomeEmpresa(cabecalho.label(QStringLiteral("qrNomeEmpresa"), header.companyName,
                                     QRectF(0, 7.5, usable(paper, orientation) * 0.6, 3.8)))
     , qrEnderecoEmpresa(cabecalho.label(QStringLiteral("qrEnderecoEmpresa"), header.address,
@@ -100,7 +100,7 @@ Band &ReportForm::addDetail(const QString &name, DataSource &source, double heig
     Band &b = QuickRep1.addBand(BandType::Detail, name, height);
     b.source = &source;
     if (alternate)
-        b.beforePrint = [](Band &band, bool &) { alternaCor(band); };
+        b.beforePrint = [](Band &band, bool &) { alternateColor(band); };
     return b;
 }
 

@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(dlg.windowTitle(), QStringLiteral("Administração"));
         QCOMPARE(dlg.ui->Label2->text(), QStringLiteral("Data"));
         QCOMPARE(dlg.ui->Label1->text(), QStringLiteral("Informe a data"));
-        QCOMPARE(dlg.data(), QDate(2026, 3, 14));
+        QCOMPARE(dlg.date(), QDate(2026, 3, 14));
         QCOMPARE(dlg.ui->edData->calendarWidget()->firstDayOfWeek(), Qt::Sunday);
         dlg.show();
         QTest::keyClick(dlg.ui->edData, Qt::Key_Return);
@@ -114,8 +114,8 @@ private slots:
         QTest::keyClicks(dlg.ui->edData, "31022026");
         QTest::keyClick(dlg.ui->edData, Qt::Key_Return);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QVERIFY(dlg.data().isValid());
-        QVERIFY(dlg.data() != QDate(2026, 2, 31));
+        QVERIFY(dlg.date().isValid());
+        QVERIFY(dlg.date() != QDate(2026, 2, 31));
     }
 
     void periodoStartsAtTheCurrentMinute()
@@ -129,12 +129,12 @@ private slots:
         QVERIFY(dlg.ui->GroupBox1->isHidden());
         QCOMPARE(dlg.ui->GroupBox1->title(), QStringLiteral("Unidade habitacional"));
         QCOMPARE(dlg.ui->edQuarto->toolTip(), QStringLiteral("Duplo clique para limpar o campo"));
-        dlg.mostraQuarto();
+        dlg.showRoom();
         QVERIFY(!dlg.ui->GroupBox1->isHidden());
         QCOMPARE(dlg.height(), 270);
     }
 
-    void leDataHoraReadsOnlyRealMoments_data()
+    void readDateTimeTakesOnlyRealMoments_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QDateTime>("expected");
@@ -147,11 +147,11 @@ private slots:
         QTest::newRow("blank") << "__/__/____ __:__" << QDateTime();
     }
 
-    void leDataHoraReadsOnlyRealMoments()
+    void readDateTimeTakesOnlyRealMoments()
     {
         QFETCH(QString, text);
         QFETCH(QDateTime, expected);
-        QCOMPARE(TfmPeriodo::leDataHora(text), expected);
+        QCOMPARE(TfmPeriodo::readDateTime(text), expected);
     }
 
     void okRefusesAnUnreadableStartOrEnd_data()
@@ -191,14 +191,14 @@ private slots:
         dlg.ui->buOK->click();
         QVERIFY_DIALOGS(dialogs);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QCOMPARE(dlg.inicio(), QDateTime(QDate(2026, 5, 10), QTime(12, 0)));
-        QCOMPARE(dlg.fim(), QDateTime(QDate(2026, 5, 1), QTime(8, 30)));
+        QCOMPARE(dlg.periodStart(), QDateTime(QDate(2026, 5, 10), QTime(12, 0)));
+        QCOMPARE(dlg.periodEnd(), QDateTime(QDate(2026, 5, 1), QTime(8, 30)));
     }
 
     void roomComesFromTheSearchAndCancellingKeepsIt()
     {
         TfmPeriodo dlg;
-        dlg.mostraQuarto();
+        dlg.showRoom();
         Pesquisa asked;
         {
             auto driver = answerSearch(QStringLiteral("Suíte"), &asked);
@@ -229,7 +229,7 @@ private slots:
     {
         QFETCH(bool, doubleClick);
         TfmPeriodo dlg;
-        dlg.mostraQuarto();
+        dlg.showRoom();
         dlg.show();
         {
             auto driver = answerSearch(QStringLiteral("Standard"));
@@ -285,7 +285,7 @@ private slots:
             ReportForm form(QStringLiteral("Feriados"), QPageSize::Letter, QPageLayout::Portrait, {});
             form.qrPeriodo.text = QStringLiteral("Período: %1 a %2").arg(dlg.ui->edInicio->text(), dlg.ui->edFim->text());
             SqlSource rows(db, "select * from feriados where dia between :i and :f order by dia",
-                           [&] { return QVariantMap{{"i", dlg.inicio()}, {"f", dlg.fim()}}; });
+                           [&] { return QVariantMap{{"i", dlg.periodStart()}, {"f", dlg.periodEnd()}}; });
             Band &detail = form.addDetail("DetailBand1", rows);
             detail.field("qrDescricao", [&] { return rows.value("descricao").toString(); }, QRectF(0, 0, 50, 4));
             run(form.QuickRep1, &dlg);

@@ -275,7 +275,7 @@ private slots:
     void rowsAlternateAndEveryRunStartsAlike()
     {
         SampleForm form(3);
-        const QColor light = corLinhaAlternada, white = Qt::white;
+        const QColor light = alternateRowColor, white = Qt::white;
         for (int run = 0; run < 2; ++run) {
             form.QuickRep1.prepare();
             QList<QColor> colors;
