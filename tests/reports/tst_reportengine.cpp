@@ -8,6 +8,7 @@
 #include "ui_reportpreview.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
@@ -430,6 +431,10 @@ private slots:
         QCOMPARE(preview.currentPage(), n - 1);
         QVERIFY(last == QStringLiteral("Linha 0150") && !preview.foundRect().isEmpty());
         QVERIFY(!preview.find(QStringLiteral("não existe")));
+
+        preview.copyPage();
+        QCOMPARE(QGuiApplication::clipboard()->text(), form.QuickRep1.document().pageText(n - 1));
+        QVERIFY(!QGuiApplication::clipboard()->image().isNull());
 
         const double whole = preview.zoom();
         preview.ui->zoomInButton->click();
