@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -88,7 +89,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     qyCaixa.setSql(QStringLiteral("select * from caixa order by idcaixa"));
     qyCaixa.setKeyField(QStringLiteral("idcaixa"));
     const auto direita = Qt::AlignRight | Qt::AlignVCenter;
-    qyCaixa.setColumns({{"Data/Hora", "datahora"}, {"Login", "login"}, {"Descrição", "descricao"},
+    qyCaixa.setColumns({{"Data/Hora", "datahora", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125}, {"Login", "login"}, {"Descrição", "descricao"},
                         {"Entrada", "entrada", "R$", direita}, {"Saída", "saida", "R$", direita},
                         {"Saldo", "saldo", "R$", direita, true}});
     qyCaixa.cellColor = [](const QSqlRecord &r, const GridQuery::Column &c) {
@@ -190,6 +191,7 @@ void TfmMain::ligaControles()
     ligaGrade(ui->DBGrid2, &m_board->qyPrecosDesocupados);
     ligaGrade(ui->DBGrid3, &m_board->qyOcupados);
     ligaGrade(ui->dbgOcupados, &m_board->qyOcupados);
+    ui->DBGrid2->setColumnWidth(0, 40);
     ui->DBGrid3->setColumnHidden(1, true);
     ui->DBGrid3->setColumnHidden(3, true);
     ligaGrade(ui->dbgArrumando, &m_board->qyArrumando);

@@ -208,6 +208,18 @@ void ligaGrade(QTableView *grid, GridQuery *query)
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
+    // Compact rows of one line each, as a desk grid shows them.
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->horizontalHeader()->setDefaultSectionSize(90);
+    grid->horizontalHeader()->setStretchLastSection(true);
+    auto larguras = [grid, query] {
+        for (int i = 0; i < query->columns().size(); ++i)
+            if (query->columns()[i].width > 0)
+                grid->setColumnWidth(i, query->columns()[i].width);
+    };
+    larguras();
+    QObject::connect(query, &QAbstractItemModel::modelReset, grid, larguras);
     auto follow = [grid, query] {
         const int row = query->current();
         QItemSelectionModel *sel = grid->selectionModel();

@@ -25,6 +25,7 @@ public:
         QString format = {};
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
         bool bold = false;
+        int width = 0; // pixels; 0 leaves the grid's default
     };
 
     explicit GridQuery(const QString &name, QObject *parent = nullptr);

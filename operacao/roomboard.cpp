@@ -47,8 +47,9 @@ RoomBoard::RoomBoard(const QSqlDatabase &db, QObject *parent) : QObject(parent),
     qyOcupados.setKeyField(codigo);
     qyOcupados.tag = 1; // until the window has been shown
     // Both occupied grids show this list; the one of the first page hides "Descrição" and "Saída".
-    qyOcupados.setColumns({{"Número", "numero", {}, Qt::AlignCenter}, {"Descrição", "descricao"},
-                           {"Entrada", "datahora_e"}, {"Saída", "datahora_s"}, {"Chamar", "chamar"},
+    qyOcupados.setColumns({{"Número", "numero", {}, Qt::AlignCenter, false, 60}, {"Descrição", "descricao"},
+                           {"Entrada", "datahora_e", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125},
+                           {"Saída", "datahora_s", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125}, {"Chamar", "chamar"},
                            {"Hóspede", "hospede"}, {"% Desc", "tipohosp"}});
 
     qyArrumando.setSql(QStringLiteral(
@@ -57,7 +58,7 @@ RoomBoard::RoomBoard(const QSqlDatabase &db, QObject *parent) : QObject(parent),
         "from aptos inner join classif on aptos.classificacao = classif.codigo "
         "where aptos.situacao = '2' order by aptos.numero"));
     qyArrumando.setKeyField(codigo);
-    qyArrumando.setColumns({{"Número", "numero"}, {"Início da Faxina", "iniciofaxina", "dd/mm/yyyy hh:nn"},
+    qyArrumando.setColumns({{"Número", "numero"}, {"Início da Faxina", "iniciofaxina", "dd/mm/yyyy hh:nn", Qt::AlignLeft | Qt::AlignVCenter, false, 115},
                             {"Descrição", "descricao"}});
 
     qyConsumo.setSql(QStringLiteral("select * from consumo where numero = :codigo order by contador"));
@@ -66,7 +67,7 @@ RoomBoard::RoomBoard(const QSqlDatabase &db, QObject *parent) : QObject(parent),
 
     qyLocaisAcesso.setSql(QStringLiteral("select * from locaisacesso where situacao = 'A' order by descricao"));
     qyLocaisAcesso.setKeyField(QStringLiteral("idacesso"));
-    qyLocaisAcesso.setColumns({{"Descrição", "descricao"}, {"Abertura", "datahoraabertura"}});
+    qyLocaisAcesso.setColumns({{"Descrição", "descricao"}, {"Abertura", "datahoraabertura", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125}});
 
     qyPrecosDesocupados.setSql(QStringLiteral(
         "select * from precos where cod_class = :classificacao and diasemana = :pards order by diasemana, qtdhora"));
