@@ -63,6 +63,15 @@ void run(QSqlQuery &q);
 void commit(const QSqlDatabase &db);
 void rollback(const QSqlDatabase &db);
 
+// A FLOAT money column as a select item that keeps its centavos: the client
+// receives FLOAT values with six significant digits (a stored 12345.67 comes back
+// as 12345.7), so readers of money select `cast(col as double) as col`.
+inline QString dinheiro(const QString &column, const QString &alias = {})
+{
+    const QString name = alias.isEmpty() ? column.section('.', -1) : alias;
+    return QStringLiteral("cast(%1 as double) as %2").arg(column, name);
+}
+
 // "`name`" with inner backquotes doubled: a name typed by the operator used as an identifier.
 QString quoteIdentifier(const QString &name);
 // A typed text as a LIKE pattern that matches it literally ("%", "_" and "\" escaped).
