@@ -6,6 +6,10 @@
 #include "database.h"
 #include "dialogs.h"
 #include "doorboard.h"
+#include "doorpoll.h"
+#include "estadia.h"
+#include "fmadvert.h"
+#include "locaisacesso.h"
 #include "fmsobre.h"
 #include "formats.h"
 #include "paths.h"
@@ -148,8 +152,8 @@ void TfmMain::criaMenus()
     pmDesperta->setObjectName("pmDesperta");
     item(pmDesperta, Despertar1, "Despertar1", "Despertar 1", false, &TfmMain::Despertar1Click);
     item(pmDesperta, Despertador21, "Despertador21", "Despertar 2", false, &TfmMain::Despertador21Click);
-    item(pmDesperta, Cancelar1, "Cancelar1", "Cancelar", false, &TfmMain::DBGrid3DblClick);
-    item(pmDesperta, Limpezadoquarto1, "Limpezadoquarto1", "Limpeza do quarto", false, &TfmMain::Limpezadoquarto1Click);
+    item(pmDesperta, Cancelar1, "Cancelar1", "Cancelar", true, &TfmMain::DBGrid3DblClick);
+    item(pmDesperta, Limpezadoquarto1, "Limpezadoquarto1", "Limpeza do quarto", true, &TfmMain::Limpezadoquarto1Click);
     item(pmDesperta, Ticket2, "Ticket2", "Ticket", false);
     item(pmDesperta, Observaodehospedagem1, "Observaodehospedagem1", "Observação de hospedagem", false);
     item(pmDesperta, Desassociarquarto1, "Desassociarquarto1", "Desassociar quarto", false);
@@ -447,12 +451,61 @@ void TfmMain::MostraDataTela()
 
 void TfmMain::Timer1Timer()
 {
-    guarda(m_emTimer1, [] {
+    guarda(m_emTimer1, [this] {
         GravaRastro("timer1 inicio.....");
+        // Every tick that ends, early or not, says so in the trace.
+        struct Fim {
+            ~Fim() { GravaRastro("timer1 fim....."); }
+        } fim;
+        const QString tempo = m_config->tempoDespertador();
         dmDados->DataHoraAtual = Clock::get().now();
-        // The door poll comes here.
-        GravaRastro("timer1 fim.....");
+        const QDateTime T = dmDados->DataHoraAtual;
+        QString portas;
+        if (m_config->USARCONTROLEDEPORTAS) {
+            portas = LeStatusPortas();
+            ui->Label36->clear();
+            if (portas.size() < 24) {
+                ui->Label4->setText(QStringLiteral("Retorno do quelbo menor que o esperado %1").arg(portas.size()));
+                ui->Label36->setText(QStringLiteral("R: ") + portas);
+                return;
+            }
+            ui->Label4->clear();
+            if (m_config->GUARDARLOGP)
+                GravaLogPortas(portas);
+            if (!m_config->modulomesa && Estadia::posicao(portas, m_config->PORTAFECHADA) == QLatin1String("A")) {
+                Timer1->stop();
+                MostraAlarmePortas();
+                return;
+            }
+        }
+        if (m_config->COMUNICAPORTA && m_config->USARCONTROLEDEPORTAS) {
+            DoorPoll::Opcoes o;
+            o.modulomesa = m_config->modulomesa;
+            o.jogaArrumando = m_config->jogaArrumando();
+            o.reciboHabilitado = ui->buImprec->isEnabled();
+            o.tempo = tempo;
+            o.tempoArrumacao = dmDados->TempoArrumacao;
+            o.operador = dmDados->NomeOperador;
+            const DoorPoll::Resultado r = DoorPoll(dmDados->ConexaoBD()).roda(portas, T, o);
+            if (r.gravacoes > 0)
+                dmDados->Commit();
+            if (r.desocupados)
+                AtualizaDesocupados();
+            if (r.ocupados && !(ui->TabbedNotebook1->currentWidget() == ui->TabSheet3 && ui->buSair->isEnabled()))
+                AtualizaOcupados();
+            if (r.arrumando)
+                AtualizaArrumando();
+            if (r.ocupados)
+                ui->DBGrid3->viewport()->update();
+        }
     });
+}
+
+void TfmMain::MostraAlarmePortas()
+{
+    TfmAdvert fmadvert([this] { return LeStatusPortas(); }, m_config->PORTAFECHADA, this);
+    fmadvert.exec();
+    Timer1->start();
 }
 
 void TfmMain::Timer2Timer()
@@ -492,14 +545,23 @@ void TfmMain::Timer6Timer()
 {
     guarda(m_emTimer6, [] {
         GravaRastro("timer6 inicio.....");
-        // The access-point sensors come here.
+        const QDateTime agora = dmDados->DataHoraAtual.isValid() ? dmDados->DataHoraAtual : Clock::get().now();
+        if (LocaisAcesso(dmDados->ConexaoBD()).roda(LeStatusLocais(), agora) > 0)
+            dmDados->Commit();
         GravaRastro("timer6 fim.....");
     });
 }
 
 void TfmMain::TmFaxinaTimer()
 {
-    // The automatic end of cleaning comes here.
+    guarda(m_emFaxina, [this] {
+        const QString tempo = m_config->tempoFaxina();
+        if (m_config->faxinaAutomatica() == QLatin1String("S")
+            && Estadia(dmDados->ConexaoBD()).encerraFaxinas(Clock::get().now(), tempo) > 0)
+            dmDados->Commit();
+        AtualizaDesocupados();
+        AtualizaArrumando();
+    });
 }
 
 void TfmMain::tmencerracontaTimer()
@@ -596,14 +658,182 @@ QVariant TfmMain::DBGrid6DrawColumnCell(const QString &descricao, double saldo, 
 
 // ------------------------------------------------------------------ entry points
 
-void TfmMain::Button1Click() {}
+QDateTime TfmMain::agora() const
+{
+    return dmDados->DataHoraAtual.isValid() ? dmDados->DataHoraAtual : Clock::get().now();
+}
+
+namespace {
+void mostra(const Recusa &r)
+{
+    QApplication::restoreOverrideCursor();
+    switch (r.tipo) {
+    case Recusa::Informacao: Dialogs::information(r.texto); break;
+    case Recusa::Aviso: Dialogs::warning(r.texto); break;
+    case Recusa::Simples: Dialogs::plain(r.texto); break;
+    }
+}
+} // namespace
+
+void TfmMain::Button1Click()
+{
+    guarda(m_emComando, [this] {
+        const QString tempo = m_config->tempoDespertador();
+        if (!m_config->COMUNICAPORTA) {
+            Dialogs::information(QStringLiteral("Este terminal não pode abrir contas"));
+            return;
+        }
+        // A second click within half a second finds the button disabled.
+        ui->Button1->setEnabled(false);
+        Timer3->start();
+        ui->BitBtn3->setFocus();
+        const int codigo = qyDesocupados().value(QStringLiteral("codigo")).toInt();
+        if (codigo <= 0)
+            return;
+        Estadia estadia(dmDados->ConexaoBD());
+        const auto q = estadia.le(codigo);
+        if (!q)
+            return;
+        const QString portas = q->segueAPorta() ? LeStatusPortas() : QString();
+        if (const auto r = Estadia::recusaEntrada(*q, portas, m_config->modulomesa)) {
+            mostra(*r);
+            return;
+        }
+        estadia.abre(*q, agora(), tempo, dmDados->NomeOperador);
+        dmDados->Commit();
+        AtualizaDesocupados();
+        AtualizaOcupados();
+        AtualizaArrumando();
+        ui->DBGrid3->viewport()->update();
+        QApplication::restoreOverrideCursor();
+    });
+}
+
 void TfmMain::DBGrid1DblClick() {}
-void TfmMain::DBGrid3DblClick() {}
-void TfmMain::dbgArrumandoDblClick() {}
+
+void TfmMain::DBGrid3DblClick()
+{
+    guarda(m_emComando, [this] {
+        if (!m_config->COMUNICAPORTA) {
+            Dialogs::information(QStringLiteral("Este terminal não pode cancelar contas"));
+            return;
+        }
+        const int codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
+        if (codigo <= 0)
+            return;
+        Estadia estadia(dmDados->ConexaoBD());
+        const auto q = estadia.le(codigo);
+        if (q && q->situacao == QLatin1String("1")) {
+            const QDateTime t = agora();
+            const QString portas = q->segueAPorta() ? LeStatusPortas() : QString();
+            if (const auto r = Estadia::recusaCancelamento(*q, t, dmDados->TempoCancelamento, portas, m_config->modulomesa)) {
+                mostra(*r);
+                return;
+            }
+            if (Dialogs::yesNo(QStringLiteral("Confirma o Cancelamento ?"))) {
+                estadia.cancela(*q, t, dmDados->NomeOperador);
+                dmDados->Commit();
+                QApplication::restoreOverrideCursor();
+            }
+        }
+        AtualizaDesocupados();
+        AtualizaOcupados();
+        AtualizaArrumando();
+    });
+}
+
+void TfmMain::dbgArrumandoDblClick()
+{
+    guarda(m_emComando, [this] {
+        const int codigo = qyArrumando().value(QStringLiteral("codigo")).toInt();
+        if (codigo <= 0)
+            return;
+        Estadia estadia(dmDados->ConexaoBD());
+        const auto q = estadia.le(codigo);
+        if (q && q->situacao == QLatin1String("2")) {
+            estadia.liberaArrumacao(*q, agora(), dmDados->TempoArrumacao, dmDados->NomeOperador);
+            dmDados->Commit();
+        }
+        AtualizaDesocupados();
+        AtualizaArrumando();
+        QApplication::restoreOverrideCursor();
+    });
+}
+
 void TfmMain::DBGrid5DblClick() {}
-void TfmMain::Limpezadoquarto1Click() {}
-void TfmMain::PopupMenu2Popup() {}
-void TfmMain::Faxina1Click() {}
+
+void TfmMain::Limpezadoquarto1Click()
+{
+    guarda(m_emComando, [this] {
+        if (!m_config->COMUNICAPORTA) {
+            Dialogs::information(QStringLiteral("Este terminal não pode selecionar quartos a limpar"));
+            return;
+        }
+        const int codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
+        if (codigo <= 0)
+            return;
+        Estadia estadia(dmDados->ConexaoBD());
+        const auto q = estadia.le(codigo);
+        if (!q)
+            return;
+        if (q->permitelimpeza != 0) {
+            Dialogs::information(QStringLiteral("Quarto não pode utilizar esta opção"));
+            return;
+        }
+        if (ContaOcupados() == 0)
+            return;
+        if (q->situacao == QLatin1String("1")) {
+            const QDateTime t = agora();
+            const QString portas = q->segueAPorta() ? LeStatusPortas() : QString();
+            if (const auto r = Estadia::recusaLimpeza(*q, t, dmDados->TempoCancelamento, portas, m_config->modulomesa)) {
+                mostra(*r);
+                return;
+            }
+            if (Dialogs::yesNo(QStringLiteral("Confirma a limpeza ?"))) {
+                estadia.liberaOcupado(*q, dmDados->NomeOperador);
+                dmDados->Commit();
+                QApplication::restoreOverrideCursor();
+            }
+        }
+        AtualizaDesocupados();
+        AtualizaArrumando();
+        AtualizaOcupados();
+    });
+}
+
+void TfmMain::PopupMenu2Popup()
+{
+    const bool emFaxina = qyDesocupados().value(QStringLiteral("usarporta")).toInt() != 0;
+    Faxina1->setText(emFaxina ? QStringLiteral("Faxina encerrada") : QStringLiteral("Iniciar faxina"));
+}
+
+void TfmMain::Faxina1Click()
+{
+    if (!dmDados->DireitoFaxina)
+        return;
+    guarda(m_emComando, [this] {
+        const int codigo = qyDesocupados().value(QStringLiteral("codigo")).toInt();
+        if (codigo <= 0)
+            return;
+        const bool emFaxina = qyDesocupados().value(QStringLiteral("usarporta")).toInt() != 0;
+        Estadia estadia(dmDados->ConexaoBD());
+        const auto q = estadia.le(codigo);
+        if (!q)
+            return;
+        const QDateTime relogio = Clock::get().now();
+        if (emFaxina) {
+            estadia.encerraFaxina(*q, relogio, dmDados->NomeOperador);
+            dmDados->Commit();
+            AtualizaDesocupados();
+        } else {
+            estadia.iniciaFaxina(*q, relogio, dmDados->NomeOperador);
+            dmDados->Commit();
+            AtualizaDesocupados();
+            AtualizaArrumando();
+        }
+    });
+}
+
 void TfmMain::Despertar1Click() {}
 void TfmMain::Despertador21Click() {}
 void TfmMain::Despertar2Click() {}

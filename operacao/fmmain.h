@@ -6,6 +6,7 @@
 #include <QIcon>
 #include <QList>
 #include <QMainWindow>
+#include <QDateTime>
 #include <QTime>
 #include <QVariant>
 #include <memory>
@@ -82,6 +83,8 @@ public:
 
     // The door string, as the door poll and the room commands read it.
     QString LeStatusPortas();
+    // The line alarm, modal; the door poll starts again when it closes.
+    void MostraAlarmePortas();
 
     // Handles a key before the focused control; true when it was used.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -156,7 +159,8 @@ private:
     // Handlers in progress.
     bool m_emCriacao = false, m_emExibicao = false, m_emDataHora = false, m_emTimer1 = false, m_emTimer2 = false,
          m_emTimer4 = false, m_emTimer6 = false, m_emFaxina = false, m_emEncerra = false, m_emTecla = false,
-         m_emLista = false, m_emPagina = false;
+         m_emLista = false, m_emPagina = false, m_emComando = false;
+    QDateTime agora() const;
 };
 
 } // namespace operacao

@@ -1,0 +1,91 @@
+#pragma once
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+#include <optional>
+
+namespace operacao {
+
+// A room as the stay commands decide on it, read fresh from the database.
+struct Quarto {
+    int codigo = 0;
+    QString numero;
+    QString situacao;
+    int porta = 0;
+    int usarporta = 0;
+    int permitelimpeza = -1;
+    QDateTime datahora_e, datahora_s, iniciofaxina;
+    bool existe() const { return codigo > 0; }
+    bool segueAPorta() const { return usarporta == 0; }
+};
+
+// A refused command: the box to show and its text.
+struct Recusa {
+    enum Tipo { Informacao, Aviso, Simples } tipo = Informacao;
+    QString texto;
+};
+
+// The steps of a stay that the door poll and the operator's commands share, and
+// the operator's commands themselves. Every update names the room by `codigo`
+// and re-checks the state it was decided on, so a station working on a row that
+// another station changed meanwhile changes nothing. Nothing here commits: the
+// caller ends its unit of work.
+class Estadia {
+public:
+    explicit Estadia(const QSqlDatabase &db) : m_db(db) {}
+
+    std::optional<Quarto> le(int codigo);
+
+    // A wake-up preset of a free room as it reads once the stay has begun at
+    // `entrada`; `tempo` is the lead time "hh:mm:ss". nullopt for a "&$" preset
+    // without a valid "hh:mm".
+    static std::optional<QString> convertePreset(const QString &valor, const QDateTime &entrada,
+                                                 const QString &tempo);
+    // "hh:mm:ss" (or "hh:mm") as seconds; nullopt when it is not a time.
+    static std::optional<int> segundos(const QString &tempo);
+    // The character of a 1-based position of a door string; empty beyond its end.
+    static QString posicao(const QString &portas, int i);
+
+    // Advances the receipt counter and gives the new number.
+    int proximoRecibo();
+    void apagaConsumo(int codigo);
+    // Converts both presets of the room; a malformed one stays as it is and is reported.
+    void convertePresets(int codigo, const QString &numero, const QDateTime &entrada, const QString &tempo);
+
+    // Check-in by hand: the room must still be free. False when it is not.
+    bool abre(const Quarto &q, const QDateTime &agora, const QString &tempo, const QString &operador);
+
+    // Checks of the operator's commands on the door (or key) and the time (`modulomesa` picks the key texts).
+    static std::optional<Recusa> recusaEntrada(const Quarto &q, const QString &portas, bool modulomesa);
+    static std::optional<Recusa> recusaCancelamento(const Quarto &q, const QDateTime &agora, int tempoCancelamento,
+                                                    const QString &portas, bool modulomesa);
+    static std::optional<Recusa> recusaLimpeza(const Quarto &q, const QDateTime &agora, int tempoCancelamento,
+                                               const QString &portas, bool modulomesa);
+    // The whole minutes a stay has run ("Tempo (n min) esgotado!" when over the limit).
+    static std::optional<Recusa> recusaTempo(const Quarto &q, const QDateTime &agora, int tempoCancelamento,
+                                             Recusa::Tipo tipo);
+
+    // Cancel: the room goes to cleaning with the exit time `agora`. False when
+    // the stay is no longer the one decided on.
+    bool cancela(const Quarto &q, const QDateTime &agora, const QString &operador);
+    // "Limpeza do quarto": the occupied room is free at once.
+    bool liberaOcupado(const Quarto &q, const QString &operador);
+    // Release from cleaning, with the over-time event.
+    bool liberaArrumacao(const Quarto &q, const QDateTime &agora, int tempoArrumacao, const QString &operador);
+    // Manual cleaning of a free room; the start time comes from the server's clock.
+    bool iniciaFaxina(const Quarto &q, const QDateTime &relogio, const QString &operador);
+    bool encerraFaxina(const Quarto &q, const QDateTime &relogio, const QString &operador);
+    // Automatic end of cleaning: frees each room in cleaning whose cleaning has
+    // run longer than `tempoFaxina`; gives how many were freed.
+    int encerraFaxinas(const QDateTime &relogio, const QString &tempoFaxina);
+
+    // The "001" event of a cleaning that took longer than `tempoArrumacao` minutes.
+    void registraArrumacao(const QString &numero, const QDateTime &inicio, const QDateTime &fim, int tempoArrumacao,
+                           const QString &operador);
+
+private:
+    QSqlDatabase m_db;
+};
+
+} // namespace operacao
