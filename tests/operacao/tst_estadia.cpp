@@ -1,0 +1,434 @@
+#include "dados.h"
+#include "database.h"
+#include "doorboard.h"
+#include "fakeclock.h"
+#include "fmadvert.h"
+#include "fmmain.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "ui_fmmain.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using operacao::TfmMain;
+
+namespace {
+// A board whose door string the test sets.
+class TestBoard : public DoorBoard {
+public:
+    QString doors;
+    void Prepara(int, int, int) override {}
+    QString LePortas() override { return doors; }
+    QString LeDataHora() override { return {}; }
+    void AcertaDatahora(const QString &) override {}
+};
+} // namespace
+
+// The operator's commands on the room lists, the automatic end of cleaning and
+// the line alarm, driven through the main window against the real server.
+class TestEstadia : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TdmDados> m_dm;
+    std::unique_ptr<FakeClock> m_clock;
+    TestBoard *m_board = nullptr;
+    const QDateTime T{QDate(2026, 5, 1), QTime(22, 0)};
+
+    QSqlDatabase db() { return m_dm->ConexaoBD(); }
+    void settings(const QByteArray &extra)
+    {
+        const QString ini = m_home.filePath("sistema.ini");
+        QFile::remove(ini);
+        m_db->writeSettings(ini);
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("\n" + extra);
+    }
+    std::unique_ptr<TfmMain> window(const QByteArray &extra = {})
+    {
+        settings(extra);
+        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
+        m_dm->abreConfiguracao();
+        if (!m_dm->conecta())
+            qFatal("no connection");
+        m_dm->leParametros();
+        m_dm->NomeOperador = "ANA";
+        m_dm->DireitoFaxina = true;
+        m_dm->AnormalAtivo = true;
+        m_dm->TempoCancelamento = 10;
+        m_dm->TempoArrumacao = 15;
+        m_dm->DataHoraAtual = T;
+        auto w = std::make_unique<TfmMain>();
+        for (QTimer *t : w->timers())
+            t->stop();
+        return w;
+    }
+    int room(const QString &numero, int porta, const QString &situacao, int usarporta = 0, const QVariant &entrada = {},
+             const QVariant &saida = {}, int permitelimpeza = -1)
+    {
+        QSqlQuery q = Db::exec(m_db->db(),
+                               "insert into aptos (numero, classificacao, situacao, porta, usarporta, datahora_e, "
+                               "datahora_s, permitelimpeza, chamar, hospede, idhospede) "
+                               "values (:n, '00001', :s, :p, :u, :e, :sa, :pl, '&$01:00', 'Fulano', 5)",
+                               {{"n", numero}, {"s", situacao}, {"p", porta}, {"u", usarporta},
+                                {"e", entrada.isValid() ? entrada : QVariant(QMetaType(QMetaType::QDateTime))},
+                                {"sa", saida.isValid() ? saida : QVariant(QMetaType(QMetaType::QDateTime))},
+                                {"pl", permitelimpeza}});
+        const int codigo = q.lastInsertId().toInt();
+        Db::exec(m_db->db(), "insert into consumo (descricao, numero) values ('Água', :c)", {{"c", codigo}});
+        Db::commit(m_db->db());
+        return codigo;
+    }
+    // As another station sees it: only what was committed.
+    QSqlRecord committed(int codigo)
+    {
+        QSqlDatabase o = m_db->second();
+        Db::commit(o);
+        QSqlQuery q = Db::exec(o, "select * from aptos where codigo = :c", {{"c", codigo}});
+        q.next();
+        return q.record();
+    }
+    QStringList eventos()
+    {
+        QSqlDatabase o = m_db->second();
+        Db::commit(o);
+        QStringList l;
+        QSqlQuery q = Db::exec(o, "select codigo, tipo, descricao from anormal order by contador");
+        while (q.next())
+            l << q.value(0).toString() + q.value(1).toString() + " " + q.value(2).toString();
+        return l;
+    }
+    static QString portas(const QString &inicio) { return (inicio + QString(48, 'A')).left(23) + "F" + QString(24, 'A'); }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
+        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
+        m_db = std::make_unique<TestDb>("estadia");
+    }
+    void init()
+    {
+        m_clock = std::make_unique<FakeClock>(T);
+        m_db->truncate({"aptos", "classif", "anormal", "consumo"});
+        Db::exec(m_db->db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
+        Db::exec(m_db->db(), "update parametr set idrecibo = 8240");
+        Db::commit(m_db->db());
+        auto b = std::make_unique<TestBoard>();
+        m_board = b.get();
+        m_board->doors = portas("");
+        Doors::setBoard(std::move(b));
+    }
+    void cleanup()
+    {
+        m_dm.reset();
+        Doors::setBoard(nullptr);
+        m_clock.reset();
+    }
+
+    void checkInRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<int>("usarporta");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("terminal without doors") << QByteArray("[CONFIG]\nCOMUNICAPORTA=0\n") << "F" << 0
+                                                << "Este terminal não pode abrir contas";
+        QTest::newRow("door open") << QByteArray() << "A" << 0 << "Porta do quarto está aberta. Impossível confirmar entrada";
+        QTest::newRow("key on the table") << QByteArray("[config]\nmodulomesa=1\n") << "A" << 0
+                                          << "Chave está na mesa. Impossível confirmar entrada";
+        QTest::newRow("room not following its door") << QByteArray() << "A" << -2 << QString();
+        QTest::newRow("door closed") << QByteArray() << "F" << 0 << QString();
+    }
+    void checkInRefusals()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(QString, porta);
+        QFETCH(int, usarporta);
+        QFETCH(QString, box);
+        const int codigo = room("101", 1, "0", usarporta);
+        m_board->doors = portas(porta);
+        auto w = window(config);
+        ScriptedDialogs d;
+        if (!box.isEmpty())
+            d.expect(box);
+        w->Button1Click();
+        QVERIFY_DIALOGS(d);
+        const QSqlRecord r = committed(codigo);
+        if (!box.isEmpty()) {
+            QCOMPARE(r.value("situacao").toString(), "0");
+            return;
+        }
+        QCOMPARE(r.value("situacao").toString(), "1");
+        QCOMPARE(r.value("datahora_e").toDateTime(), T);
+        QCOMPARE(r.value("idrecibo").toInt(), 8241);
+        QCOMPARE(r.value("chamar").toString(), "2026/05/01 22:50");
+        QCOMPARE(Db::scalar(m_db->second(), "select count(*) from consumo").toInt(), 0);
+        QCOMPARE(eventos(), QStringList{"003O Entrada UH 101 01/05/26 22:00:00"});
+        QCOMPARE(w->qyOcupados().count(), 1);
+        QCOMPARE(w->qyDesocupados().count(), 0);
+    }
+
+    void twoQuickClicksOpenOneStay()
+    {
+        room("101", 1, "0", -2);
+        room("102", 2, "0", -2);
+        auto w = window();
+        w->show();
+        QTest::mouseClick(w->ui->Button1, Qt::LeftButton);
+        QTest::mouseClick(w->ui->Button1, Qt::LeftButton);
+        QCOMPARE(Db::scalar(m_db->second(), "select count(*) from aptos where situacao = '1'").toInt(), 1);
+        QVERIFY(!w->ui->Button1->isEnabled());
+        QVERIFY(w->Timer3->isActive());
+        w->Timer3Timer();
+        QVERIFY(w->ui->Button1->isEnabled());
+        QVERIFY(!w->Timer3->isActive());
+    }
+
+    void cancel_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("minutos");
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("cancelado");
+        QTest::newRow("exactly the cancel time") << QByteArray() << 10 << "A" << "Confirma o Cancelamento ?"
+                                                 << int(Dialogs::Yes) << true;
+        QTest::newRow("answered No") << QByteArray() << 2 << "A" << "Confirma o Cancelamento ?" << int(Dialogs::No) << false;
+        QTest::newRow("one minute late") << QByteArray() << 11 << "A" << "Tempo (11min) esgotado!" << int(Dialogs::Ok)
+                                         << false;
+        QTest::newRow("door closed") << QByteArray() << 2 << "F" << "Porta do quarto está fechada. Impossível cancelar a conta"
+                                     << int(Dialogs::Ok) << false;
+        QTest::newRow("key taken") << QByteArray("[config]\nmodulomesa=1\n") << 2 << "F"
+                                   << "Chave está fora da mesa, impossível cancelar a conta" << int(Dialogs::Ok) << false;
+        QTest::newRow("terminal without doors") << QByteArray("[CONFIG]\nCOMUNICAPORTA=0\n") << 2 << "A"
+                                                << "Este terminal não pode cancelar contas" << int(Dialogs::Ok) << false;
+    }
+    void cancel()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(int, minutos);
+        QFETCH(QString, porta);
+        QFETCH(QString, box);
+        QFETCH(int, resposta);
+        QFETCH(bool, cancelado);
+        const int codigo = room("101", 1, "1", 0, T.addSecs(-60 * minutos));
+        m_board->doors = portas(porta);
+        auto w = window(config);
+        ScriptedDialogs d;
+        d.expect(box, resposta);
+        w->DBGrid3DblClick();
+        QVERIFY_DIALOGS(d);
+        const QSqlRecord r = committed(codigo);
+        if (!cancelado) {
+            QCOMPARE(r.value("situacao").toString(), "1");
+            QCOMPARE(eventos(), QStringList());
+            return;
+        }
+        QCOMPARE(r.value("situacao").toString(), "2");
+        QVERIFY(r.value("datahora_e").isNull());
+        QCOMPARE(r.value("datahora_s").toDateTime(), T);
+        QVERIFY(r.value("chamar").isNull());
+        QCOMPARE(r.value("idhospede").toInt(), 0);
+        QCOMPARE(r.value("hospede").toString(), "");
+        QCOMPARE(Db::scalar(m_db->second(), "select count(*) from consumo").toInt(), 0);
+        QCOMPARE(eventos(), QStringList{"003O Cancelamento do apto.: 101"});
+        QCOMPARE(w->qyArrumando().count(), 1);
+    }
+
+    void freeAtOnce_data()
+    {
+        QTest::addColumn<int>("permite");
+        QTest::addColumn<int>("minutos");
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("livre");
+        QTest::newRow("allowed") << 0 << 10 << "A" << "Confirma a limpeza ?" << true;
+        QTest::newRow("room may not") << -1 << 1 << "A" << "Quarto não pode utilizar esta opção" << false;
+        QTest::newRow("late") << 0 << 11 << "A" << "Tempo (11min) esgotado!" << false;
+        QTest::newRow("door closed") << 0 << 1 << "F" << "Porta do quarto está fechada. Impossível marcar como limpo" << false;
+    }
+    void freeAtOnce()
+    {
+        QFETCH(int, permite);
+        QFETCH(int, minutos);
+        QFETCH(QString, porta);
+        QFETCH(QString, box);
+        QFETCH(bool, livre);
+        const int codigo = room("101", 1, "1", 0, T.addSecs(-60 * minutos), {}, permite);
+        m_board->doors = portas(porta);
+        auto w = window();
+        ScriptedDialogs d;
+        d.expect(box, livre ? int(Dialogs::Yes) : int(Dialogs::Ok));
+        w->Limpezadoquarto1Click();
+        QVERIFY_DIALOGS(d);
+        if (box.startsWith("Tempo"))
+            QCOMPARE(d.shown.value(0).kind, Dialogs::Plain);
+        const QSqlRecord r = committed(codigo);
+        QCOMPARE(r.value("situacao").toString(), livre ? "0" : "1");
+        if (livre) {
+            QVERIFY(r.value("datahora_e").isNull() && r.value("datahora_s").isNull());
+            QCOMPARE(eventos(), QStringList{"003O Limpeza do apto.: 101"});
+        }
+    }
+
+    void releaseFromCleaning_data()
+    {
+        QTest::addColumn<int>("saidaHa");  // minutes; -1 none
+        QTest::addColumn<int>("faxinaHa"); // minutes; -1 none
+        QTest::addColumn<int>("usarporta");
+        QTest::addColumn<QStringList>("ev");
+        QTest::newRow("over time") << 16 << -1 << 0 << QStringList{"001A UH 101 arrumando de 01/05/2026 21:44 a 01/05/2026 22:00"};
+        QTest::newRow("in time") << 15 << -1 << 0 << QStringList();
+        QTest::newRow("manual cleaning over time") << -1 << 20 << -2
+                                                   << QStringList{"001A UH 101 arrumando de 01/05/2026 21:40 a 01/05/2026 22:00"};
+        QTest::newRow("no start at all") << -1 << -1 << 0 << QStringList();
+    }
+    void releaseFromCleaning()
+    {
+        QFETCH(int, saidaHa);
+        QFETCH(int, faxinaHa);
+        QFETCH(int, usarporta);
+        QFETCH(QStringList, ev);
+        const int codigo = room("101", 1, "2", usarporta, {}, saidaHa < 0 ? QVariant() : QVariant(T.addSecs(-60 * saidaHa)));
+        if (faxinaHa >= 0)
+            Db::exec(m_db->db(), "update aptos set iniciofaxina = :i", {{"i", T.addSecs(-60 * faxinaHa)}});
+        Db::commit(m_db->db());
+        auto w = window();
+        w->dbgArrumandoDblClick();
+        const QSqlRecord r = committed(codigo);
+        QCOMPARE(r.value("situacao").toString(), "0");
+        QCOMPARE(r.value("usarporta").toInt(), 0);
+        QCOMPARE(r.value("data_rodizio").toDateTime(), T);
+        QVERIFY(r.value("datahora_s").isNull());
+        QCOMPARE(eventos(), ev);
+        QCOMPARE(w->qyDesocupados().count(), 1);
+    }
+
+    void manualCleaning()
+    {
+        const int codigo = room("101", 1, "0");
+        auto w = window();
+        w->PopupMenu2Popup();
+        QCOMPARE(w->Faxina1->text(), "Iniciar faxina");
+        QVERIFY(w->Faxina1->isEnabled());
+        w->Faxina1Click();
+        QSqlRecord r = committed(codigo);
+        QCOMPARE(r.value("situacao").toString(), "2");
+        QCOMPARE(r.value("usarporta").toInt(), -2);
+        QVERIFY(!r.value("iniciofaxina").isNull());
+        QCOMPARE(w->qyArrumando().count(), 1);
+        // A free room still marked for cleaning by hand ends it.
+        Db::exec(m_db->db(), "update aptos set situacao = '0' where codigo = :c", {{"c", codigo}});
+        Db::commit(m_db->db());
+        w->AtualizaDesocupados();
+        w->PopupMenu2Popup();
+        QCOMPARE(w->Faxina1->text(), "Faxina encerrada");
+        w->Faxina1Click();
+        QCOMPARE(committed(codigo).value("usarporta").toInt(), 0);
+        QCOMPARE(eventos(), (QStringList{"004A UH 101 entrou em faxina em 01/05/2026 22:00",
+                                         "005A UH 101 finalizou faxina em 01/05/2026 22:00"}));
+    }
+
+    void automaticEndOfCleaning_data()
+    {
+        QTest::addColumn<QByteArray>("automatica");
+        QTest::addColumn<int>("faxinaHa"); // minutes; -1 none
+        QTest::addColumn<int>("saidaHa");  // minutes; -1 none
+        QTest::addColumn<bool>("livre");
+        QTest::newRow("11 minutes") << QByteArray("S") << 11 << -1 << true;
+        QTest::newRow("10 minutes") << QByteArray("S") << 10 << -1 << false;
+        QTest::newRow("switch off") << QByteArray("N") << 11 << -1 << false;
+        QTest::newRow("24 h 5 min") << QByteArray("S") << 24 * 60 + 5 << -1 << true;
+        QTest::newRow("from the exit time") << QByteArray("S") << -1 << 30 << true;
+        QTest::newRow("no start time") << QByteArray("S") << -1 << -1 << false;
+    }
+    void automaticEndOfCleaning()
+    {
+        QFETCH(QByteArray, automatica);
+        QFETCH(int, faxinaHa);
+        QFETCH(int, saidaHa);
+        QFETCH(bool, livre);
+        const int codigo = room("101", 1, "2", -2, {}, saidaHa < 0 ? QVariant() : QVariant(T.addSecs(-60 * saidaHa)));
+        if (faxinaHa >= 0)
+            Db::exec(m_db->db(), "update aptos set iniciofaxina = :i", {{"i", T.addSecs(-60 * faxinaHa)}});
+        Db::commit(m_db->db());
+        auto w = window("[CONFIG]\nTEMPOFAXINA=00:10:00\nfaxinaautomatica=" + automatica + "\n");
+        w->TmFaxinaTimer();
+        const QSqlRecord r = committed(codigo);
+        QCOMPARE(r.value("situacao").toString(), livre ? "0" : "2");
+        QCOMPARE(r.value("usarporta").toInt(), livre ? 0 : -2);
+    }
+
+    void doorEntryIsCommittedAndShown()
+    {
+        const int codigo = room("101", 1, "0");
+        m_board->doors = portas("F");
+        auto w = window();
+        w->Timer1Timer();
+        QCOMPARE(committed(codigo).value("situacao").toString(), "1");
+        QCOMPARE(w->qyOcupados().count(), 1);
+        QCOMPARE(m_dm->DataHoraAtual, T);
+    }
+
+    void shortDoorStringWritesNothing()
+    {
+        const int codigo = room("101", 1, "0");
+        m_board->doors = "FFFF";
+        auto w = window();
+        w->Timer1Timer();
+        QCOMPARE(w->ui->Label4->text(), "Retorno do quelbo menor que o esperado 4");
+        QCOMPARE(w->ui->Label36->text(), "R: FFFF");
+        QCOMPARE(committed(codigo).value("situacao").toString(), "0");
+    }
+
+    void lineAlarm_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<bool>("alarme");
+        QTest::newRow("normal station") << QByteArray() << true;
+        QTest::newRow("terminal without doors") << QByteArray("[CONFIG]\nCOMUNICAPORTA=0\n") << true;
+        QTest::newRow("key table") << QByteArray("[config]\nmodulomesa=1\n") << false;
+    }
+    void lineAlarm()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(bool, alarme);
+        m_board->doors = QString(48, 'A');
+        auto w = window(config);
+        int vistos = 0;
+        bool timerParado = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            auto *a = qobject_cast<operacao::TfmAdvert *>(QApplication::activeModalWidget());
+            if (!a)
+                return;
+            if (vistos++ == 0) {
+                timerParado = !w->Timer1->isActive();
+                a->close(); // refused while the line reads open
+                a->Timer1Timer();
+                m_board->doors = portas("");
+            } else {
+                a->Timer1Timer();
+            }
+        });
+        poll.start(20);
+        w->Timer1Timer();
+        poll.stop();
+        QCOMPARE(vistos > 1, alarme);
+        if (alarme) {
+            QVERIFY(timerParado);
+            QVERIFY(w->Timer1->isActive());
+        }
+    }
+};
+
+QTEST_MAIN(TestEstadia)
+#include "tst_estadia.moc"
