@@ -1,3 +1,4 @@
+#include "modal.h"
 #include "base64.h"
 #include "dados.h"
 #include "database.h"
@@ -26,21 +27,6 @@ public:
 private:
     std::optional<QString> m_typed;
 };
-
-template <class W>
-void whenModal(std::function<void(W *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
 
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "modal.h"
 #include "biometria.h"
 #include "dados.h"
 #include "database.h"
@@ -20,21 +21,6 @@
 #include <QtTest>
 
 namespace {
-template <class W>
-void whenModal(std::function<void(W *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
-
 QStringList legendas(TfmHospedes &w)
 {
     QStringList out;

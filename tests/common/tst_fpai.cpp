@@ -1,3 +1,4 @@
+#include "modal.h"
 #include "dados.h"
 #include "database.h"
 #include "datasets.h"
@@ -41,21 +42,6 @@ public:
     QLineEdit *ed(const QString &c) { return findChild<QLineEdit *>("ed" + c); }
     Record *tb;
 };
-
-template <class W>
-void whenModal(std::function<void(W *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
 
 QString habilitadas(Janela &w)
 {

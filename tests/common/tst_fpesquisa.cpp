@@ -1,3 +1,4 @@
+#include "modal.h"
 #include "dados.h"
 #include "database.h"
 #include "fpesquisa.h"
@@ -12,23 +13,6 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
-
-namespace {
-template <class W>
-void whenModal(std::function<void(W *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
-} // namespace
 
 // The generic search window over the real server and the station's sistema.ini.
 class TestPesquisa : public QObject {

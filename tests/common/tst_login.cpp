@@ -1,3 +1,4 @@
+#include "modal.h"
 #include "database.h"
 #include "fmlogin.h"
 #include "login.h"
@@ -37,23 +38,6 @@ private:
 const QString notRegistered = QStringLiteral("Operador não cadastrado!");
 const QString notOperacao = QStringLiteral("Operador não autorizado para acessar o módulo operação!");
 const QString notAdministracao = QStringLiteral("Operador não autorizado para acessar o módulo administração!");
-
-// Runs `act` on the next modal window of type W (a real modal window is answered
-// from the event loop it runs).
-template <class W>
-void whenModal(std::function<void(W *)> act)
-{
-    auto *timer = new QTimer;
-    timer->setInterval(20);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(w);
-        }
-    });
-    timer->start();
-}
 
 } // namespace
 
