@@ -3,6 +3,7 @@
 // room (a stay opens and the tick commits), beside the round trip of SELECT 1
 // measured in the same run.
 #include "database.h"
+#include "medida.h"
 #include "doorpoll.h"
 #include "testdb.h"
 
@@ -16,44 +17,7 @@
 
 using operacao::DoorPoll;
 
-namespace {
-
-qint64 questions(const QSqlDatabase &db)
-{
-    QSqlQuery q = Db::exec(db, "show session status like 'Questions'");
-    return q.next() ? q.value(1).toLongLong() : 0;
-}
-
-struct Medida {
-    double ms = 0;
-    double statements = 0;
-};
-
-Medida mede(const QSqlDatabase &db, int runs, const std::function<void()> &before, const std::function<void()> &f)
-{
-    const qint64 s0 = questions(db), s1 = questions(db);
-    const qint64 overhead = s1 - s0;
-    QList<double> times;
-    qint64 total = 0;
-    for (int i = 0; i < runs; ++i) {
-        before();
-        const qint64 a = questions(db);
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.append(t.nsecsElapsed() / 1e6);
-        total += questions(db) - a - overhead;
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], double(total) / runs};
-}
-
-void relata(const char *oque, const Medida &m, double select1)
-{
-    std::printf("  %-38s %8.3f ms  %5.2f statements  (%5.2f x SELECT 1)\n", oque, m.ms, m.statements, m.ms / select1);
-}
-
-} // namespace
+using namespace Bench;
 
 int main(int argc, char *argv[])
 {

@@ -2,6 +2,7 @@
 // 200 rooms, idle and after a change, beside the round trip of SELECT 1 measured
 // in the same run, before and after a year of closed stays is loaded.
 #include "database.h"
+#include "medida.h"
 #include "roomboard.h"
 #include "testdb.h"
 
@@ -15,39 +16,9 @@
 
 using operacao::RoomBoard;
 
+using namespace Bench;
+
 namespace {
-
-qint64 questions(const QSqlDatabase &db)
-{
-    QSqlQuery q = Db::exec(db, "show session status like 'Questions'");
-    return q.next() ? q.value(1).toLongLong() : 0;
-}
-
-struct Medida {
-    double ms = 0;
-    double statements = 0;
-};
-
-// Median time of `runs` calls of `f`, and the statements each sends, counted by the server.
-Medida mede(const QSqlDatabase &db, int runs, const std::function<void()> &before, const std::function<void()> &f)
-{
-    // The status query counts itself once per reading.
-    const qint64 s0 = questions(db), s1 = questions(db);
-    const qint64 overhead = s1 - s0;
-    QList<double> times;
-    qint64 total = 0;
-    for (int i = 0; i < runs; ++i) {
-        before();
-        const qint64 a = questions(db);
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.append(t.nsecsElapsed() / 1e6);
-        total += questions(db) - a - overhead;
-    }
-    std::sort(times.begin(), times.end());
-    return {times[times.size() / 2], double(total) / runs};
-}
 
 void semeiaQuartos(const QSqlDatabase &db)
 {
@@ -81,11 +52,6 @@ void semeiaAno(const QSqlDatabase &db)
                      "v_consumo, total_conta, dinheiro) values " + valores.join(','));
     }
     Db::commit(db);
-}
-
-void relata(const char *oque, const Medida &m, double select1)
-{
-    std::printf("  %-34s %8.3f ms  %5.2f statements  (%5.2f x SELECT 1)\n", oque, m.ms, m.statements, m.ms / select1);
 }
 
 void rodada(TestDb &base, const char *titulo)
