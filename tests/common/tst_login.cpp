@@ -51,9 +51,9 @@ class TestLogin : public QObject {
 
     // "LOGIN password ope adm caixa faxina"; a password written "plain:X" is kept
     // in the clear as an old database holds it.
-    void addOperator(const QString &spec)
+    void addOperator(const QString &linha)
     {
-        const QStringList f = spec.split(' ');
+        const QStringList f = linha.split(' ');
         const QString senha = f[1].startsWith("plain:") ? f[1].mid(6) : Password::hash(f[1]);
         Db::exec(db(), "insert into controle (login, senha, ope, adm, caixa, faxina) "
                        "values (:login, :senha, :ope, :adm, :caixa, :faxina)",
