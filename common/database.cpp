@@ -106,6 +106,14 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, Binds binds)
 void commit(const QSqlDatabase &db) { exec(db, "COMMIT"); }
 void rollback(const QSqlDatabase &db) { exec(db, "ROLLBACK"); }
 
+void rollbackQuietly(const QSqlDatabase &db)
+{
+    try {
+        rollback(db);
+    } catch (const DbError &) {
+    }
+}
+
 QString quoteIdentifier(const QString &name)
 {
     return '`' + QString(name).replace('`', "``") + '`';

@@ -62,6 +62,9 @@ void run(QSqlQuery &q);
 
 void commit(const QSqlDatabase &db);
 void rollback(const QSqlDatabase &db);
+// Rollback on the way out of a failed unit: a failure of its own is ignored, as a
+// lost connection has dropped the unit already and the caller reports the first error.
+void rollbackQuietly(const QSqlDatabase &db);
 
 // A FLOAT money column as a select item that keeps its centavos: the client
 // receives FLOAT values with six significant digits (a stored 12345.67 comes back
