@@ -37,11 +37,7 @@ void substitui(const QSqlDatabase &db, const QVariant &idhospede, int dedo, cons
                   {"imagem", imagem.isNull() ? QByteArray("") : imagem}, {"digital", modelo.toUtf8()}});
         Db::commit(db);
     } catch (const DbError &) {
-        try {
-            Db::rollback(db);
-        } catch (const DbError &) {
-            // A lost connection has dropped the unit already.
-        }
+        Db::rollbackQuietly(db);
         throw;
     }
 }
@@ -205,11 +201,7 @@ void Biometria::IdentificaDigital()
         if (Portaria::AtualizaListas)
             Portaria::AtualizaListas();
     } catch (const DbError &e) {
-        try {
-            Db::rollback(dmDados->ConexaoBD());
-        } catch (const DbError &) {
-            // The box below tells what failed.
-        }
+        Db::rollbackQuietly(dmDados->ConexaoBD());
         Dialogs::error(e.text());
     }
 }

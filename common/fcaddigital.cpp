@@ -54,11 +54,7 @@ void TFCadDigital::CarregaDigitais()
                 status->ui->ProgressBar1->setValue(posicao + 1);
         });
     } catch (const DbError &e) {
-        try {
-            Db::rollback(dmDados->ConexaoBD());
-        } catch (const DbError &) {
-            // The box below tells what failed.
-        }
+        Db::rollbackQuietly(dmDados->ConexaoBD());
         if (status)
             status->close();
         Dialogs::error(e.text());

@@ -117,13 +117,8 @@ bool T_FPai::protegido(const std::function<void()> &work)
     } catch (const RecordError &e) {
         erro = e.text();
     }
-    if (dmDados) {
-        try {
-            Db::rollback(dmDados->ConexaoBD());
-        } catch (const DbError &) {
-            // The connection itself failed; the box below says why.
-        }
-    }
+    if (dmDados)
+        Db::rollbackQuietly(dmDados->ConexaoBD());
     Dialogs::error(erro);
     return false;
 }
