@@ -11,7 +11,6 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QRegularExpressionValidator>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
@@ -177,14 +176,10 @@ void TfPesquisa::executa()
         sql += "\nLimit :limite";
     ComandoSQL = sql;
 
-    QSqlQuery q(m_db);
-    if (!q.prepare(sql))
-        throw DbError::from(q.lastError());
-    q.bindValue(QStringLiteral(":texto"), '%' + Db::likeLiteral(texto) + '%');
+    QVariantMap binds{{QStringLiteral("texto"), '%' + Db::likeLiteral(texto) + '%'}};
     if (comLimite)
-        q.bindValue(QStringLiteral(":limite"), limiteLinhas);
-    Db::run(q);
-    QyPesquisa->setQuery(std::move(q));
+        binds.insert(QStringLiteral("limite"), limiteLinhas);
+    QyPesquisa->setQuery(Db::exec(m_db, sql, binds));
     while (QyPesquisa->canFetchMore())
         QyPesquisa->fetchMore();
     for (int i = 0; i < CamposPesquisa.size(); ++i) {
@@ -205,11 +200,7 @@ void TfPesquisa::ExecutaPesquisa()
     }
 }
 
-void TfPesquisa::Timer1Timer()
-{
-    Timer1->stop();
-    ExecutaPesquisa();
-}
+void TfPesquisa::Timer1Timer() { ExecutaPesquisa(); }
 
 int TfPesquisa::linhas() const { return QyPesquisa->rowCount(); }
 
