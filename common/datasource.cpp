@@ -15,6 +15,19 @@
 #include <QSpinBox>
 #include <QTextEdit>
 
+namespace {
+template <class Memo>
+void cortaMemo(Memo *memo, int width)
+{
+    const QString texto = memo->toPlainText();
+    const QString cortado = cortaTexto(texto, width);
+    if (cortado == texto)
+        return;
+    memo->setPlainText(cortado);
+    memo->moveCursor(QTextCursor::End);
+}
+} // namespace
+
 DataSource::DataSource(QObject *parent) : QObject(parent) {}
 
 void DataSource::setRecord(Record *record)
@@ -80,9 +93,9 @@ void DataSource::refresh()
 void DataSource::show(const Binding &b)
 {
     QWidget *w = b.widget;
-    if (!w || !m_record || !m_record->column(b.column))
+    const Record::Column *col = m_record ? m_record->column(b.column) : nullptr;
+    if (!w || !col)
         return;
-    const Record::Column *col = m_record->column(b.column);
     const QString text = m_record->text(b.column);
     const QVariant value = m_record->value(b.column);
     const QScopedValueRollback<bool> guard(m_showing, true);
@@ -178,23 +191,12 @@ void DataSource::pushFromSignal(QWidget *w)
         if (b.widget != w)
             continue;
         // A memo holds no more than its column either.
-        const int width = m_record->width(b.column);
-        if (width > 0) {
-            QString over;
-            if (auto *p = qobject_cast<QPlainTextEdit *>(w); p && p->toPlainText().size() > width)
-                over = p->toPlainText();
-            else if (auto *t = qobject_cast<QTextEdit *>(w); t && t->toPlainText().size() > width)
-                over = t->toPlainText();
-            if (!over.isNull() && cortaTexto(over, width) != over) {
-                const QScopedValueRollback<bool> guard(m_showing, true);
-                if (auto *p = qobject_cast<QPlainTextEdit *>(w)) {
-                    p->setPlainText(cortaTexto(over, width));
-                    p->moveCursor(QTextCursor::End);
-                } else if (auto *t = qobject_cast<QTextEdit *>(w)) {
-                    t->setPlainText(cortaTexto(over, width));
-                    t->moveCursor(QTextCursor::End);
-                }
-            }
+        if (const int width = m_record->width(b.column); width > 0) {
+            const QScopedValueRollback<bool> guard(m_showing, true);
+            if (auto *p = qobject_cast<QPlainTextEdit *>(w))
+                cortaMemo(p, width);
+            else if (auto *t = qobject_cast<QTextEdit *>(w))
+                cortaMemo(t, width);
         }
         try {
             push(b);
