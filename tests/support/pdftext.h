@@ -4,7 +4,7 @@
 #include <QSizeF>
 #include <QString>
 
-// What poppler reads out of a PDF the engine wrote.
+// What poppler reads out of a PDF the report engine wrote.
 namespace PdfText {
 
 // The text of the whole file, or of one page (1-based), in reading layout.
