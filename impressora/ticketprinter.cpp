@@ -144,8 +144,6 @@ QList<TicketPrinter::Row> TicketPrinter::fetch()
     if (!m_db.isOpen())
         Db::open(m_db, Db::Mode::Autocommit);
     QList<Row> rows;
-    if (Db::scalar(m_db, "select count(*) as total from impressao").toLongLong() == 0)
-        return rows;
     QSqlQuery q = Db::exec(m_db, "select contador, texto from impressao order by contador");
     while (q.next())
         rows << Row{q.value(0).toInt(), q.value(1).toString().toLatin1() + "\n\r"};
