@@ -81,8 +81,6 @@ Band::Band(Report &report, BandType type, QString name, double height)
 
 Element &Band::add(std::unique_ptr<Element> e)
 {
-    if (e->kind == Element::Field)
-        m_fieldNames << e->name;
     m_elements.push_back(std::move(e));
     return *m_elements.back();
 }
