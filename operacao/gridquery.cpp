@@ -49,21 +49,7 @@ void GridQuery::fetch()
     m_open = true;
 }
 
-void GridQuery::open()
-{
-    beginResetModel();
-    try {
-        fetch();
-    } catch (...) {
-        m_current = -1;
-        endResetModel();
-        emit currentChanged();
-        throw;
-    }
-    m_current = m_rows.isEmpty() ? -1 : 0;
-    endResetModel();
-    emit currentChanged();
-}
+void GridQuery::open() { reopen(QString()); }
 
 void GridQuery::close()
 {
@@ -135,8 +121,7 @@ void GridQuery::setMaster(GridQuery *master, const QString &masterField, const Q
     m_masterParam = paramName;
     setParam(paramName, master->value(masterField));
     connect(master, &GridQuery::currentChanged, this, [this] {
-        const QVariant v = m_master->value(m_masterField);
-        setParam(m_masterParam, v.isValid() ? v : QVariant());
+        setParam(m_masterParam, m_master->value(m_masterField));
         if (m_open)
             reopen(m_key);
     });
