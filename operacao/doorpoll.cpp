@@ -88,11 +88,7 @@ DoorPoll::Resultado DoorPoll::roda(const QString &portas, const QDateTime &T, co
                                               "where codigo = :cod and situacao = :velha"),
                                {{"nova", nova}, {"t", T}, {"cod", s.codigo}, {"velha", s.situacao}})))
                 continue;
-            const int recibo = estadia.proximoRecibo();
-            Db::exec(m_db, QStringLiteral("update aptos set idrecibo = :r where codigo = :c"),
-                     {{"r", recibo}, {"c", s.codigo}});
-            estadia.apagaConsumo(s.codigo);
-            estadia.convertePresets(s.codigo, s.numero, T, o.tempo);
+            estadia.preparaEstadia(s.codigo, s.numero, T, o.tempo);
             res.desocupados = res.ocupados = true;
             if (!o.modulomesa && dmDados) {
                 const QString texto = s.numero + QLatin1Char(' ') + Formats::formataData(QStringLiteral("dd/mm/yy hh:nn"), T);

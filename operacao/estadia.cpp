@@ -122,6 +122,14 @@ void Estadia::convertePresets(int codigo, const QString &numero, const QDateTime
                  {{"a", depois[0]}, {"b", depois[1]}, {"c", codigo}});
 }
 
+void Estadia::preparaEstadia(int codigo, const QString &numero, const QDateTime &entrada, const QString &tempo)
+{
+    const int recibo = proximoRecibo();
+    Db::exec(m_db, QStringLiteral("update aptos set idrecibo = :r where codigo = :c"), {{"r", recibo}, {"c", codigo}});
+    apagaConsumo(codigo);
+    convertePresets(codigo, numero, entrada, tempo);
+}
+
 bool Estadia::abre(const Quarto &q, const QDateTime &agora, const QString &tempo, const QString &operador)
 {
     QSqlQuery u = Db::exec(m_db,
@@ -130,10 +138,7 @@ bool Estadia::abre(const Quarto &q, const QDateTime &agora, const QString &tempo
                            {{"e", agora}, {"c", q.codigo}});
     if (u.numRowsAffected() < 1)
         return false;
-    const int recibo = proximoRecibo();
-    Db::exec(m_db, QStringLiteral("update aptos set idrecibo = :r where codigo = :c"), {{"r", recibo}, {"c", q.codigo}});
-    apagaConsumo(q.codigo);
-    convertePresets(q.codigo, q.numero, agora, tempo);
+    preparaEstadia(q.codigo, q.numero, agora, tempo);
     grava(QStringLiteral("Entrada UH ") + q.numero + QLatin1Char(' ')
               + Formats::formataData(QStringLiteral("dd/mm/yy hh:nn:ss"), agora),
           operador, "O", "003");

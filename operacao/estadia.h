@@ -53,6 +53,10 @@ public:
     // Converts both presets of the room; a malformed one stays as it is and is reported.
     void convertePresets(int codigo, const QString &numero, const QDateTime &entrada, const QString &tempo);
 
+    // What every new stay does once its room row changed: a new receipt number,
+    // the last stay's consumption gone, the wake-up presets converted.
+    void preparaEstadia(int codigo, const QString &numero, const QDateTime &entrada, const QString &tempo);
+
     // Check-in by hand: the room must still be free. False when it is not.
     bool abre(const Quarto &q, const QDateTime &agora, const QString &tempo, const QString &operador);
 
