@@ -424,22 +424,14 @@ void TfmMain::tDataHoraTimer()
 
 void TfmMain::MostraDataTela()
 {
-    const QDateTime agora = dmDados->DataHoraAtual.isValid() ? dmDados->DataHoraAtual : Clock::get().now();
-    ui->lbRelogio->setText(Formats::formataData(QStringLiteral("hh:nn"), agora));
-    ui->lbSemana->setText(QString::fromUtf8(diasSemana[agora.date().dayOfWeek() % 7]));
-    ui->lbMes->setText(Formats::formataData(QStringLiteral("dd"), agora.date()) + QStringLiteral(" de ")
-                       + QString::fromUtf8(meses[agora.date().month() - 1]));
+    const QDateTime t = agora();
+    ui->lbRelogio->setText(Formats::formataData(QStringLiteral("hh:nn"), t));
+    ui->lbSemana->setText(QString::fromUtf8(diasSemana[t.date().dayOfWeek() % 7]));
+    ui->lbMes->setText(Formats::formataData(QStringLiteral("dd"), t.date()) + QStringLiteral(" de ")
+                       + QString::fromUtf8(meses[t.date().month() - 1]));
     try {
-        const QDate hoje = agora.date();
-        QSqlQuery q = Db::exec(dmDados->ConexaoBD(),
-                               QStringLiteral("select dia from feriados where dia in (:phoje, :pamanha)"),
-                               {{"phoje", hoje}, {"pamanha", hoje.addDays(1)}});
-        bool feriado = false, vespera = false;
-        while (q.next()) {
-            feriado = feriado || q.value(0).toDate() == hoje;
-            vespera = vespera || q.value(0).toDate() == hoje.addDays(1);
-        }
-        const QColor cor = feriado ? Qt::red : vespera ? Qt::green : Qt::blue;
+        const PriceDay::Feriados f = PriceDay::feriados(dmDados->ConexaoBD(), t.date());
+        const QColor cor = f.feriado ? Qt::red : f.vespera ? Qt::green : Qt::blue;
         for (QLabel *l : {ui->lbSemana, ui->lbMes})
             l->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));
     } catch (const DbError &) {
@@ -543,10 +535,9 @@ void TfmMain::Timer4Timer()
 
 void TfmMain::Timer6Timer()
 {
-    guarda(m_emTimer6, [] {
+    guarda(m_emTimer6, [this] {
         GravaRastro("timer6 inicio.....");
-        const QDateTime agora = dmDados->DataHoraAtual.isValid() ? dmDados->DataHoraAtual : Clock::get().now();
-        if (LocaisAcesso(dmDados->ConexaoBD()).roda(LeStatusLocais(), agora) > 0)
+        if (LocaisAcesso(dmDados->ConexaoBD()).roda(LeStatusLocais(), agora()) > 0)
             dmDados->Commit();
         GravaRastro("timer6 fim.....");
     });
@@ -675,6 +666,41 @@ void mostra(const Recusa &r)
 }
 } // namespace
 
+std::optional<Quarto> TfmMain::quartoSelecionado(GridQuery &lista)
+{
+    const int codigo = lista.value(QStringLiteral("codigo")).toInt();
+    if (codigo <= 0)
+        return std::nullopt;
+    return Estadia(dmDados->ConexaoBD()).le(codigo);
+}
+
+QString TfmMain::portasDe(const Quarto &q) { return q.segueAPorta() ? LeStatusPortas() : QString(); }
+
+void TfmMain::atualizaQuartos()
+{
+    AtualizaDesocupados();
+    AtualizaOcupados();
+    AtualizaArrumando();
+}
+
+void TfmMain::comandoNoOcupado(const Quarto &q, Verificacao verifica, const QString &pergunta,
+                               const std::function<void(const QDateTime &)> &passo)
+{
+    if (q.situacao == QLatin1String("1")) {
+        const QDateTime t = agora();
+        if (const auto r = verifica(q, t, dmDados->TempoCancelamento, portasDe(q), m_config->modulomesa)) {
+            mostra(*r);
+            return;
+        }
+        if (Dialogs::yesNo(pergunta)) {
+            passo(t);
+            dmDados->Commit();
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    atualizaQuartos();
+}
+
 void TfmMain::Button1Click()
 {
     guarda(m_emComando, [this] {
@@ -687,23 +713,16 @@ void TfmMain::Button1Click()
         ui->Button1->setEnabled(false);
         Timer3->start();
         ui->BitBtn3->setFocus();
-        const int codigo = qyDesocupados().value(QStringLiteral("codigo")).toInt();
-        if (codigo <= 0)
-            return;
-        Estadia estadia(dmDados->ConexaoBD());
-        const auto q = estadia.le(codigo);
+        const auto q = quartoSelecionado(qyDesocupados());
         if (!q)
             return;
-        const QString portas = q->segueAPorta() ? LeStatusPortas() : QString();
-        if (const auto r = Estadia::recusaEntrada(*q, portas, m_config->modulomesa)) {
+        if (const auto r = Estadia::recusaEntrada(*q, portasDe(*q), m_config->modulomesa)) {
             mostra(*r);
             return;
         }
-        estadia.abre(*q, agora(), tempo, dmDados->NomeOperador);
+        Estadia(dmDados->ConexaoBD()).abre(*q, agora(), tempo, dmDados->NomeOperador);
         dmDados->Commit();
-        AtualizaDesocupados();
-        AtualizaOcupados();
-        AtualizaArrumando();
+        atualizaQuartos();
         ui->DBGrid3->viewport()->update();
         QApplication::restoreOverrideCursor();
     });
@@ -718,40 +737,22 @@ void TfmMain::DBGrid3DblClick()
             Dialogs::information(QStringLiteral("Este terminal não pode cancelar contas"));
             return;
         }
-        const int codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
-        if (codigo <= 0)
+        const auto q = quartoSelecionado(qyOcupados());
+        if (!q)
             return;
-        Estadia estadia(dmDados->ConexaoBD());
-        const auto q = estadia.le(codigo);
-        if (q && q->situacao == QLatin1String("1")) {
-            const QDateTime t = agora();
-            const QString portas = q->segueAPorta() ? LeStatusPortas() : QString();
-            if (const auto r = Estadia::recusaCancelamento(*q, t, dmDados->TempoCancelamento, portas, m_config->modulomesa)) {
-                mostra(*r);
-                return;
-            }
-            if (Dialogs::yesNo(QStringLiteral("Confirma o Cancelamento ?"))) {
-                estadia.cancela(*q, t, dmDados->NomeOperador);
-                dmDados->Commit();
-                QApplication::restoreOverrideCursor();
-            }
-        }
-        AtualizaDesocupados();
-        AtualizaOcupados();
-        AtualizaArrumando();
+        comandoNoOcupado(*q, &Estadia::recusaCancelamento, QStringLiteral("Confirma o Cancelamento ?"),
+                         [&](const QDateTime &t) { Estadia(dmDados->ConexaoBD()).cancela(*q, t, dmDados->NomeOperador); });
     });
 }
 
 void TfmMain::dbgArrumandoDblClick()
 {
     guarda(m_emComando, [this] {
-        const int codigo = qyArrumando().value(QStringLiteral("codigo")).toInt();
-        if (codigo <= 0)
+        const auto q = quartoSelecionado(qyArrumando());
+        if (!q)
             return;
-        Estadia estadia(dmDados->ConexaoBD());
-        const auto q = estadia.le(codigo);
-        if (q && q->situacao == QLatin1String("2")) {
-            estadia.liberaArrumacao(*q, agora(), dmDados->TempoArrumacao, dmDados->NomeOperador);
+        if (q->situacao == QLatin1String("2")) {
+            Estadia(dmDados->ConexaoBD()).liberaArrumacao(*q, agora(), dmDados->TempoArrumacao, dmDados->NomeOperador);
             dmDados->Commit();
         }
         AtualizaDesocupados();
@@ -769,11 +770,7 @@ void TfmMain::Limpezadoquarto1Click()
             Dialogs::information(QStringLiteral("Este terminal não pode selecionar quartos a limpar"));
             return;
         }
-        const int codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
-        if (codigo <= 0)
-            return;
-        Estadia estadia(dmDados->ConexaoBD());
-        const auto q = estadia.le(codigo);
+        const auto q = quartoSelecionado(qyOcupados());
         if (!q)
             return;
         if (q->permitelimpeza != 0) {
@@ -782,22 +779,8 @@ void TfmMain::Limpezadoquarto1Click()
         }
         if (ContaOcupados() == 0)
             return;
-        if (q->situacao == QLatin1String("1")) {
-            const QDateTime t = agora();
-            const QString portas = q->segueAPorta() ? LeStatusPortas() : QString();
-            if (const auto r = Estadia::recusaLimpeza(*q, t, dmDados->TempoCancelamento, portas, m_config->modulomesa)) {
-                mostra(*r);
-                return;
-            }
-            if (Dialogs::yesNo(QStringLiteral("Confirma a limpeza ?"))) {
-                estadia.liberaOcupado(*q, dmDados->NomeOperador);
-                dmDados->Commit();
-                QApplication::restoreOverrideCursor();
-            }
-        }
-        AtualizaDesocupados();
-        AtualizaArrumando();
-        AtualizaOcupados();
+        comandoNoOcupado(*q, &Estadia::recusaLimpeza, QStringLiteral("Confirma a limpeza ?"),
+                         [&](const QDateTime &) { Estadia(dmDados->ConexaoBD()).liberaOcupado(*q, dmDados->NomeOperador); });
     });
 }
 
@@ -812,25 +795,20 @@ void TfmMain::Faxina1Click()
     if (!dmDados->DireitoFaxina)
         return;
     guarda(m_emComando, [this] {
-        const int codigo = qyDesocupados().value(QStringLiteral("codigo")).toInt();
-        if (codigo <= 0)
-            return;
         const bool emFaxina = qyDesocupados().value(QStringLiteral("usarporta")).toInt() != 0;
-        Estadia estadia(dmDados->ConexaoBD());
-        const auto q = estadia.le(codigo);
+        const auto q = quartoSelecionado(qyDesocupados());
         if (!q)
             return;
+        Estadia estadia(dmDados->ConexaoBD());
         const QDateTime relogio = Clock::get().now();
-        if (emFaxina) {
+        if (emFaxina)
             estadia.encerraFaxina(*q, relogio, dmDados->NomeOperador);
-            dmDados->Commit();
-            AtualizaDesocupados();
-        } else {
+        else
             estadia.iniciaFaxina(*q, relogio, dmDados->NomeOperador);
-            dmDados->Commit();
-            AtualizaDesocupados();
+        dmDados->Commit();
+        AtualizaDesocupados();
+        if (!emFaxina)
             AtualizaArrumando();
-        }
     });
 }
 

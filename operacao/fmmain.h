@@ -1,4 +1,5 @@
 #pragma once
+#include "estadia.h"
 #include "gridquery.h"
 #include "roomboard.h"
 #include "stationsettings.h"
@@ -9,7 +10,9 @@
 #include <QDateTime>
 #include <QTime>
 #include <QVariant>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QMenu;
 class QAction;
@@ -150,6 +153,18 @@ private:
     QTimer *criaTimer(const char *nome, int intervalo, void (TfmMain::*slot)());
     void criaMenus();
     void ligaControles();
+
+    // The room selected in `lista`, read fresh; nullopt when none is selected or it is gone.
+    std::optional<Quarto> quartoSelecionado(GridQuery &lista);
+    // The door string when the room follows its door, else empty.
+    QString portasDe(const Quarto &q);
+    void atualizaQuartos();
+    // A command on an occupied room: its checks on the time and the door, the
+    // operator's yes, then `passo` at the time checked, committed. The lists are
+    // refreshed unless a check refused it.
+    using Verificacao = std::optional<Recusa> (*)(const Quarto &, const QDateTime &, int, const QString &, bool);
+    void comandoNoOcupado(const Quarto &q, Verificacao verifica, const QString &pergunta,
+                          const std::function<void(const QDateTime &)> &passo);
 
     IniFile *m_ini = nullptr;
     std::unique_ptr<StationSettings> m_config;

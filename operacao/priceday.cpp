@@ -37,18 +37,24 @@ QString code(const QDate &d, bool feriado, bool vesperaDeFeriado)
     return QString::number(d.dayOfWeek() % 7 + 1);
 }
 
+Feriados feriados(const QSqlDatabase &db, const QDate &d)
+{
+    QSqlQuery q = Db::exec(db, QStringLiteral("select dia from feriados where dia in (:pdia, :pvespera)"),
+                           {{"pdia", d}, {"pvespera", d.addDays(1)}});
+    Feriados f;
+    while (q.next()) {
+        const QDate dia = q.value(0).toDate();
+        f.feriado = f.feriado || dia == d;
+        f.vespera = f.vespera || dia == d.addDays(1);
+    }
+    return f;
+}
+
 QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento)
 {
     const QDate d = businessDay(t, horaEncerramento);
-    QSqlQuery q = Db::exec(db, QStringLiteral("select dia from feriados where dia in (:pdia, :pvespera)"),
-                           {{"pdia", d}, {"pvespera", d.addDays(1)}});
-    bool feriado = false, vespera = false;
-    while (q.next()) {
-        const QDate dia = q.value(0).toDate();
-        feriado = feriado || dia == d;
-        vespera = vespera || dia == d.addDays(1);
-    }
-    return code(d, feriado, vespera);
+    const Feriados f = feriados(db, d);
+    return code(d, f.feriado, f.vespera);
 }
 
 } // namespace operacao::PriceDay

@@ -22,6 +22,12 @@ QDate businessDay(const QDateTime &t, int horaEncerramento);
 // The code of business day `d`, given whether it and the next day are holidays.
 QString code(const QDate &d, bool feriado, bool vesperaDeFeriado);
 
+// Whether `d` and the day after it are in `feriados`. Throws DbError.
+struct Feriados {
+    bool feriado = false, vespera = false;
+};
+Feriados feriados(const QSqlDatabase &db, const QDate &d);
+
 // The code for the time `t`, with the holidays of `feriados`. Throws DbError.
 QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento);
 
