@@ -483,7 +483,7 @@ void TfmMain::Timer1Timer()
                 dmDados->Commit();
             if (r.desocupados)
                 AtualizaDesocupados();
-            if (r.ocupados && !(ui->TabbedNotebook1->currentWidget() == ui->TabSheet3 && ui->buSair->isEnabled()))
+            if (r.ocupados && !contaProntaParaFechar())
                 AtualizaOcupados();
             if (r.arrumando)
                 AtualizaArrumando();
@@ -498,6 +498,11 @@ void TfmMain::MostraAlarmePortas()
     TfmAdvert fmadvert([this] { return LeStatusPortas(); }, m_config->PORTAFECHADA, this);
     fmadvert.exec();
     Timer1->start();
+}
+
+bool TfmMain::contaProntaParaFechar() const
+{
+    return ui->TabbedNotebook1->currentWidget() == ui->TabSheet3 && ui->buSair->isEnabled();
 }
 
 void TfmMain::Timer2Timer()
@@ -525,10 +530,7 @@ void TfmMain::Timer4Timer()
 {
     guarda(m_emTimer4, [this] {
         GravaRastro("timer4 inicio.....");
-        // While a bill stands ready to close on the external-module page the
-        // occupied list stays as it is; the change is picked up afterwards.
-        const bool adia = ui->TabbedNotebook1->currentWidget() == ui->TabSheet3 && ui->buSair->isEnabled();
-        m_board->verificaMudancas(adia);
+        m_board->verificaMudancas(contaProntaParaFechar());
         GravaRastro("timer4 fim.....");
     });
 }

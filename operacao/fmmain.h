@@ -159,6 +159,9 @@ private:
     // The door string when the room follows its door, else empty.
     QString portasDe(const Quarto &q);
     void atualizaQuartos();
+    // While a bill stands ready to close on the external-module page the occupied
+    // list stays as it is; the change is picked up afterwards.
+    bool contaProntaParaFechar() const;
     // A command on an occupied room: its checks on the time and the door, the
     // operator's yes, then `passo` at the time checked, committed. The lists are
     // refreshed unless a check refused it.

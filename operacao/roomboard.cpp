@@ -111,9 +111,8 @@ int RoomBoard::ContaDesocupados()
 
 int RoomBoard::ContaConsumo()
 {
-    const QVariant codigo = qyOcupados.value(QStringLiteral("codigo"));
     return Db::scalar(m_db, QStringLiteral("select count(*) from consumo where numero = :codigo"),
-                      {{"codigo", codigo.isValid() ? codigo : QVariant()}})
+                      {{"codigo", qyOcupados.value(QStringLiteral("codigo"))}})
         .toInt();
 }
 
