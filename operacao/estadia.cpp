@@ -145,13 +145,22 @@ bool Estadia::abre(const Quarto &q, const QDateTime &agora, const QString &tempo
     return true;
 }
 
+namespace {
+// Refused when the room follows its door and its position reads `estado`; the
+// key table has its own text.
+std::optional<Recusa> recusaPorta(const Quarto &q, const QString &portas, const char *estado, bool modulomesa,
+                                  const QString &textoChave, const QString &textoPorta)
+{
+    if (q.segueAPorta() && Estadia::posicao(portas, q.porta) == QLatin1String(estado))
+        return Recusa{Recusa::Informacao, modulomesa ? textoChave : textoPorta};
+    return std::nullopt;
+}
+} // namespace
+
 std::optional<Recusa> Estadia::recusaEntrada(const Quarto &q, const QString &portas, bool modulomesa)
 {
-    if (q.segueAPorta() && posicao(portas, q.porta) == QLatin1String("A"))
-        return Recusa{Recusa::Informacao, modulomesa
-                                              ? QStringLiteral("Chave está na mesa. Impossível confirmar entrada")
-                                              : QStringLiteral("Porta do quarto está aberta. Impossível confirmar entrada")};
-    return std::nullopt;
+    return recusaPorta(q, portas, "A", modulomesa, QStringLiteral("Chave está na mesa. Impossível confirmar entrada"),
+                       QStringLiteral("Porta do quarto está aberta. Impossível confirmar entrada"));
 }
 
 std::optional<Recusa> Estadia::recusaTempo(const Quarto &q, const QDateTime &agora, int tempoCancelamento,
@@ -168,11 +177,8 @@ std::optional<Recusa> Estadia::recusaCancelamento(const Quarto &q, const QDateTi
 {
     if (auto r = recusaTempo(q, agora, tempoCancelamento, Recusa::Aviso))
         return r;
-    if (q.segueAPorta() && posicao(portas, q.porta) == QLatin1String("F"))
-        return Recusa{Recusa::Informacao, modulomesa
-                                              ? QStringLiteral("Chave está fora da mesa, impossível cancelar a conta")
-                                              : QStringLiteral("Porta do quarto está fechada. Impossível cancelar a conta")};
-    return std::nullopt;
+    return recusaPorta(q, portas, "F", modulomesa, QStringLiteral("Chave está fora da mesa, impossível cancelar a conta"),
+                       QStringLiteral("Porta do quarto está fechada. Impossível cancelar a conta"));
 }
 
 std::optional<Recusa> Estadia::recusaLimpeza(const Quarto &q, const QDateTime &agora, int tempoCancelamento,
@@ -180,11 +186,8 @@ std::optional<Recusa> Estadia::recusaLimpeza(const Quarto &q, const QDateTime &a
 {
     if (auto r = recusaTempo(q, agora, tempoCancelamento, Recusa::Simples))
         return r;
-    if (q.segueAPorta() && posicao(portas, q.porta) == QLatin1String("F"))
-        return Recusa{Recusa::Informacao, modulomesa
-                                              ? QStringLiteral("Chave está fora da mesa. Impossível marcar como limpo")
-                                              : QStringLiteral("Porta do quarto está fechada. Impossível marcar como limpo")};
-    return std::nullopt;
+    return recusaPorta(q, portas, "F", modulomesa, QStringLiteral("Chave está fora da mesa. Impossível marcar como limpo"),
+                       QStringLiteral("Porta do quarto está fechada. Impossível marcar como limpo"));
 }
 
 bool Estadia::cancela(const Quarto &q, const QDateTime &agora, const QString &operador)
