@@ -240,10 +240,7 @@ void TfmMain::guarda(bool &emCurso, F &&f)
     try {
         f();
     } catch (const DbError &e) {
-        try {
-            Db::rollback(dmDados->ConexaoBD());
-        } catch (const DbError &) {
-        }
+        Db::rollbackQuietly(dmDados->ConexaoBD());
         Dialogs::error(e.text());
     } catch (const std::exception &e) {
         Dialogs::error(QString::fromLocal8Bit(e.what()));
