@@ -5,7 +5,7 @@
 //
 //   bench_relatorios [rows...] [--keep DIR]
 #include "database.h"
-#include "relferiadoq.h"
+#include "fmrelferiadoq.h"
 #include "testdb.h"
 
 #include <QApplication>

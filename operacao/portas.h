@@ -1,9 +1,9 @@
 #pragma once
 #include <QString>
 
-namespace operacao {
-
 class StationSettings;
+
+namespace operacao {
 
 // The door string of the board, or, with [DEBUG] LERLOGP on, the first line of
 // "c:\logp.txt". A missing file shows one warning and gives the empty text;

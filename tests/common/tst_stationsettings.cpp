@@ -5,7 +5,6 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-using operacao::StationSettings;
 
 // The front desk's keys of sistema.ini: defaults, sections without case, and
 // which keys are kept from creation.

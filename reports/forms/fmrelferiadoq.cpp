@@ -1,4 +1,4 @@
-#include "relferiadoq.h"
+#include "fmrelferiadoq.h"
 
 using namespace Reports;
 

@@ -3,7 +3,6 @@
 #include "formats.h"
 #include "inifile.h"
 
-namespace operacao {
 
 namespace {
 const QString CONFIG = QStringLiteral("CONFIG");
@@ -134,4 +133,3 @@ void StationSettings::gravaInicio(const QDateTime &agora)
     m_ini.writeString(QStringLiteral("CTRL_ES"), QStringLiteral("OPEDATA"), numeroDia(agora));
 }
 
-} // namespace operacao

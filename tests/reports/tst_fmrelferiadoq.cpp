@@ -1,7 +1,7 @@
 #include "database.h"
 #include "fakeclock.h"
 #include "pdftext.h"
-#include "relferiadoq.h"
+#include "fmrelferiadoq.h"
 #include "reportpreview.h"
 #include "testdb.h"
 #include "ui_reportpreview.h"
@@ -109,4 +109,4 @@ private slots:
 };
 
 QTEST_MAIN(TestRelFeriadoQ)
-#include "tst_relferiadoq.moc"
+#include "tst_fmrelferiadoq.moc"

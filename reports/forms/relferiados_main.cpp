@@ -6,7 +6,7 @@
 #include "dialogs.h"
 #include "inifile.h"
 #include "paths.h"
-#include "relferiadoq.h"
+#include "fmrelferiadoq.h"
 
 #include <QApplication>
 #include <QDir>

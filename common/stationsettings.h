@@ -4,7 +4,6 @@
 
 class IniFile;
 
-namespace operacao {
 
 // The front desk's keys of sistema.ini, each with its default. The switches the
 // desk keeps for the whole run are read once, at creation (and `VIP` when the
@@ -67,4 +66,3 @@ private:
     bool m_vip = false;
 };
 
-} // namespace operacao
