@@ -5,6 +5,7 @@
 #include "database.h"
 #include "dialogs.h"
 #include "inifile.h"
+#include "record.h"
 #include "titleband.h"
 
 #include <QApplication>
@@ -19,6 +20,27 @@
 namespace {
 const QString secaoLimite = QStringLiteral("PESQLIMIT");
 const QString secaoOrdem = QStringLiteral("Pesquisa");
+
+// Shows a FLOAT column with the digits it holds: a view would print the double
+// with six significant digits (12345,67 as 12345,7).
+class ModeloPesquisa : public QSqlQueryModel {
+public:
+    using QSqlQueryModel::QSqlQueryModel;
+    QSet<int> colunasFloat;
+
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        const QVariant v = QSqlQueryModel::data(index, role);
+        if ((role != Qt::DisplayRole && role != Qt::EditRole) || !colunasFloat.contains(index.column()))
+            return v;
+        if (v.isNull())
+            return role == Qt::DisplayRole ? QVariant() : v;
+        const double d = Record::singleValue(v.toDouble());
+        if (role == Qt::EditRole)
+            return d;
+        return QLocale().toString(d, 'f', QLocale::FloatingPointShortest);
+    }
+};
 } // namespace
 
 TfPesquisa::TfPesquisa(QSqlDatabase db, IniFile *ini, QWidget *parent)
@@ -30,7 +52,7 @@ TfPesquisa::TfPesquisa(QSqlDatabase db, IniFile *ini, QWidget *parent)
     setAutoFillBackground(true);
     TitleBand::apply(ui->Panel1, ui->Label1);
 
-    QyPesquisa = new QSqlQueryModel(this);
+    QyPesquisa = new ModeloPesquisa(this);
     QyPesquisa->setObjectName(QStringLiteral("QyPesquisa"));
     ui->DBGrid1->setModel(QyPesquisa);
     QFont titles(QStringLiteral("Tahoma"));
@@ -153,9 +175,19 @@ void TfPesquisa::executa()
     texto.remove('"').remove('\'');
 
     const QString tabela = Db::quoteIdentifier(TabelaPesquisa);
+    const QSet<QString> floats = camposFloat();
+    QSet<int> colunasFloat;
     QStringList campos;
-    for (const QString &c : std::as_const(CamposPesquisa))
-        campos << campoSql(c);
+    for (int i = 0; i < CamposPesquisa.size(); ++i) {
+        const QString &c = CamposPesquisa[i];
+        if (floats.contains(c.toLower())) {
+            campos << Db::dinheiro(campoSql(c), Db::quoteIdentifier(c));
+            colunasFloat.insert(i);
+        } else {
+            campos << campoSql(c);
+        }
+    }
+    static_cast<ModeloPesquisa *>(QyPesquisa)->colunasFloat = colunasFloat;
     QString sql = "SELECT distinct " + campos.join(',') + " FROM " + tabela;
     if (!TabelaJoin.isEmpty() && !CampoJoin.isEmpty()) {
         const QString join = Db::quoteIdentifier(TabelaJoin);
@@ -190,6 +222,23 @@ void TfPesquisa::executa()
     selecionaLinha(0);
 }
 
+QSet<QString> TfPesquisa::camposFloat()
+{
+    const QString chave = TabelaPesquisa + '\n' + TabelaJoin;
+    if (chave == m_floatsDe)
+        return m_floats;
+    QSet<QString> floats;
+    QSqlQuery r = Db::exec(m_db,
+        "SELECT LOWER(COLUMN_NAME) FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE()"
+        " AND TABLE_NAME IN (:tabela, :join) AND DATA_TYPE = 'float'",
+        {{"tabela", TabelaPesquisa}, {"join", TabelaJoin}});
+    while (r.next())
+        floats.insert(r.value(0).toString());
+    m_floats = floats;
+    m_floatsDe = chave;
+    return floats;
+}
+
 void TfPesquisa::ExecutaPesquisa()
 {
     Timer1->stop();
@@ -221,9 +270,8 @@ ValoresPesquisa TfPesquisa::valores() const
         row = 0;
     if (row < 0)
         return v;
-    const QSqlRecord r = QyPesquisa->record(row);
     for (int i = 0; i < int(v.size()) && i < CamposPesquisa.size(); ++i)
-        v[i] = r.value(i);
+        v[i] = QyPesquisa->index(row, i).data(Qt::EditRole);
     return v;
 }
 

@@ -2,6 +2,7 @@
 #include "pesquisa.h"
 
 #include <QDialog>
+#include <QSet>
 #include <QSqlDatabase>
 
 class IniFile;
@@ -57,10 +58,14 @@ protected:
 private:
     void executa();
     QString campoSql(const QString &campo) const;
+    // Lower-case names of the FLOAT columns of the searched tables.
+    QSet<QString> camposFloat();
     void selecionaLinha(int row);
     void ordemPeloTitulo(int section);
 
     QSqlDatabase m_db;
     IniFile *m_ini;
     bool m_shown = false;
+    QSet<QString> m_floats;
+    QString m_floatsDe;
 };

@@ -51,6 +51,13 @@ Record::Record(const Definition &def, QSqlDatabase db, QObject *parent)
     setObjectName(def.name);
 }
 
+double Record::singleValue(double d)
+{
+    if (d == 0 || !std::isfinite(d))
+        return d;
+    return QString::number(d, 'g', 7).toDouble();
+}
+
 void Record::loadColumns() const
 {
     if (m_loaded)
@@ -161,8 +168,11 @@ QString Record::selectList() const
 {
     loadColumns();
     QStringList parts;
-    for (int i = 0; i < m_tableColumns; ++i)
-        parts << q(m_def.table) + '.' + q(m_columns[i].name);
+    for (int i = 0; i < m_tableColumns; ++i) {
+        const QString column = q(m_def.table) + '.' + q(m_columns[i].name);
+        // Raw FLOAT values reach the client with six significant digits.
+        parts << (m_columns[i].single ? Db::dinheiro(column, q(m_columns[i].name)) : column);
+    }
     for (const Lookup &l : m_def.lookups)
         parts << '(' + l.expression + ") AS " + q(l.alias);
     return parts.join(", ");
@@ -178,8 +188,8 @@ QVariant Record::normalize(int index, const QVariant &v) const
         return QVariant::fromValue(v.toLongLong());
     case Float: {
         double d = v.toDouble();
-        if (c.single && d != 0 && std::isfinite(d))
-            d = QString::number(d, 'g', 7).toDouble();
+        if (c.single)
+            d = singleValue(d);
         if (isMoney(c.name))
             d = Formats::arredonda(d, 2);
         return d;

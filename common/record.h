@@ -82,6 +82,10 @@ public:
 
     Record(const Definition &def, QSqlDatabase db, QObject *parent = nullptr);
 
+    // A FLOAT column's value (selected through Db::dinheiro) kept to the seven
+    // significant digits the column holds: 12345.669921875 gives 12345.67.
+    static double singleValue(double d);
+
     const Definition &definition() const { return m_def; }
     QString name() const { return m_def.name; }
     QString table() const { return m_def.table; }

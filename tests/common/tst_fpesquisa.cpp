@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QSqlQueryModel>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -58,7 +59,7 @@ private slots:
     void cleanupTestCase() { m_dm.reset(); }
     void init()
     {
-        m_db->truncate({"hospedes", "feriados"});
+        m_db->truncate({"hospedes", "feriados", "estoque"});
         for (const char *s : {"PESQLIMIT", "Pesquisa"})
             for (const QString &k : ini().readSection(s))
                 ini().deleteKey(s, k);
@@ -232,6 +233,8 @@ private slots:
             << 0 << false << QVariantList{"JOANA", 10.5, "3333-4444", 777, QVariant()};
         QTest::newRow("holiday as a date") << 1 << false << QVariantList{QDate(2026, 12, 25), "NATAL", QVariant()};
         QTest::newRow("cancelled") << 0 << true << QVariantList();
+        QTest::newRow("product price to the centavo")
+            << 2 << false << QVariantList{"00001", "GUARANA", 12345.67, 55, QVariant()};
     }
     void returnedValues()
     {
@@ -240,8 +243,9 @@ private slots:
         QFETCH(QVariantList, values);
         Db::exec(db(), "INSERT INTO hospedes (idhospede, nome, desconto, telefone) VALUES (777, 'JOANA', 10.5, '3333-4444')");
         Db::exec(db(), "INSERT INTO feriados (dia, descricao) VALUES ('2026-12-25', 'NATAL')");
+        Db::exec(db(), "INSERT INTO estoque (contador, codigo, descricao, venda) VALUES (55, '00001', 'GUARANA', 12345.67)");
         Db::commit(db());
-        const Pesquisa &p = search == 0 ? Pesquisas::hospedes : Pesquisas::feriados;
+        const Pesquisa &p = search == 0 ? Pesquisas::hospedes : search == 1 ? Pesquisas::feriados : Pesquisas::produtos;
         QString titulo;
         whenModal<TfPesquisa>([&](TfPesquisa *f) {
             titulo = f->ui->Label1->text();
@@ -259,6 +263,32 @@ private slots:
                 QCOMPARE(got.typeId(), int(QMetaType::QDate));
             QCOMPARE(got.toString(), values[i].toString());
         }
+    }
+
+    // FLOAT columns are shown with every digit they hold.
+    void floatColumnsShownWhole_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("price with centavos") << "12345.67" << "12.345,67";
+        QTest::newRow("top of the column") << "99999.99" << "99.999,99";
+        QTest::newRow("whole price") << "7" << "7";
+        QTest::newRow("no price") << "NULL" << "";
+    }
+    void floatColumnsShownWhole()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        Db::exec(db(), "INSERT INTO estoque (codigo, descricao, venda) VALUES ('00001', 'GUARANA', " + stored + ")");
+        Db::commit(db());
+        ScriptedDialogs dialogs;
+        auto f = janela(Pesquisas::produtos);
+        QCOMPARE(f->linhas(), 1);
+        const QModelIndex price = f->QyPesquisa->index(0, 2);
+        auto *delegate = qobject_cast<QStyledItemDelegate *>(f->ui->DBGrid1->itemDelegate());
+        QVERIFY(delegate);
+        QCOMPARE(delegate->displayText(price.data(), f->ui->DBGrid1->locale()), shown);
+        QVERIFY_DIALOGS(dialogs);
     }
 };
 

@@ -125,6 +125,42 @@ private slots:
         QCOMPARE(r.parameter(), r.value("contador"));
     }
 
+    // FLOAT columns keep every digit they store once saved and opened again,
+    // money to the centavo.
+    void floatColumnsReadBackWhole_data()
+    {
+        QTest::addColumn<QString>("dataset");
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("product price") << "tbEstoque" << "venda" << "12345,67" << "12345,67";
+        QTest::newRow("product cost") << "tbEstoque" << "custo" << "99999,99" << "99999,99";
+        QTest::newRow("dish price") << "tbPrato" << "valor" << "12345,67" << "12345,67";
+        QTest::newRow("not money: stock minimum") << "tbEstoque" << "minimo" << "1234567" << "1234567";
+    }
+    void floatColumnsReadBackWhole()
+    {
+        QFETCH(QString, dataset);
+        QFETCH(QString, column);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const Record::Definition def = dataset == "tbEstoque" ? Datasets::tbEstoque() : Datasets::tbPrato();
+        m_db->truncate({def.table});
+        Record r(def, db());
+        r.insert();
+        r.setValue("descricao", "ITEM");
+        r.setText(column, typed);
+        QVERIFY(r.post());
+        Db::commit(db());
+        QCOMPARE(r.text(column), shown);
+
+        Record again(def, db());
+        again.open(r.value(def.key.first()));
+        QCOMPARE(again.recordCount(), 1);
+        QCOMPARE(again.text(column), shown);
+        QCOMPARE(again.value(column).toDouble(), QString(shown).replace(',', '.').toDouble());
+    }
+
     void keyChangeUpdatesAndDeletesByOldKey()
     {
         m_db->truncate({"feriados"});
