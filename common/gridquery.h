@@ -10,8 +10,6 @@
 
 class QTableView;
 
-namespace operacao {
-
 // A read-only query that grids show, with a current row as the windows' data
 // sets have: handlers read the selected room from it, and reopening it keeps the
 // current row on the same key so the operator's choice stays where it was.
@@ -105,4 +103,8 @@ private:
 // selection and the query's current row follow each other.
 void ligaGrade(QTableView *grid, GridQuery *query);
 
+// The front desk names them in its own namespace.
+namespace operacao {
+using ::GridQuery;
+using ::ligaGrade;
 } // namespace operacao

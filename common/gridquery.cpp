@@ -12,8 +12,6 @@
 #include <QSqlQuery>
 #include <QTableView>
 
-namespace operacao {
-
 GridQuery::GridQuery(const QString &name, QObject *parent) : QAbstractTableModel(parent)
 {
     setObjectName(name);
@@ -226,5 +224,3 @@ void ligaGrade(QTableView *grid, GridQuery *query)
                      });
     follow();
 }
-
-} // namespace operacao
