@@ -90,7 +90,9 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     m_board = std::make_unique<RoomBoard>(dmDados->ConexaoBD());
     m_board->setImagens(ImageList1);
     qyCaixa.setConnection(dmDados->ConexaoBD());
-    qyCaixa.setSql(QStringLiteral("select * from caixa order by idcaixa"));
+    qyCaixa.setSql(QStringLiteral("select idcaixa, datahora, descricao, observacao, %1, %2, %3, login from caixa "
+                                  "order by idcaixa")
+                       .arg(Db::dinheiro("entrada"), Db::dinheiro("saida"), Db::dinheiro("saldo")));
     qyCaixa.setKeyField(QStringLiteral("idcaixa"));
     const auto direita = Qt::AlignRight | Qt::AlignVCenter;
     qyCaixa.setColumns({{"Data/Hora", "datahora", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125}, {"Login", "login"}, {"Descrição", "descricao"},

@@ -61,7 +61,9 @@ RoomBoard::RoomBoard(const QSqlDatabase &db, QObject *parent) : QObject(parent),
     qyArrumando.setColumns({{"Número", "numero"}, {"Início da Faxina", "iniciofaxina", "dd/mm/yyyy hh:nn", Qt::AlignLeft | Qt::AlignVCenter, false, 115},
                             {"Descrição", "descricao"}});
 
-    qyConsumo.setSql(QStringLiteral("select * from consumo where numero = :codigo order by contador"));
+    qyConsumo.setSql(QStringLiteral("select descricao, quantidade, %1, operador, produto, contador, numero, datahora_e, "
+                                    "prato from consumo where numero = :codigo order by contador")
+                         .arg(Db::dinheiro(QStringLiteral("valor"))));
     qyConsumo.setKeyField(QStringLiteral("contador"));
     qyConsumo.setMaster(&qyOcupados, codigo, codigo);
 
@@ -70,7 +72,9 @@ RoomBoard::RoomBoard(const QSqlDatabase &db, QObject *parent) : QObject(parent),
     qyLocaisAcesso.setColumns({{"Descrição", "descricao"}, {"Abertura", "datahoraabertura", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125}});
 
     qyPrecosDesocupados.setSql(QStringLiteral(
-        "select * from precos where cod_class = :classificacao and diasemana = :pards order by diasemana, qtdhora"));
+        "select cod_preco, cod_class, diasemana, qtdHora, %1, diferenciado, ds from precos "
+        "where cod_class = :classificacao and diasemana = :pards order by diasemana, qtdhora")
+                                   .arg(Db::dinheiro(QStringLiteral("valor"))));
     qyPrecosDesocupados.setKeyField(QStringLiteral("cod_preco"));
     qyPrecosDesocupados.setParam(QStringLiteral("pards"), QString());
     qyPrecosDesocupados.setMaster(&qyDesocupados, QStringLiteral("classificacao"), QStringLiteral("classificacao"));

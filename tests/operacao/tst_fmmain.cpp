@@ -174,7 +174,7 @@ private slots:
         // Friday 1 May 2026, 22:00; the closing hour of a new database is 12.
         FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(22, 0, 0)));
         Db::exec(db(), "insert into precos (cod_class, diasemana, qtdHora, valor) values ('00001','6',2,40), "
-                       "('00001','2',2,30)");
+                       "('00001','2',2,12345.67)");
         Db::commit(db());
         room("01", "0");
         login();
@@ -211,7 +211,7 @@ private slots:
         dmDados->DataHoraAtual = QDateTime(QDate(2026, 5, 4), QTime(12, 0, 0));
         w->tDataHoraTimer();
         QCOMPARE(w->qyPrecosDesocupados().param("pards").toString(), QString("2"));
-        QCOMPARE(w->qyPrecosDesocupados().text(0, 1), QString("30,00"));
+        QCOMPARE(w->ui->DBGrid2->model()->index(0, 1).data().toString(), QString("12345,67"));
     }
 
     void dateLabelsTurnRedOnAHolidayAndGreenOnItsEve_data()

@@ -1,4 +1,5 @@
 #include "database.h"
+#include "formats.h"
 #include "roomboard.h"
 #include "testdb.h"
 
@@ -259,6 +260,23 @@ private slots:
         b.qyPrecosDesocupados.setParam("pards", "7");
         b.qyPrecosDesocupados.refresh();
         QCOMPARE(b.qyPrecosDesocupados.text(0, 1), QString("45,00"));
+    }
+
+    // FLOAT columns come over the wire with six significant digits unless cast.
+    void moneyKeepsItsCentavosInThePriceAndConsumptionGrids()
+    {
+        Db::exec(db(), "insert into precos (cod_class, diasemana, qtdHora, valor) values ('00001','2',2,12345.67)");
+        const int a = room("01", "1");
+        room("02", "0");
+        Db::exec(db(), "insert into consumo (numero, descricao, quantidade, valor) values (:n, 'Champanhe', 1, 12345.67)",
+                 {{"n", a}});
+        Db::commit(db());
+        RoomBoard b(db());
+        openAll(b);
+        b.qyPrecosDesocupados.setParam("pards", "2");
+        b.qyPrecosDesocupados.open();
+        QCOMPARE(b.qyPrecosDesocupados.text(0, 1), QString("12345,67"));
+        QCOMPARE(Dinheiro::fromReais(b.qyConsumo.value("valor").toDouble()), Dinheiro::centavos(1234567));
     }
 
     void doorIconsFollowTheDoorStates()
