@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QStyle>
 #include <QToolButton>
@@ -45,6 +46,8 @@ T_FPai::T_FPai(QWidget *parent) : QDialog(parent), ui(new Ui::T_FPai)
     };
     for (const auto &a : acoes) {
         a.action->setIcon(style()->standardIcon(a.icon));
+        // A toolbar button drops the "&" of its text, so the letter needs a shortcut of its own.
+        a.action->setShortcut(QKeySequence::mnemonic(a.action->text()));
         if (QWidget *b = ui->ToolBar1->widgetForAction(a.action))
             b->setMinimumSize(66, 36);
     }
@@ -116,6 +119,10 @@ bool T_FPai::protegido(const std::function<void()> &work)
         erro = e.text();
     } catch (const RecordError &e) {
         erro = e.text();
+    } catch (const std::exception &e) {
+        erro = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        erro = QStringLiteral("Erro inesperado");
     }
     if (dmDados)
         Db::rollbackQuietly(dmDados->ConexaoBD());
@@ -259,12 +266,9 @@ void T_FPai::ActExcluirExecute()
     const QString registro = m_record->text(0);
     const bool ok = protegido([&] {
         m_record->remove();
-        try {
-            dmDados->GravaLogSistema(titulo(), QStringLiteral("Exclusão do registro (%1) Registro: %2")
-                                                   .arg(m_record->name(), registro));
-        } catch (const DbError &) {
-            // The deletion stands without its audit row.
-        }
+        // A deletion never stands without its audit row.
+        dmDados->GravaLogSistema(titulo(), QStringLiteral("Exclusão do registro (%1) Registro: %2")
+                                               .arg(m_record->name(), registro));
         dmDados->Commit();
     });
     if (!ok)

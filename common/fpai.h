@@ -76,7 +76,7 @@ protected:
     virtual void gravaComplementos(bool inserting);
     // Runs the search and opens the record on the chosen row's key.
     void localiza(const QString &textoInicial);
-    // Runs `work`; a database error rolls the unit back and shows the error box.
+    // Runs `work`; any exception rolls the unit back and shows the error box.
     bool protegido(const std::function<void()> &work);
 
     void showEvent(QShowEvent *e) override;

@@ -41,6 +41,14 @@ public:
     }
     QLineEdit *ed(const QString &c) { return findChild<QLineEdit *>("ed" + c); }
     Record *tb;
+    std::function<void(bool)> complementos;
+
+protected:
+    void gravaComplementos(bool inserting) override
+    {
+        if (complementos)
+            complementos(inserting);
+    }
 };
 
 QString habilitadas(Janela &w)
@@ -175,6 +183,54 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // Alt and the underlined letter of an action run it while it is enabled.
+    void altLetterRunsTheAction_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QChar>("letter");
+        QTest::addColumn<QString>("box");   // answered Yes
+        QTest::addColumn<QString>("result"); // the record's state, or "closed"
+        QTest::newRow("Alt+I inserts") << false << QChar('I') << "" << "Insert";
+        QTest::newRow("Alt+A edits") << false << QChar('A') << "" << "Edit";
+        QTest::newRow("Alt+E deletes") << false << QChar('E') << "Confirma a exclusão do registro?" << "Browse, 0 rows";
+        QTest::newRow("Alt+G saves") << true << QChar('G') << "" << "Browse, 2 rows";
+        QTest::newRow("Alt+C cancels") << true << QChar('C') << "" << "Browse, 1 rows";
+        QTest::newRow("Alt+F closes") << false << QChar('F') << "" << "closed";
+        QTest::newRow("Alt+G while browsing does nothing") << false << QChar('G') << "" << "Browse, 1 rows";
+        QTest::newRow("Alt+I while editing does nothing") << true << QChar('I') << "" << "Insert";
+    }
+    void altLetterRunsTheAction()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QChar, letter);
+        QFETCH(QString, box);
+        QFETCH(QString, result);
+        const int id = fornecedor("ACME");
+        ScriptedDialogs dialogs;
+        if (!box.isEmpty())
+            dialogs.expect(box, Dialogs::Yes);
+        auto w = fornecedores();
+        w->tb->open(id);
+        if (editing) {
+            w->ui->ActIncluir->trigger();
+            w->ed("razao")->setText("BETA");
+        }
+        QApplication::setActiveWindow(w.get());
+        w->ed("razao")->setFocus();
+        QTest::keyClick(w->ed("razao"), Qt::Key(Qt::Key_A + (letter.unicode() - 'A')), Qt::AltModifier);
+        QVERIFY_DIALOGS(dialogs);
+        if (result == "closed") {
+            QVERIFY(!w->isVisible());
+            return;
+        }
+        QVERIFY(w->isVisible());
+        const char *states[] = {"Inactive", "Browse", "Edit", "Insert"};
+        QString got = states[w->tb->state()];
+        if (!w->tb->isEditing())
+            got += QStringLiteral(", %1 rows").arg(count("fornecedores"));
+        QCOMPARE(got, result);
+    }
+
     void deleteQuestion_data()
     {
         QTest::addColumn<int>("answer");
@@ -206,6 +262,27 @@ private slots:
                                                           : QStringLiteral("Incluir Alterar Excluir Localizar Fechar"));
     }
 
+    // A deletion whose audit row cannot be written is rolled back, not committed
+    // without it.
+    void deleteWithoutAuditRolledBack()
+    {
+        const int id = fornecedor("ACME");
+        auto w = fornecedores();
+        w->tb->open(id);
+        Db::exec(db(), "CREATE TRIGGER recusalog BEFORE INSERT ON logsistema FOR EACH ROW "
+                       "BEGIN IF NEW.mensagem LIKE 'Exclus%' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'log cheio'; END IF; END");
+        ScriptedDialogs dialogs;
+        dialogs.expect("Confirma a exclusão do registro?", Dialogs::Yes);
+        dialogs.expect("log cheio");
+        w->ui->ActExcluir->trigger();
+        Db::exec(db(), "DROP TRIGGER recusalog");
+        QVERIFY_DIALOGS(dialogs);
+        m_dm->Commit(); // nothing of the refused deletion is left pending
+        QCOMPARE(Db::scalar(m_db->second(), "SELECT COUNT(*) FROM fornecedores").toInt(), 1);
+        QCOMPARE(auditoria(), QStringList{abertura});
+        QCOMPARE(w->tb->value("razao").toString(), QStringLiteral("ACME"));
+    }
+
     // The audit row of a save is written only once the save went through, and
     // commits with it.
     void saveAudit_data()
@@ -218,6 +295,8 @@ private slots:
         QTest::newRow("refused by the server") << false << "FALHA" << "recusado" << "";
         QTest::newRow("insert") << false << "ACME" << "" << "Gravação da inserção do registro (tbFornecedor)";
         QTest::newRow("edit") << true << "ACME LTDA" << "" << "Edição registro (tbFornecedor)";
+        QTest::newRow("insert, then a failure of another kind") << false << "ACME" << "sem espaço" << "";
+        QTest::newRow("edit, then a failure of another kind") << true << "ACME LTDA" << "sem espaço" << "";
     }
     void saveAudit()
     {
@@ -227,6 +306,8 @@ private slots:
         QFETCH(QString, audit);
         const int id = existing ? fornecedor("ACME") : 0;
         auto w = fornecedores();
+        if (box == "sem espaço")
+            w->complementos = [](bool) { throw std::runtime_error("sem espaço"); };
         if (existing) {
             w->tb->open(id);
             w->ui->ActAlterar->trigger();
