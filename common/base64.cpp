@@ -1,6 +1,7 @@
 #include "base64.h"
 
 #include <array>
+#include <stdexcept>
 
 namespace {
 const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -102,7 +103,20 @@ QByteArray DecodificaTextoBase64(const QByteArray &text)
     return out;
 }
 
-QString CodificaBase64(const QString &text) { return QString::fromLatin1(CodificaTextoBase64(text.toLatin1())); }
+bool CabeEmLatin1(const QString &text)
+{
+    for (QChar c : text)
+        if (c.unicode() > 0xff)
+            return false;
+    return true;
+}
+
+QString CodificaBase64(const QString &text)
+{
+    if (!CabeEmLatin1(text))
+        throw std::invalid_argument("CodificaBase64: a character outside Latin-1");
+    return QString::fromLatin1(CodificaTextoBase64(text.toLatin1()));
+}
 
 QString DecodificaBase64(const QString &text)
 {

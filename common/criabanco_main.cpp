@@ -32,6 +32,12 @@ int main(int argc, char **argv)
     QSqlDatabase db = Db::prepare("criabanco", s, Db::Mode::Main);
     try {
         Db::open(db, Db::Mode::Main);
+        // A database without the suite's tables is no database of ours to upgrade.
+        const QStringList missing = Schema::missingTables(db);
+        if (!missing.isEmpty()) {
+            err << "the database " << name << " lacks the tables " << missing.join(", ") << "\n";
+            return 1;
+        }
         Schema::upgrade(db);
         Db::commit(db);
         out << "database " << name << " is up to date\n";

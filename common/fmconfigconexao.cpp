@@ -60,6 +60,18 @@ void TfmConfigConexao::BitBtn1Click()
         Dialogs::error(QStringLiteral("Informe o nome do banco de dados!"));
         return;
     }
+    // The settings file keeps one Latin-1 byte per character: anything else would
+    // come back as another text.
+    if (!CabeEmLatin1(ui->edusuario->text())) {
+        Dialogs::error(QStringLiteral("O usuário contém caracteres que não podem ser gravados na configuração.\n"
+                                      "Use apenas letras, números e símbolos do alfabeto latino."));
+        return;
+    }
+    if (!CabeEmLatin1(ui->edsenha->text())) {
+        Dialogs::error(QStringLiteral("A senha contém caracteres que não podem ser gravados na configuração.\n"
+                                      "Use apenas letras, números e símbolos do alfabeto latino."));
+        return;
+    }
     m_db.close();
     m_db.setHostName(ui->edhost->text());
     m_db.setDatabaseName(ui->edbanco->text());
@@ -76,6 +88,16 @@ bool TfmConfigConexao::conecta()
 {
     try {
         Db::open(m_db, Db::Mode::Main);
+        const QStringList faltam = Schema::missingTables(m_db);
+        if (!faltam.isEmpty()) {
+            m_db.close();
+            QStringList lista = faltam.mid(0, 5);
+            if (faltam.size() > lista.size())
+                lista << QStringLiteral("...");
+            Dialogs::error(QStringLiteral("O banco de dados %1 não tem as tabelas do sistema.\nTabelas ausentes: %2")
+                               .arg(ui->edbanco->text(), lista.join(QStringLiteral(", "))));
+            return false;
+        }
         Schema::upgrade(m_db);
         Db::commit(m_db);
         return true;
@@ -109,6 +131,10 @@ bool TfmConfigConexao::conecta()
                                .arg(e.number()).arg(e.text(), e.statusText()));
             return false;
         }
+    } catch (const std::exception &e) {
+        m_db.close();
+        Dialogs::error(QString::fromLocal8Bit(e.what()));
+        return false;
     }
 }
 

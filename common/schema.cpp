@@ -3,8 +3,10 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QSqlError>
 #include <functional>
+#include <optional>
 
 namespace Schema {
 
@@ -158,42 +160,95 @@ void upgrade(const QSqlDatabase &db)
     }
 }
 
+QStringList missingTables(const QSqlDatabase &db)
+{
+    static const QRegularExpression table(QStringLiteral("^CREATE TABLE\\s+`?(\\w+)`?"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QSet<QString> present;
+    QSqlQuery q = Db::exec(db, "select lower(table_name) from information_schema.tables where table_schema = database()");
+    while (q.next())
+        present.insert(q.value(0).toString());
+    QStringList missing;
+    for (const QString &stmt : splitStatements(creationScript())) {
+        const QRegularExpressionMatch m = table.match(stmt);
+        if (m.hasMatch() && !present.contains(m.captured(1).toLower()))
+            missing << m.captured(1);
+    }
+    return missing;
+}
+
+namespace {
+// A connection of its own to the server, outside any database, that creates the
+// new database and can still drop it when the connection to the database fails.
+class ServerConnection {
+public:
+    ServerConnection(const QSqlDatabase &like, Db::Mode mode) : m_name(like.connectionName() + "_servidor")
+    {
+        QSqlDatabase s = QSqlDatabase::cloneDatabase(like, m_name);
+        s.setDatabaseName(QString());
+        try {
+            Db::open(s, mode);
+        } catch (...) {
+            s.close();
+            s = QSqlDatabase();
+            QSqlDatabase::removeDatabase(m_name);
+            throw;
+        }
+    }
+    ~ServerConnection()
+    {
+        QSqlDatabase::database(m_name, false).close();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+
+private:
+    QString m_name;
+};
+} // namespace
+
 void createDatabase(QSqlDatabase &db, Db::Mode mode, const QString &name, const QString &initialPassword,
                     const std::function<void()> &afterTables)
 {
-    const QString target = name;
+    const QString target = Db::quoteIdentifier(name);
     db.close();
-    db.setDatabaseName("mysql");
+    std::optional<ServerConnection> server;
     try {
-        Db::open(db, mode);
-        Db::exec(db, "CREATE DATABASE " + Db::quoteIdentifier(target) +
-                         " CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+        server.emplace(db, mode);
+        Db::exec(server->db(), "CREATE DATABASE " + target + " CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
     } catch (const DbError &e) {
         throw CreationError(e, false);
     }
     bool inDefaults = false;
+    // Leave nothing half-built that a later confirmation could take for a database:
+    // whatever failed, the database this call created goes again.
+    auto discard = [&] {
+        db.close(); // its open transaction would hold the drop back
+        try {
+            Db::exec(server->db(), "DROP DATABASE IF EXISTS " + target);
+        } catch (const DbError &) {
+        }
+    };
     try {
-        db.close();
-        db.setDatabaseName(target);
+        db.setDatabaseName(name);
         Db::open(db, mode);
         createTables(db);
         if (afterTables)
             afterTables();
-        Db::exec(db, "USE " + Db::quoteIdentifier(target));
+        Db::exec(db, "USE " + target);
         inDefaults = true;
         insertDefaults(db, initialPassword);
         upgrade(db);
         Db::commit(db);
     } catch (const DbError &e) {
-        // Leave nothing half-built that a later confirmation could take for a database.
-        try {
-            if (db.isOpen()) {
-                Db::exec(db, "ROLLBACK");
-                Db::exec(db, "DROP DATABASE IF EXISTS " + Db::quoteIdentifier(target));
-            }
-        } catch (const DbError &) {
-        }
+        discard();
         throw CreationError(e, inDefaults);
+    } catch (const std::exception &e) {
+        discard();
+        throw CreationError(DbError(0, QString::fromLocal8Bit(e.what())), inDefaults);
+    } catch (...) {
+        discard();
+        throw;
     }
 }
 

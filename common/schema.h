@@ -36,11 +36,16 @@ private:
     bool m_inDefaults;
 };
 
+// The tables of the creation script that the database of `db` lacks.
+QStringList missingTables(const QSqlDatabase &db);
+
 // Creates database `name` on the server of `db` (which holds host, port, user and
-// password): connects to "mysql", creates it (utf8mb4), reconnects to it, runs the
-// tables and the default rows, and commits. `db` is left connected to the new
-// database. On failure the database this call created is dropped again and
-// CreationError is thrown. `afterTables` runs between the two scripts.
+// password): creates it (utf8mb4) over a connection of its own to the server,
+// connects `db` to it, runs the tables and the default rows, and commits. `db` is
+// left connected to the new database. On any failure `db` is closed, the database
+// this call created is dropped again over the server connection and CreationError
+// is thrown (number 0 for a failure that is not the server's). `afterTables` runs
+// between the two scripts.
 void createDatabase(QSqlDatabase &db, Db::Mode mode, const QString &name, const QString &initialPassword,
                     const std::function<void()> &afterTables = {});
 

@@ -76,10 +76,18 @@ private slots:
         QTest::addColumn<bool>("rightPassword");
         QTest::addColumn<QString>("porta");
         QTest::addColumn<QString>("box");
-        QTest::newRow("wrong password") << "x" << false << "" << "Acesso negado!\nUsuário ou senha inválido !!!\n";
-        QTest::newRow("empty port") << "x" << true << "<empty>" << "'' não é um valor inteiro válido";
-        QTest::newRow("nobody listening") << "x" << true << "1" << "Não foi possivel conectar no ip  127.0.0.1\n";
-        QTest::newRow("empty database name") << "" << true << "" << "Informe o nome do banco de dados!";
+        QTest::addColumn<QString>("usuario"); // empty: the server's
+        QTest::addColumn<QString>("senha");   // empty: right or wrong as above
+        QTest::newRow("wrong password") << "x" << false << "" << "Acesso negado!\nUsuário ou senha inválido !!!\n" << "" << "";
+        QTest::newRow("empty port") << "x" << true << "<empty>" << "'' não é um valor inteiro válido" << "" << "";
+        QTest::newRow("nobody listening") << "x" << true << "1" << "Não foi possivel conectar no ip  127.0.0.1\n" << "" << "";
+        QTest::newRow("empty database name") << "" << true << "" << "Informe o nome do banco de dados!" << "" << "";
+        QTest::newRow("user outside Latin-1")
+            << "x" << true << "" << "O usuário contém caracteres que não podem ser gravados na configuração.\n"
+            << QStringLiteral("Łukasz") << "";
+        QTest::newRow("password outside Latin-1")
+            << "x" << true << "" << "A senha contém caracteres que não podem ser gravados na configuração.\n"
+            << "" << QStringLiteral("senha€");
     }
     void refusedAttemptsWriteNothing()
     {
@@ -87,9 +95,15 @@ private slots:
         QFETCH(bool, rightPassword);
         QFETCH(QString, porta);
         QFETCH(QString, box);
+        QFETCH(QString, usuario);
+        QFETCH(QString, senha);
         IniFile ini(iniPath());
         TfmConfigConexao d(ini, conn);
         fill(d, banco, rightPassword ? password() : "wrong", porta.isEmpty() ? port() : porta == "<empty>" ? "" : porta);
+        if (!usuario.isEmpty())
+            d.ui->edusuario->setText(usuario);
+        if (!senha.isEmpty())
+            d.ui->edsenha->setText(senha);
         ScriptedDialogs dialogs;
         dialogs.expectPrefix(box);
         d.BitBtn1Click();
@@ -136,6 +150,37 @@ private slots:
         for (const char *k : {"modulomesa", "COMUNICAPORTA", "USARCONTROLEDEPORTAS"})
             QCOMPARE(ini.readString("CONFIG", k), QStringLiteral("0"));
         conn.close();
+        dropDatabase(name);
+    }
+
+    // A database that exists without the tables the creation makes (an empty one,
+    // or one left half-built) is never accepted.
+    void databaseWithoutTheTablesRefused_data()
+    {
+        QTest::addColumn<int>("tables");
+        QTest::addColumn<QString>("missing");
+        QTest::newRow("empty database") << 0 << "agradeimag, anormal, aptos, caixa, classif, ...";
+        QTest::newRow("one table only") << 1 << "anormal, aptos, caixa, classif, confmail, ...";
+    }
+    void databaseWithoutTheTablesRefused()
+    {
+        QFETCH(int, tables);
+        QFETCH(QString, missing);
+        const QString name = existing->name() + "_vazio";
+        dropDatabase(name);
+        Db::exec(existing->db(), "CREATE DATABASE " + Db::quoteIdentifier(name));
+        if (tables > 0)
+            Db::exec(existing->db(), "CREATE TABLE " + Db::quoteIdentifier(name) + ".agradeimag LIKE agradeimag");
+        IniFile ini(iniPath());
+        TfmConfigConexao d(ini, conn);
+        fill(d, name, password(), port());
+        ScriptedDialogs dialogs;
+        dialogs.expect(QStringLiteral("O banco de dados %1 não tem as tabelas do sistema.\nTabelas ausentes: %2").arg(name, missing));
+        d.BitBtn1Click();
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(!QFile::exists(iniPath()));
+        QVERIFY(!conn.isOpen());
         dropDatabase(name);
     }
 

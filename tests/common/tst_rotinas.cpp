@@ -50,6 +50,19 @@ private slots:
             QCOMPARE(DecodificaBase64(CodificaBase64(p)), p);
     }
 
+    // Files written before keep reading the same; a character that one Latin-1 byte
+    // cannot hold is refused rather than stored as "?".
+    void base64StaysLatin1()
+    {
+        QCOMPARE(CodificaBase64(QStringLiteral("ação")), QStringLiteral("Yefjbw=="));
+        QCOMPARE(DecodificaBase64("Yefjbw=="), QStringLiteral("ação"));
+        QVERIFY(CabeEmLatin1(QStringLiteral("ação ÿ")));
+        for (const QString &t : {QStringLiteral("Łukasz"), QStringLiteral("senha€"), QStringLiteral("😀")}) {
+            QVERIFY(!CabeEmLatin1(t));
+            QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CodificaBase64(t));
+        }
+    }
+
     void email_data()
     {
         QTest::addColumn<QString>("email");

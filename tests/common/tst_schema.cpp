@@ -45,6 +45,7 @@ private slots:
     void createsTheTablesWithTheirColumns()
     {
         QCOMPARE(Db::scalar(db(), "select count(*) from information_schema.tables where table_schema = database()").toInt(), 43);
+        QCOMPARE(Schema::missingTables(db()), QStringList());
         const QStringList aptos = columns("aptos");
         QCOMPARE(aptos.size(), 32);
         QCOMPARE(aptos.first(), QStringLiteral("codigo int(11) NO  auto_increment"));
@@ -132,6 +133,7 @@ private slots:
         Db::exec(db(), "update controle set senha = 'ADM'");
         Db::exec(db(), "ALTER TABLE controle MODIFY senha char(15) NOT NULL DEFAULT ''");
         Db::exec(db(), "ALTER TABLE digital MODIFY digital blob NOT NULL");
+        Db::exec(db(), "ALTER TABLE digital MODIFY imagemdigital blob NOT NULL");
         Db::exec(db(), "ALTER TABLE hospedes DROP COLUMN saldo");
         Db::exec(db(), "insert into hospedes (nome) values ('Maria')");
         Db::exec(db(), "insert into controle (login, senha) values ('JOAO', 'ABC')");
@@ -146,27 +148,65 @@ private slots:
         QCOMPARE(columns("controle") + columns("digital") + columns("hospedes"), once);
         QCOMPARE(columns("controle").at(2), QStringLiteral("senha varchar(255) NO ''"));
         QCOMPARE(columns("hospedes").last(), QStringLiteral("saldo double(10,2) NO 0.00"));
+        QVERIFY2(columns("digital").contains("imagemdigital mediumblob NO"), qPrintable(columns("digital").join('|')));
+        QVERIFY2(columns("digital").contains("digital mediumblob NO"), qPrintable(columns("digital").join('|')));
         QCOMPARE(Db::scalar(db(), "select senha from controle where login = 'JOAO'").toString(), QStringLiteral("ABC"));
         QCOMPARE(Db::scalar(db(), "select saldo from hospedes where nome = 'Maria'").toDouble(), 0.0);
     }
 
+    // Whatever fails once the database exists, it is dropped again: a statement,
+    // a failure that is not the server's, or the connection to the new database.
+    void failedCreationLeavesNoDatabase_data()
+    {
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("statement refused between the scripts") << "statement" << 1146 << "";
+        QTest::newRow("failure of another kind") << "other" << 0 << "sem memória";
+        QTest::newRow("connection to the new database refused") << "reconnect" << 1226 << "";
+    }
     void failedCreationLeavesNoDatabase()
     {
+        QFETCH(QString, failure);
+        QFETCH(int, number);
+        QFETCH(QString, text);
         TestDb server("schema_fail", false);
-        QSqlDatabase db = Db::prepare("fail", TestDb::server(), Db::Mode::Main);
         const QString name = server.name();
-        bool thrown = false;
-        try {
-            // The tables go in, then a statement between the scripts is refused.
-            Schema::createDatabase(db, Db::Mode::Main, name, "X", [&] { Db::exec(db, "select * from nowhere"); });
-        } catch (const Schema::CreationError &e) {
-            thrown = true;
-            QCOMPARE(e.number(), 1146);
+        Db::Settings settings = TestDb::server();
+        const QString user = QStringLiteral("criador_%1").arg(QCoreApplication::applicationPid());
+        if (failure == "reconnect") {
+            // One connection at a time: the creating one stays open, so the new
+            // database cannot be reached.
+            Db::exec(db(), QStringLiteral("CREATE OR REPLACE USER '%1'@'127.0.0.1' IDENTIFIED BY 'x' "
+                                          "WITH MAX_USER_CONNECTIONS 1").arg(user));
+            Db::exec(db(), QStringLiteral("GRANT ALL ON %1.* TO '%2'@'127.0.0.1'").arg(Db::quoteIdentifier(name), user));
+            settings.user = user;
+            settings.password = "x";
         }
+        bool thrown = false;
+        {
+            QSqlDatabase conn = Db::prepare("fail", settings, Db::Mode::Main);
+            try {
+                Schema::createDatabase(conn, Db::Mode::Main, name, "X", [&] {
+                    if (failure == "statement")
+                        Db::exec(conn, "select * from nowhere");
+                    if (failure == "other")
+                        throw std::runtime_error("sem memória");
+                });
+            } catch (const Schema::CreationError &e) {
+                thrown = true;
+                QCOMPARE(e.number(), number);
+                if (!text.isEmpty())
+                    QCOMPARE(e.text(), text);
+            }
+            QVERIFY(!conn.isOpen());
+        }
+        QSqlDatabase::removeDatabase("fail");
+        if (failure == "reconnect")
+            Db::exec(db(), QStringLiteral("DROP USER '%1'@'127.0.0.1'").arg(user));
         QVERIFY(thrown);
-        QCOMPARE(Db::scalar(db, "select count(*) from information_schema.schemata where schema_name = :n",
+        QCOMPARE(Db::scalar(db(), "select count(*) from information_schema.schemata where schema_name = :n",
                             {{"n", name}}).toInt(), 0);
-        db.close();
     }
 };
 
