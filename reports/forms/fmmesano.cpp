@@ -1,0 +1,49 @@
+#include "fmmesano.h"
+#include "ui_fmmesano.h"
+
+#include "clock.h"
+#include "dialogs.h"
+#include "gerencial.h"
+#include "titleband.h"
+
+#include <QGuiApplication>
+#include <QStyle>
+
+TfmMesAno::TfmMesAno(const QSqlDatabase &db, const QString &titulo, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TfmMesAno), m_db(db)
+{
+    ui->setupUi(this);
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    ui->Label2->setText(titulo);
+    TitleBand::apply(ui->Panel1, ui->Label2);
+    ui->buOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->buCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    const QDate hoje = Clock::get().now().date();
+    ui->ComboBox1->setCurrentIndex(hoje.month() - 1);
+    ui->edAno->setText(QString::number(hoje.year()));
+    connect(ui->buOK, &QPushButton::clicked, this, &TfmMesAno::ActOKExecute);
+    connect(ui->buCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfmMesAno::~TfmMesAno() { delete ui; }
+
+int TfmMesAno::mes() const { return ui->ComboBox1->currentIndex() + 1; }
+
+std::optional<int> TfmMesAno::ano() const
+{
+    bool ok = false;
+    const int a = ui->edAno->text().trimmed().toInt(&ok);
+    if (!ok || a < 1 || a > 9998) {
+        Dialogs::error(QStringLiteral("'%1' não é um ano válido").arg(ui->edAno->text().trimmed()));
+        return std::nullopt;
+    }
+    return a;
+}
+
+void TfmMesAno::ActOKExecute()
+{
+    Gerencial::protege(m_db, [this] {
+        if (const std::optional<int> a = ano())
+            executa(mes(), *a);
+    });
+}

@@ -1,0 +1,93 @@
+#include "gerencial.h"
+#include "database.h"
+#include "dialogs.h"
+
+#include <QSqlError>
+
+namespace Gerencial {
+
+void protege(const QSqlDatabase &db, const std::function<void()> &acao)
+{
+    try {
+        acao();
+    } catch (const DbError &e) {
+        Db::rollbackQuietly(db);
+        Dialogs::error(e.text());
+    } catch (const std::exception &e) {
+        Db::rollbackQuietly(db);
+        Dialogs::error(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+QString somaDinheiro(const QString &column, const QString &alias)
+{
+    return QStringLiteral("coalesce(sum(cast(cast(%1 as double) as decimal(14,2))), 0) as %2").arg(column, alias);
+}
+
+std::optional<int> horaEncerraDia(const QSqlDatabase &db)
+{
+    const QString hora =
+        Db::scalar(db, QStringLiteral("select horaencerradia from parametr order by idparametro limit 1")).toString();
+    const std::optional<int> h = Formats::paraInteiro(hora);
+    if (!h)
+        Dialogs::error(QStringLiteral("'%1' não é um valor inteiro válido").arg(hora));
+    return h;
+}
+
+QList<Dia> somaSemana(const QSqlDatabase &db, const QDateTime &dini, const QDateTime &dfim)
+{
+    Db::exec(db, QStringLiteral("set @dini = :dini, @dfim = :dfim"), {{"dini", dini}, {"dfim", dfim}});
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("call spSomasemana(@dini, @dfim)")))
+        throw DbError::from(q.lastError());
+    QList<Dia> out;
+    while (q.next()) {
+        Dia d;
+        d.dia = q.value(0).toDate();
+        d.diaDaSemana = q.value(1).toString();
+        d.qtdUsuario = q.value(2).toInt();
+        d.totalAcumulado = q.value(3).toInt();
+        d.valorHospe = dinheiro(q.value(4));
+        d.totalSoConsumo = dinheiro(q.value(5));
+        d.totalDia = dinheiro(q.value(6));
+        d.totalAcumulado1 = dinheiro(q.value(7));
+        out << d;
+    }
+    // The call's status result must be read before the next statement.
+    while (q.nextResult()) {
+    }
+    return out;
+}
+
+void SomasemanaSource::open()
+{
+    dias = somaSemana(m_db, dini, dfim);
+    m_pos = -1;
+}
+
+QVariant SomasemanaSource::value(const QString &field) const
+{
+    if (m_pos < 0 || m_pos >= dias.size())
+        return {};
+    const Dia &d = dias.at(m_pos);
+    if (field == QLatin1String("dia"))
+        return d.dia;
+    if (field == QLatin1String("dia_da_semana"))
+        return d.diaDaSemana;
+    if (field == QLatin1String("qtd_usuario"))
+        return d.qtdUsuario;
+    if (field == QLatin1String("total_acumulado"))
+        return d.totalAcumulado;
+    if (field == QLatin1String("valor_hospe"))
+        return d.valorHospe.reais();
+    if (field == QLatin1String("total_so_consumo"))
+        return d.totalSoConsumo.reais();
+    if (field == QLatin1String("total_dia"))
+        return d.totalDia.reais();
+    if (field == QLatin1String("total_acumulado_1"))
+        return d.totalAcumulado1.reais();
+    return {};
+}
+
+} // namespace Gerencial

@@ -1,0 +1,15 @@
+#pragma once
+#include <QSqlDatabase>
+
+class QWidget;
+
+// The launchers of the owner's management reports, as the menu calls them:
+// each opens its prompt or dialog modally over `db` and runs the report from it.
+namespace Lancadores {
+
+void Dirio1Click(const QSqlDatabase &db, QWidget *parent);
+void Semanal1Click(const QSqlDatabase &db, QWidget *parent);
+void Mensal1Click(const QSqlDatabase &db, QWidget *parent);
+void Faturamento1Click(const QSqlDatabase &db, QWidget *parent);
+
+} // namespace Lancadores
