@@ -125,15 +125,30 @@ bool ValidaCPF(const QString &text)
     return text.mid(9, 2) == DigitosCPF(text.left(9));
 }
 
-QString DataPorExtenso(const QDate &day)
+QString NomeMes(int mes)
 {
-    static const char *const dias[] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta", "Sexta", "Sábado"};
     static const char *const meses[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
                                         "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
-    return QStringLiteral("%1, %2 de %3 de %4")
-        .arg(QString::fromUtf8(dias[day.dayOfWeek() % 7]))
-        .arg(day.day(), 2, 10, QChar('0'))
-        .arg(QString::fromUtf8(meses[day.month() - 1]))
+    return mes >= 1 && mes <= 12 ? QString::fromUtf8(meses[mes - 1]) : QString();
+}
+
+QString NomeDiaSemana(const QDate &day)
+{
+    static const char *const dias[] = {"Domingo", "Segunda-Feira", "Terça-Feira", "Quarta-Feira",
+                                       "Quinta-Feira", "Sexta-Feira", "Sábado"};
+    return QString::fromUtf8(dias[day.dayOfWeek() % 7]);
+}
+
+QString DiaDoMes(const QDate &day)
+{
+    return QStringLiteral("%1 de %2").arg(day.day(), 2, 10, QChar('0')).arg(NomeMes(day.month()));
+}
+
+QString DataPorExtenso(const QDate &day)
+{
+    // The long date drops "-Feira".
+    return QStringLiteral("%1, %2 de %3")
+        .arg(NomeDiaSemana(day).section(QLatin1Char('-'), 0, 0), DiaDoMes(day))
         .arg(day.year(), 4, 10, QChar('0'));
 }
 

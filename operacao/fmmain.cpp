@@ -16,17 +16,16 @@
 #include "portas.h"
 #include "priceday.h"
 #include "rastro.h"
+#include "rotinas.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QProcess>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
@@ -66,11 +65,6 @@ void pintaTexto(QWidget *w, const QColor &cor)
     p.setColor(QPalette::Text, cor);
     w->setPalette(p);
 }
-
-const char *const diasSemana[] = {"Domingo", "Segunda-Feira", "Terça-Feira", "Quarta-Feira",
-                                  "Quinta-Feira", "Sexta-Feira", "Sábado"};
-const char *const meses[] = {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho",
-                             "Agosto", "Setembro", "Outubro", "Novembro", "Dezembro"};
 
 } // namespace
 
@@ -379,9 +373,7 @@ void TfmMain::Sair1Click()
 void TfmMain::Operao1Click()
 {
     // The owner's program sits beside this one; a missing or refused start says so.
-    const QString programa = Paths::findNoCase(PastaProgramas, QStringLiteral("administracao"));
-    const QFileInfo info(programa);
-    if (!info.isFile() || !info.isExecutable() || !QProcess::startDetached(programa, {}, PastaProgramas))
+    if (!Paths::startProgram(PastaProgramas, QStringLiteral("administracao")))
         Dialogs::plain(QStringLiteral("Módulo não disponível!"));
 }
 
@@ -425,9 +417,8 @@ void TfmMain::MostraDataTela()
 {
     const QDateTime t = agora();
     ui->lbRelogio->setText(Formats::formataData(QStringLiteral("hh:nn"), t));
-    ui->lbSemana->setText(QString::fromUtf8(diasSemana[t.date().dayOfWeek() % 7]));
-    ui->lbMes->setText(Formats::formataData(QStringLiteral("dd"), t.date()) + QStringLiteral(" de ")
-                       + QString::fromUtf8(meses[t.date().month() - 1]));
+    ui->lbSemana->setText(NomeDiaSemana(t.date()));
+    ui->lbMes->setText(DiaDoMes(t.date()));
     try {
         const PriceDay::Feriados f = PriceDay::feriados(dmDados->ConexaoBD(), t.date());
         const QColor cor = f.feriado ? Qt::red : f.vespera ? Qt::green : Qt::blue;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QProcess>
 
 namespace Paths {
 
@@ -65,6 +66,13 @@ QString fromWindows(const QString &path)
     if (p.startsWith('/'))
         return QDir::cleanPath(p);
     return findNoCase(stationFolder(), p);
+}
+
+bool startProgram(const QString &folder, const QString &name)
+{
+    const QString program = findNoCase(folder, name);
+    const QFileInfo info(program);
+    return info.isFile() && info.isExecutable() && QProcess::startDetached(program, {}, folder);
 }
 
 } // namespace Paths

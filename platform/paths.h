@@ -21,4 +21,9 @@ QString fromWindows(const QString &path);
 // exists; components that do not exist keep the spelling given.
 QString findNoCase(const QString &dir, const QString &relative);
 
+// Starts the program `name` of `folder` (found without case) detached, with no
+// arguments and `folder` as its working folder, as the two main programs start
+// each other. False when it is missing, not executable or refused to start.
+bool startProgram(const QString &folder, const QString &name);
+
 } // namespace Paths

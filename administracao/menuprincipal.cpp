@@ -1,0 +1,102 @@
+#include "menuprincipal.h"
+
+#include "fmmain.h"
+
+namespace administracao {
+namespace MenuPrincipal {
+
+const QList<ItemMenu> &itens()
+{
+    using M = TfmMain;
+    static const QList<ItemMenu> tabela = {
+        {nullptr, "Cadastro1", "&Cadastro", "cadastro", nullptr},
+        {"Cadastro1", "Classificao1", "C&lassificação", "cadclassificacao", nullptr},
+        {"Cadastro1", "Aptos1", "&Aptos", "cadaptos", nullptr},
+        {"Cadastro1", "Locaisdeacesso1", "Locais de acesso", "cadlocais", nullptr},
+        {"Cadastro1", "Fornecedores1", "For&necedores", "cadfornecedores", nullptr},
+        {"Cadastro1", "Estoque1", "Esto&que", "cadestoque", nullptr},
+        {"Estoque1", "EntradasAcerto1", "Entradas/Acerto", nullptr, nullptr},
+        {"Estoque1", "Descritivodeestoque1", "Descritivo de estoque", nullptr, nullptr},
+        {"Estoque1", "N1", nullptr, nullptr, nullptr},
+        {"Estoque1", "Pratos1", "Pratos", nullptr, nullptr},
+        {"Cadastro1", "N2", nullptr, nullptr, nullptr},
+        {"Cadastro1", "Hspedes1", "&Hóspedes", "cadhospedes", &M::Hspedes1Click},
+        {"Cadastro1", "N3", nullptr, nullptr, nullptr},
+        {"Cadastro1", "Despesas1", "&Despesas", "caddespesas", nullptr},
+        {"Despesas1", "Gruposdeplanodecontas1", "Grupos de plano de contas", nullptr, nullptr},
+        {"Despesas1", "N4", nullptr, nullptr, nullptr},
+        {"Despesas1", "Lanamentos1", "&Lançamentos", nullptr, nullptr},
+        {"Cadastro1", "Feriados1", "Fer&iados", "cadferiados", nullptr},
+        {"Cadastro1", "Parmetros1", "Parâme&tros", "cadparametros", nullptr},
+        {"Cadastro1", "Configuraesgerais1", "Configurações gerais", "cadconfig", nullptr},
+        {"Cadastro1", "N5", nullptr, nullptr, nullptr},
+        {"Cadastro1", "Sair2", "&Sair", nullptr, &M::Sair1Click},
+
+        {nullptr, "Relatrios1", "&Relatórios", "relatorios", nullptr},
+        {"Relatrios1", "Cadastros1", "C&adastros", "relcadastros", nullptr},
+        {"Cadastros1", "Classificao2", "&Classificação", nullptr, nullptr},
+        {"Cadastros1", "Estoque2", "&Estoque", nullptr, nullptr},
+        {"Cadastros1", "Fornecedores2", "Fornecedores", nullptr, nullptr},
+        {"Cadastros1", "Planosdecontas1", "Grupos de Despesas", nullptr, nullptr},
+        {"Cadastros1", "Feriados2", "Feriados", nullptr, &M::Feriados2Click},
+        {"Relatrios1", "Gerenciais1", "&Gerenciais", "relgerenciais", nullptr},
+        {"Gerenciais1", "Dirio1", "&Diário", "reldiario", nullptr},
+        {"Gerenciais1", "Semanal1", "Semana&l", "relsemanal", nullptr},
+        {"Gerenciais1", "Mensal1", "&Mensal", "relmensal", nullptr},
+        {"Gerenciais1", "Analtico1", "Analitico", "relanalitico", nullptr},
+        {"Gerenciais1", "Analtico24horas1", "Analítico (24 horas)", "relanalitico24", nullptr},
+        {"Gerenciais1", "Faturamento1", "Faturamento", "relfaturamento", nullptr},
+        {"Gerenciais1", "Caixa1", "Caixa", "relcaixa", nullptr},
+        {"Gerenciais1", "N6", nullptr, nullptr, nullptr},
+        {"Gerenciais1", "Despesas2", "D&espesas", "reldespesas", nullptr},
+        {"Gerenciais1", "N7", nullptr, nullptr, nullptr},
+        {"Gerenciais1", "Compas1", "&Compras", "relcompras", nullptr},
+        {"Gerenciais1", "ocorrencias1", "&Ocorrências", "relocorrencias", nullptr},
+        {"Gerenciais1", "Ocupaesnosquartos1", "Ocupações nos quartos", "relocupquartos", nullptr},
+        {"Gerenciais1", "Movimentaesnasportas2", "Movimentações nas portas", "relmovportas", nullptr},
+        {"Gerenciais1", "Movimentaesdeestoque1", "Movimentações de estoque", "relmovestoque", nullptr},
+        {"Gerenciais1", "Vendasdeprodutos1", "Vendas de produtos", "relvendasprodutos", nullptr},
+        {"Gerenciais1", "Movimentaesdoslocaisdeacesso1", "Movimentações dos locais de acesso", "relmovlocais", nullptr},
+        {"Gerenciais1", "Consistnciademovimentaes1", "Consistência de movimentações", "relconsistencia", nullptr},
+        {"Gerenciais1", "N8", nullptr, nullptr, nullptr},
+        {"Gerenciais1", "FiltrodeMovimentaes1", "Filtro de Movimentações", "relfiltromoviment", nullptr},
+        {"Relatrios1", "Clientes1", "&Clientes", "relclientes", nullptr},
+        {"Clientes1", "DadosGerais1", "&Dados Gerais", "relclidadosgerais", nullptr},
+        {"Clientes1", "PontuaoVIP1", "Pontuação VIP", "relclivip", nullptr},
+        {"Clientes1", "VisitasporCliente1", "Visitas por Cliente", "relclivisita", nullptr},
+        {"Relatrios1", "Estatsticas1", "Estatísticas", "relespeciais", nullptr},
+        {"Estatsticas1", "Visitasporquarto1", "Visitas por quarto", nullptr, nullptr},
+
+        {nullptr, "Utilitrios1", "&Utilitários", "utilitarios", nullptr},
+        {"Utilitrios1", "ExclusodeMovimentos1", "&Exclusão de Movimentos", "utexclusao", nullptr},
+        {"Utilitrios1", "Senha1", "&Senha", "utsenha", nullptr},
+        {"Utilitrios1", "ComunicaocomRTR1", "Comunicação com RTR", "utrtr", nullptr},
+        {"Utilitrios1", "Configuraesdeenviodeemail1", "Configurações de envio de email", "utemail", nullptr},
+
+        {nullptr, "Mdulos1", "&Módulos", nullptr, nullptr},
+        {"Mdulos1", "Operao1", "&Operação", nullptr, &M::Operao1Click},
+
+        {nullptr, "Ajuda1", "&Ajuda", nullptr, nullptr},
+        {"Ajuda1", "Sobre1", "S&obre", nullptr, &M::Sobre1Click},
+        {"Ajuda1", "N9", nullptr, nullptr, nullptr},
+        {"Ajuda1", "Sair1", "&Sair", nullptr, &M::Sair1Click},
+    };
+    return tabela;
+}
+
+QSet<QString> habilitados(const QList<ItemMenu> &itens, const std::function<bool(const QString &)> &concedido)
+{
+    // The table lists a submenu before what hangs below it.
+    QSet<QString> sim;
+    for (const ItemMenu &i : itens) {
+        if (i.pai && !sim.contains(QLatin1String(i.pai)))
+            continue;
+        if (i.direito && !concedido(QLatin1String(i.direito)))
+            continue;
+        sim.insert(QLatin1String(i.nome));
+    }
+    return sim;
+}
+
+} // namespace MenuPrincipal
+} // namespace administracao
