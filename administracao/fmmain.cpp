@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QLabel>
-#include <QLinearGradient>
 #include <QMenu>
 #include <QPainter>
 #include <QTimer>
@@ -23,26 +22,7 @@ namespace administracao {
 
 namespace {
 
-// The pictures are drawn here: a logo and the two button icons.
-QPixmap desenhaLogo()
-{
-    QPixmap p(350, 99);
-    p.fill(Qt::white);
-    QPainter g(&p);
-    g.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient faixa(0, 0, 350, 0);
-    faixa.setColorAt(0, QColor(51, 94, 168));
-    faixa.setColorAt(1, Qt::white);
-    g.fillRect(0, 80, 350, 6, faixa);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(30);
-    f.setBold(true);
-    g.setFont(f);
-    g.setPen(QColor(51, 94, 168));
-    g.drawText(QRect(0, 0, 350, 78), Qt::AlignCenter, QStringLiteral("Controle de Motéis"));
-    return p;
-}
-
+// The button icons are drawn here.
 QIcon desenhaGrafico()
 {
     QPixmap p(64, 64);
@@ -91,7 +71,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfmMain)
         ui->StatusBar1->addWidget(l, m_paineis.size() == 2 ? 1 : 0);
         m_paineis.append(l);
     }
-    ui->Image2->setPixmap(desenhaLogo());
+    ui->Image2->setPixmap(TfmSobre::logo());
     ui->SpeedButton1->setIcon(desenhaGrafico());
     ui->SpeedButton2->setIcon(desenhaDespesas());
     montaMenu();

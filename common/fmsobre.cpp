@@ -13,7 +13,20 @@
 
 namespace {
 
-QPixmap logo()
+void link(QLabel *l, const QString &texto)
+{
+    QFont f = l->font();
+    f.setUnderline(true);
+    l->setFont(f);
+    QPalette pal = l->palette();
+    pal.setColor(QPalette::WindowText, Qt::blue);
+    l->setPalette(pal);
+    l->setText(texto);
+}
+
+} // namespace
+
+QPixmap TfmSobre::logo()
 {
     QPixmap p(212, 60);
     p.fill(Qt::white);
@@ -33,19 +46,6 @@ QPixmap logo()
     g.drawText(QRect(0, 0, 212, 60), Qt::AlignCenter, QStringLiteral("MOTEL"));
     return p;
 }
-
-void link(QLabel *l, const QString &texto)
-{
-    QFont f = l->font();
-    f.setUnderline(true);
-    l->setFont(f);
-    QPalette pal = l->palette();
-    pal.setColor(QPalette::WindowText, Qt::blue);
-    l->setPalette(pal);
-    l->setText(texto);
-}
-
-} // namespace
 
 TfmSobre::TfmSobre(QWidget *parent) : QDialog(parent), ui(new Ui::TfmSobre)
 {

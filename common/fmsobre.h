@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <QPixmap>
 #include <QUrl>
 
 class QKeyEvent;
@@ -15,6 +16,8 @@ public:
 
     Ui::TfmSobre *ui;
 
+    // The product logo, 212 x 60; the owner's main window shows it too.
+    static QPixmap logo();
     // The maker's web page and a new message to its support.
     static QUrl enderecoSite();
     static QUrl enderecoEmail();
