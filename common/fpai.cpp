@@ -216,6 +216,8 @@ void T_FPai::ActAlterarExecute()
 }
 
 void T_FPai::gravaComplementos(bool) {}
+bool T_FPai::podeExcluir() { return true; }
+void T_FPai::excluiComplementos() {}
 
 bool T_FPai::ActGravarExecute()
 {
@@ -253,7 +255,7 @@ void T_FPai::ActCancelarExecute()
 
 void T_FPai::ActExcluirExecute()
 {
-    if (!m_record || !m_record->isBrowsing() || m_record->isEmpty())
+    if (!m_record || !m_record->isBrowsing() || m_record->isEmpty() || !podeExcluir())
         return;
     Dialogs::Message m{Dialogs::Confirmation, QStringLiteral("Aviso"),
                        QStringLiteral("Confirma a exclusão do registro?"), Dialogs::Yes | Dialogs::No};
@@ -265,6 +267,7 @@ void T_FPai::ActExcluirExecute()
     const Record::Snapshot antes = m_record->snapshot();
     const QString registro = m_record->text(0);
     const bool ok = protegido([&] {
+        excluiComplementos();
         m_record->remove();
         // A deletion never stands without its audit row.
         dmDados->GravaLogSistema(titulo(), QStringLiteral("Exclusão do registro (%1) Registro: %2")

@@ -74,6 +74,11 @@ protected:
     // Inside the save, after the record was written and before the audit row and
     // the commit: the descendant writes what belongs with the record.
     virtual void gravaComplementos(bool inserting);
+    // Before the deletion's question: false refuses it (the descendant has said why).
+    virtual bool podeExcluir();
+    // Inside the deletion, before the record's row goes: the descendant deletes what
+    // belongs with it, or throws to refuse when the data changed since podeExcluir.
+    virtual void excluiComplementos();
     // Runs the search and opens the record on the chosen row's key.
     void localiza(const QString &textoInicial);
     // Runs `work`; any exception rolls the unit back and shows the error box.

@@ -1,0 +1,264 @@
+#include "fmclassificacao.h"
+#include "ui_fmclassificacao.h"
+#include "ui_fpai.h"
+
+#include "cadastros.h"
+#include "dados.h"
+#include "database.h"
+#include "datasets.h"
+#include "datasource.h"
+#include "dialogs.h"
+#include "gridquery.h"
+#include "record.h"
+
+#include <QSqlQuery>
+
+namespace administracao {
+
+FormaHoraExtra formaHoraExtra(const QString &tabprecos)
+{
+    FormaHoraExtra f;
+    if (tabprecos == QLatin1String("01") || tabprecos == QLatin1String("03")) {
+        f.grupoVisivel = f.edit1Visivel = f.edit2Visivel = false;
+    } else if (tabprecos == QLatin1String("02")) {
+        f.edit1Habilitado = true;
+        f.edit2Visivel = false;
+        f.rotulo1 = QStringLiteral("Extra:");
+    } else if (tabprecos == QLatin1String("04")) {
+        f.edit1Habilitado = f.edit2Habilitado = true;
+    } else if (tabprecos == QLatin1String("06")) {
+        // The bill charges the overnight hours with this value in this mode.
+        f.edit1Habilitado = true;
+        f.edit2Visivel = false;
+    } else if (tabprecos == QLatin1String("07")) {
+        f.edit2Visivel = false;
+    }
+    return f;
+}
+
+namespace Classificacoes {
+
+QString nomeDia(int codigo)
+{
+    static const char *const nomes[] = {"Domingo", "Segunda", "Terça", "Quarta", "Quinta",
+                                        "Sexta", "Sábado", "Feriado", "Vésperas"};
+    return codigo >= 1 && codigo <= 9 ? QString::fromUtf8(nomes[codigo - 1]) : QString();
+}
+
+void projeta(const QSqlDatabase &db, const ProjecaoPrecos &p)
+{
+    const QString diferenciado = p.diferenciado ? QStringLiteral("*") : QString();
+    for (int dia : p.dias) {
+        const QString codigoDia = QString::number(dia);
+        const QVariant achado = Db::scalar(db,
+            "SELECT cod_preco FROM precos WHERE cod_class = :c AND diasemana = :d AND qtdHora = :h "
+            "ORDER BY cod_preco LIMIT 1",
+            {{"c", p.classe}, {"d", codigoDia}, {"h", p.horas}});
+        const Db::Binds valores = {{"c", p.classe}, {"d", codigoDia}, {"h", p.horas}, {"v", p.preco.reais()},
+                                   {"ds", nomeDia(dia)}, {"dif", diferenciado}, {"id", achado}};
+        if (achado.isValid())
+            Db::exec(db, "UPDATE precos SET cod_class = :c, diasemana = :d, qtdHora = :h, valor = :v, ds = :ds, "
+                         "diferenciado = :dif WHERE cod_preco = :id", valores);
+        else
+            Db::exec(db, "INSERT INTO precos (cod_class, diasemana, qtdHora, valor, ds, diferenciado) "
+                         "VALUES (:c, :d, :h, :v, :ds, :dif)", valores);
+    }
+}
+
+int apartamentos(const QSqlDatabase &db, const QString &codigo)
+{
+    return Db::scalar(db, "SELECT COUNT(*) FROM aptos WHERE classificacao = :c", {{"c", codigo}}).toInt();
+}
+
+int classes(const QSqlDatabase &db, const QString &codigo)
+{
+    return Db::scalar(db, "SELECT COUNT(*) FROM classif WHERE codigo = :c", {{"c", codigo}}).toInt();
+}
+
+} // namespace Classificacoes
+
+namespace {
+const QString tabela = QStringLiteral("tbClassificacao");
+}
+
+TfmClassificacao::TfmClassificacao(QWidget *parent) : T_FPai(parent), form(new Ui::TfmClassificacao)
+{
+    form->setupUi(corpo());
+    ui->Label1->setText(QStringLiteral("Classificação"));
+    Record::Definition def = Datasets::tbClassificacao();
+    // Codes are not unique in the table: a row is told apart by all its values,
+    // so a change or a deletion reaches the one row shown.
+    def.key = {"codigo", "descricao", "valhextra", "valhextra1", "pontuacaoporvisita", "pontuacaocortesia"};
+    def.money = {"valhextra", "valhextra1"};
+    tbClassificacao = Datasets::create(def, this);
+    setDataset(tbClassificacao);
+    DtsPadrao->bind(form->DBEdit1, "descricao");
+    DtsPadrao->bind(form->DBEdit2, "pontuacaoporvisita");
+    DtsPadrao->bind(form->DBEdit3, "pontuacaocortesia");
+    DtsPadrao->bind(form->DBEdit4, "valhextra");
+    DtsPadrao->bind(form->DBEdit5, "valhextra1");
+    filtra(form->DBEdit2, "0-9", 10);
+    filtra(form->DBEdit3, "0-9", 10);
+    filtra(form->DBEdit4, "0-9,", 10);
+    filtra(form->DBEdit5, "0-9,", 10);
+    filtra(form->edHoras, "0-9", 2);
+    filtra(form->edPreco, "0-9,", 0);
+    setPesquisa(Pesquisas::classificacoes, 3);
+
+    tbPrecos = new GridQuery(QStringLiteral("tbPrecos"), this);
+    tbPrecos->setConnection(dmDados->ConexaoBD());
+    tbPrecos->setSql("SELECT cod_preco, cod_class, diasemana, qtdHora, " + Db::dinheiro("valor") +
+                     ", diferenciado, ds FROM precos WHERE cod_class = :codigo ORDER BY diasemana, qtdHora");
+    tbPrecos->setColumns({{"Dia", "ds"}, {"Horas", "qtdHora"}, {"Valor", "valor", "R$"}, {"Diferenciado", "diferenciado"}});
+    tbPrecos->setKeyField("cod_preco");
+    ligaGrade(form->DBGrid1, tbPrecos);
+    connect(tbClassificacao, &Record::dataChanged, this, &TfmClassificacao::abrePrecos);
+
+    connect(form->btAdicionar, &QPushButton::clicked, this, &TfmClassificacao::btAdicionarClick);
+    connect(form->btRemover, &QPushButton::clicked, this, &TfmClassificacao::btRemoverClick);
+
+    // Shaped once, from the charging mode as the parameter row holds it now.
+    QString modo;
+    protegido([&] { modo = Db::scalar(dmDados->ConexaoBD(), "SELECT tabprecos FROM parametr LIMIT 1").toString(); });
+    const FormaHoraExtra f = formaHoraExtra(modo);
+    form->GroupBox2->setVisible(f.grupoVisivel);
+    form->Label5->setVisible(f.edit1Visivel);
+    form->DBEdit4->setVisible(f.edit1Visivel);
+    form->DBEdit4->setEnabled(f.edit1Habilitado);
+    form->Label5->setText(f.rotulo1);
+    form->Label6->setVisible(f.edit2Visivel);
+    form->DBEdit5->setVisible(f.edit2Visivel);
+    form->DBEdit5->setEnabled(f.edit2Habilitado);
+    resize(720, 480);
+}
+
+TfmClassificacao::~TfmClassificacao() { delete form; }
+
+QString TfmClassificacao::recusaExclusao()
+{
+    return QStringLiteral("Não é possível excluir, pois existem apartamentos com esta classificação!");
+}
+
+void TfmClassificacao::abrePrecos()
+{
+    const QString classe = tbClassificacao->isActive() ? tbClassificacao->value("codigo").toString() : QString();
+    if (m_precosAbertos && classe == m_classePrecos)
+        return;
+    m_classePrecos = classe;
+    m_precosAbertos = true;
+    tbPrecos->setParam("codigo", classe);
+    protegido([&] { tbPrecos->open(); });
+}
+
+void TfmClassificacao::ActIncluirExecute()
+{
+    T_FPai::ActIncluirExecute();
+    if (tbClassificacao->state() == Record::Insert)
+        form->DBEdit1->setFocus();
+}
+
+void TfmClassificacao::ActAlterarExecute()
+{
+    if (!tbClassificacao->isBrowsing() || tbClassificacao->isEmpty())
+        return;
+    if (!protegido([] {
+            gravaEventoCadastro(QStringLiteral("Alteração dos dados da tabela ") + tabela);
+            dmDados->Commit();
+        }))
+        return;
+    T_FPai::ActAlterarExecute();
+}
+
+bool TfmClassificacao::ActGravarExecute()
+{
+    if (tbClassificacao->state() != Record::Insert)
+        return T_FPai::ActGravarExecute();
+    // Another station may have drawn the same code since this one was drawn.
+    std::unique_ptr<TravaCadastro> trava;
+    const QSqlDatabase db = dmDados->ConexaoBD();
+    if (!protegido([&] {
+            trava = std::make_unique<TravaCadastro>(db, QStringLiteral("classif"));
+            if (Classificacoes::classes(db, tbClassificacao->value("codigo").toString()) > 0)
+                tbClassificacao->setValue("codigo", ProximoCodigo(db, "classif", "codigo", "00000"));
+        }))
+        return false;
+    return T_FPai::ActGravarExecute();
+}
+
+bool TfmClassificacao::podeExcluir()
+{
+    int n = 0;
+    if (!protegido([&] { n = Classificacoes::apartamentos(dmDados->ConexaoBD(), tbClassificacao->value("codigo").toString()); }))
+        return false;
+    if (n > 0)
+        Dialogs::warning(recusaExclusao());
+    return n == 0;
+}
+
+void TfmClassificacao::excluiComplementos()
+{
+    const QSqlDatabase db = dmDados->ConexaoBD();
+    const QString codigo = tbClassificacao->value("codigo").toString();
+    if (Classificacoes::apartamentos(db, codigo) > 0)
+        throw RecordError(recusaExclusao());
+    // A code another class still holds keeps its prices.
+    if (Classificacoes::classes(db, codigo) <= 1)
+        Db::exec(db, "DELETE FROM precos WHERE cod_class = :c", {{"c", codigo}});
+}
+
+void TfmClassificacao::btAdicionarClick()
+{
+    const std::optional<int> horas = Formats::paraInteiro(form->edHoras->text());
+    ProjecaoPrecos p;
+    const QCheckBox *dias[] = {form->CheckBox1, form->CheckBox2, form->CheckBox3, form->CheckBox4, form->CheckBox5,
+                               form->CheckBox6, form->CheckBox7, form->CheckBox8, form->CheckBox9};
+    for (int i = 0; i < 9; ++i)
+        if (dias[i]->isChecked())
+            p.dias << i + 1;
+    // Every refusal is known before anything is written; its box comes after the commit.
+    std::function<void()> recusa;
+    if (!horas) {
+        recusa = [] { Dialogs::error(QStringLiteral("Valor digitado no campo hora é inválido!")); };
+    } else if (!tbClassificacao->isActive() || (tbClassificacao->isBrowsing() && tbClassificacao->isEmpty())) {
+        recusa = [] { Dialogs::warning(QStringLiteral("Selecione uma tabela de classificação!")); };
+    } else if (tbClassificacao->isEditing()) {
+        recusa = [] { Dialogs::warning(QStringLiteral("Salve o registro antes de cadastrar os preços!")); };
+    } else if (!p.dias.isEmpty()) {
+        const QString texto = form->edPreco->text();
+        const std::optional<double> preco = Formats::paraNumero(texto);
+        if (!preco)
+            recusa = [texto] { Dialogs::error(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto)); };
+        else
+            p.preco = Dinheiro::fromReais(*preco);
+    }
+    if (!recusa) {
+        p.classe = tbClassificacao->value("codigo").toString();
+        p.horas = *horas;
+        p.diferenciado = form->ckDiferenciado->isChecked();
+    }
+    const bool ok = protegido([&] {
+        gravaEventoCadastro(QStringLiteral("INCLUSÃO dos dados da tabela ") + tabela);
+        if (!recusa)
+            Classificacoes::projeta(dmDados->ConexaoBD(), p);
+        dmDados->Commit();
+    });
+    if (ok && recusa)
+        recusa();
+    protegido([&] { tbPrecos->refresh(); });
+}
+
+void TfmClassificacao::btRemoverClick()
+{
+    const QVariant preco = tbPrecos->isEmpty() ? QVariant() : tbPrecos->value("cod_preco");
+    if (preco.isValid() && !Dialogs::yesNo(QStringLiteral("Deseja excluir esse item?")))
+        return;
+    protegido([&] {
+        gravaEventoCadastro(QStringLiteral("REMOÇÃO dos dados da tabela ") + tabela);
+        if (preco.isValid())
+            Db::exec(dmDados->ConexaoBD(), "DELETE FROM precos WHERE cod_preco = :id", {{"id", preco}});
+        dmDados->Commit();
+    });
+    protegido([&] { tbPrecos->refresh(); });
+}
+
+} // namespace administracao

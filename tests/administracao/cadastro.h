@@ -1,0 +1,61 @@
+#pragma once
+#include "dados.h"
+#include "database.h"
+#include "testdb.h"
+
+#include <QSqlQuery>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+// The owner's program over a private database, as the registration windows see
+// it: the data module connected, an operator logged in by name.
+struct Cadastro {
+    QTemporaryDir home;
+    std::unique_ptr<TestDb> db;
+    std::unique_ptr<TdmDados> dm;
+
+    explicit Cadastro(const QString &tag)
+    {
+        qputenv("MOTEL_HOME", home.path().toLocal8Bit());
+        db = std::make_unique<TestDb>(tag);
+        db->writeSettings(home.filePath("sistema.ini"));
+        dm = std::make_unique<TdmDados>(Login::Program::Administracao);
+        dm->abreConfiguracao();
+        if (!dm->conecta())
+            qFatal("no connection");
+        dm->NomeOperador = QStringLiteral("ADMIN");
+    }
+    // A case starts from these tables empty and nothing pending.
+    void limpa(const QStringList &tabelas)
+    {
+        Db::rollback(dm->ConexaoBD());
+        db->truncate(tabelas + QStringList{"anormal", "logsistema"});
+    }
+    // Runs a statement on the other station and commits it.
+    void outra(const QString &sql, const QVariantMap &binds = {})
+    {
+        Db::exec(db->second(), sql, binds);
+        Db::commit(db->second());
+    }
+    // Rows of a query as "a|b|c" texts, read on the other station (committed data only).
+    QStringList linhas(const QString &sql, const QVariantMap &binds = {})
+    {
+        QSqlQuery q = Db::exec(db->second(), sql, binds);
+        QStringList out;
+        while (q.next()) {
+            QStringList campos;
+            for (int i = 0; i < q.record().count(); ++i)
+                campos << (q.value(i).isNull() ? QString() : q.value(i).toString());
+            out << campos.join('|');
+        }
+        Db::commit(db->second());
+        return out;
+    }
+    QString valor(const QString &sql, const QVariantMap &binds = {})
+    {
+        const QStringList l = linhas(sql, binds);
+        return l.isEmpty() ? QString() : l.first();
+    }
+};
