@@ -51,6 +51,15 @@ TravaCadastro::~TravaCadastro()
     }
 }
 
+int contaOutros(const QSqlDatabase &db, const QString &tabela, const QString &campo, const QVariant &valor,
+                const QString &chave, const QVariant &id)
+{
+    const QString c = Db::quoteIdentifier(chave);
+    return Db::scalar(db, "SELECT COUNT(*) FROM " + Db::quoteIdentifier(tabela) + " WHERE " +
+                              Db::quoteIdentifier(campo) + " = :v AND NOT (" + c + " <=> :id AND " + c + " > 0)",
+                      {{"v", valor}, {"id", id}}).toInt();
+}
+
 void gravaEventoCadastro(const QString &descricao)
 {
     dmDados->GravaAnormal(descricao, dmDados->NomeOperador, QStringLiteral("E"), QStringLiteral("23"));

@@ -39,6 +39,11 @@ private:
     QString m_nome;
 };
 
+// Rows of `tabela` whose `campo` equals `valor`, leaving out the row whose `chave`
+// is `id` when that is above 0 (the row being saved). Names are the caller's constants.
+int contaOutros(const QSqlDatabase &db, const QString &tabela, const QString &campo, const QVariant &valor,
+                const QString &chave, const QVariant &id);
+
 // The registration event of the owner's windows (type "E", code "23"), with the
 // logged-in operator. Does not commit.
 void gravaEventoCadastro(const QString &descricao);
