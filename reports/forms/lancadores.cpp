@@ -1,4 +1,12 @@
 #include "lancadores.h"
+#include "ui_fmdata.h"
+#include "ui_fmperiodo.h"
+
+#include "clock.h"
+#include "fmperiodo.h"
+#include "fmrelanaliticoq.h"
+#include "fmrelestatisticaquarto.h"
+#include "fmrelocupacoesq.h"
 
 #include "fmdata.h"
 #include "fmfatur.h"
@@ -6,8 +14,6 @@
 #include "fmrelmensal.h"
 #include "fmrelsemanaq.h"
 #include "gerencial.h"
-
-#include <QLabel>
 
 using namespace Reports;
 
@@ -19,9 +25,39 @@ void porData(const QSqlDatabase &db, QWidget *parent, const QString &nome,
              const std::function<void(const QDate &, QWidget *)> &relatorio)
 {
     TfmData dialog(parent);
-    dialog.findChild<QLabel *>(QStringLiteral("Label2"))->setText(nome);
+    dialog.ui->Label2->setText(nome);
     promptLoop(dialog, [&] { Gerencial::protege(db, [&] { relatorio(dialog.date(), &dialog); }); });
 }
+
+// A report per period of the period prompt, until it is cancelled.
+using PorPeriodo = std::function<void(TfmPeriodo &, const QString &texto)>;
+void porPeriodo(const QSqlDatabase &db, TfmPeriodo &dialog, const QString &nome, const PorPeriodo &relatorio)
+{
+    dialog.ui->Label2->setText(nome);
+    promptLoop(dialog, [&] {
+        const QString texto = dialog.ui->edInicio->displayText() + QStringLiteral(" a ") + dialog.ui->edFim->displayText();
+        Gerencial::protege(db, [&] { relatorio(dialog, texto); });
+    });
+}
+
+void analitico(const QSqlDatabase &db, QWidget *parent, const QString &nome, bool ultimas24h)
+{
+    TfmPeriodo dialog(parent);
+    dialog.showRoom();
+    if (ultimas24h) {
+        const QDateTime agora = Clock::get().now();
+        const QString padrao = QStringLiteral("dd/mm/yyyy hh:nn");
+        dialog.ui->edInicio->setText(Formats::formataData(padrao, agora.addDays(-1)));
+        dialog.ui->edFim->setText(Formats::formataData(padrao, agora));
+        dialog.ui->edInicio->setEnabled(false);
+        dialog.ui->edFim->setEnabled(false);
+    }
+    porPeriodo(db, dialog, nome, [&db](TfmPeriodo &d, const QString &texto) {
+        TfmRelAnaliticoQ::executa(db, HeaderData::fromDatabase(db), d.periodStart(), d.periodEnd(), texto,
+                                  d.NumeroQuarto, &d);
+    });
+}
+
 } // namespace
 
 void Dirio1Click(const QSqlDatabase &db, QWidget *parent)
@@ -49,6 +85,32 @@ void Faturamento1Click(const QSqlDatabase &db, QWidget *parent)
 {
     TfmFatur dialog(db, parent);
     dialog.exec();
+}
+
+void Analtico1Click(const QSqlDatabase &db, QWidget *parent)
+{
+    analitico(db, parent, QStringLiteral("Relatório Analítico"), false);
+}
+
+void Analtico24horas1Click(const QSqlDatabase &db, QWidget *parent)
+{
+    analitico(db, parent, QStringLiteral("Relatório Analítico 24h"), true);
+}
+
+void Ocupaesnosquartos1Click(const QSqlDatabase &db, QWidget *parent)
+{
+    TfmPeriodo dialog(parent);
+    porPeriodo(db, dialog, QStringLiteral("Faturamento"), [&db](TfmPeriodo &d, const QString &texto) {
+        TfmRelOcupacoesQ::executa(db, HeaderData::fromDatabase(db), d.periodStart(), d.periodEnd(), texto, &d);
+    });
+}
+
+void Visitasporquarto1Click(const QSqlDatabase &db, QWidget *parent)
+{
+    TfmPeriodo dialog(parent);
+    porPeriodo(db, dialog, QStringLiteral("Estatísticas de visitas"), [&db](TfmPeriodo &d, const QString &) {
+        TFmRelEstatisticaQuarto::executa(db, HeaderData::fromDatabase(db), d.periodStart(), d.periodEnd(), &d);
+    });
 }
 
 } // namespace Lancadores

@@ -11,5 +11,9 @@ void Dirio1Click(const QSqlDatabase &db, QWidget *parent);
 void Semanal1Click(const QSqlDatabase &db, QWidget *parent);
 void Mensal1Click(const QSqlDatabase &db, QWidget *parent);
 void Faturamento1Click(const QSqlDatabase &db, QWidget *parent);
+void Analtico1Click(const QSqlDatabase &db, QWidget *parent);
+void Analtico24horas1Click(const QSqlDatabase &db, QWidget *parent);
+void Ocupaesnosquartos1Click(const QSqlDatabase &db, QWidget *parent);
+void Visitasporquarto1Click(const QSqlDatabase &db, QWidget *parent);
 
 } // namespace Lancadores
