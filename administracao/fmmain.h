@@ -65,6 +65,15 @@ public slots:
     void Operao1Click();
     void Sobre1Click();
     void Sair1Click();
+    // Management reports (fmmain_relatorios.cpp).
+    void Dirio1Click();
+    void Semanal1Click();
+    void Mensal1Click();
+    void Faturamento1Click();
+    void Analtico1Click();
+    void Analtico24horas1Click();
+    void Ocupaesnosquartos1Click();
+    void Visitasporquarto1Click();
 
 protected:
     void showEvent(QShowEvent *e) override;
