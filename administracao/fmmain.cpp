@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "fmhospedes.h"
 #include "fmrelferiadoq.h"
+#include "fmrtr.h"
 #include "fmsobre.h"
 #include "menuprincipal.h"
 #include "paths.h"
@@ -237,6 +238,12 @@ void TfmMain::Feriados2Click()
         const QSqlDatabase db = dmDados->ConexaoBD();
         TfmRelFeriadoQ::executa(db, Reports::HeaderData::fromDatabase(db), this);
     });
+}
+
+void TfmMain::ComunicaocomRTR1Click()
+{
+    TfmRTR fmRTR(this);
+    fmRTR.exec();
 }
 
 void TfmMain::Operao1Click()

@@ -62,6 +62,7 @@ public slots:
     // Menu items (menuprincipal.cpp).
     void Hspedes1Click();
     void Feriados2Click();
+    void ComunicaocomRTR1Click();
     void Operao1Click();
     void Sobre1Click();
     void Sair1Click();

@@ -70,7 +70,7 @@ const QList<ItemMenu> &itens()
         {nullptr, "Utilitrios1", "&Utilitários", "utilitarios", nullptr},
         {"Utilitrios1", "ExclusodeMovimentos1", "&Exclusão de Movimentos", "utexclusao", nullptr},
         {"Utilitrios1", "Senha1", "&Senha", "utsenha", nullptr},
-        {"Utilitrios1", "ComunicaocomRTR1", "Comunicação com RTR", "utrtr", nullptr},
+        {"Utilitrios1", "ComunicaocomRTR1", "Comunicação com RTR", "utrtr", &M::ComunicaocomRTR1Click},
         {"Utilitrios1", "Configuraesdeenviodeemail1", "Configurações de envio de email", "utemail", nullptr},
 
         {nullptr, "Mdulos1", "&Módulos", nullptr, nullptr},

@@ -7,6 +7,11 @@
 #include <QSaveFile>
 #include <cstdio>
 
+QString DoorBoard::clockText(const QDateTime &t)
+{
+    return t.toString(QStringLiteral("ddMMyyHHmmss")) + QString::number(t.date().dayOfWeek() % 7 + 1);
+}
+
 // ---------------------------------------------------------------- simulated
 
 SimulatedDoorBoard::SimulatedDoorBoard(const QString &file) : m_file(file) {}

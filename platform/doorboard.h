@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QLibrary>
 #include <QString>
 #include <memory>
@@ -16,6 +17,9 @@ public:
     virtual QString LeDataHora() = 0;
     // Sets the board clock from "ddmmyyhhnnss" followed by the weekday digit (1 Sunday).
     virtual void AcertaDatahora(const QString &dataHora) = 0;
+
+    // The text that AcertaDatahora takes for `t`.
+    static QString clockText(const QDateTime &t);
 };
 
 // The board of this build: a text file of the station folder that a person or a
