@@ -88,7 +88,6 @@ public:
     QString NomeEmpresa;
     std::array<QVariant, 6> ResultadoPesquisa;
     QList<int> IdsDigitais;
-    int TotalPaginas = 0;
     QString UsuarioAtual;
     QString EmpresaAtual;
     // The logged-in operator's row (rights), as read at login.

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +29,15 @@ class TestProgramas : public QObject {
     QString socket(const QString &name) const
     {
         return QDir(m_runtime.path()).filePath(QStringLiteral("motel-%1-%2.sock").arg(name).arg(::getuid()));
+    }
+    // A live copy serves its socket; the file a killed copy left refuses connections.
+    static bool answers(const QString &path)
+    {
+        QLocalSocket s;
+        s.connectToServer(path);
+        const bool ok = s.waitForConnected(500);
+        s.abort();
+        return ok;
     }
     static void stop(QProcess *p)
     {
@@ -62,9 +72,11 @@ private slots:
 
         // Killed without a chance to clean up: the next copy takes over.
         stop(first);
+        QVERIFY(QFileInfo::exists(socket(name)));
+        QVERIFY(!answers(socket(name)));
         QProcess *third = start(exe);
         QVERIFY(third->waitForStarted());
-        QVERIFY(!third->waitForFinished(2000));
+        QTRY_VERIFY_WITH_TIMEOUT(answers(socket(name)), 10000);
         QCOMPARE(third->state(), QProcess::Running);
         QProcess *fourth = start(exe);
         QVERIFY(fourth->waitForFinished(10000));

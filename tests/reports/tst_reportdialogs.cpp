@@ -103,19 +103,32 @@ private slots:
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
     }
 
-    void dataCannotHoldAnInvalidDate()
+    // A typed day the month does not have is never kept: the edit holds the
+    // month's last day, and that is what the report gets.
+    void dataKeepsOnlyRealDays_data()
     {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("kept");
+        QTest::newRow("a real day") << "25122026" << QDate(2026, 12, 25);
+        QTest::newRow("31 February") << "31022026" << QDate(2026, 2, 28);
+        QTest::newRow("29 February of a common year") << "29022026" << QDate(2026, 2, 28);
+        QTest::newRow("31 April") << "31042026" << QDate(2026, 4, 30);
+    }
+    void dataKeepsOnlyRealDays()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QDate, kept);
         FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
         TfmData dlg;
         dlg.show();
-        QLineEdit *edit = dlg.ui->edData->findChild<QLineEdit *>();
-        QVERIFY(edit);
-        edit->selectAll();
-        QTest::keyClicks(dlg.ui->edData, "31022026");
+        QApplication::setActiveWindow(&dlg);
+        dlg.ui->edData->setFocus();
+        dlg.ui->edData->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(dlg.ui->edData, typed);
         QTest::keyClick(dlg.ui->edData, Qt::Key_Return);
         QCOMPARE(dlg.result(), int(QDialog::Accepted));
-        QVERIFY(dlg.date().isValid());
-        QVERIFY(dlg.date() != QDate(2026, 2, 31));
+        QCOMPARE(dlg.date(), kept);
+        QCOMPARE(dlg.ui->edData->text(), kept.toString(QStringLiteral("dd/MM/yyyy")));
     }
 
     void periodoStartsAtTheCurrentMinute()
