@@ -76,6 +76,12 @@ public slots:
     void Ocupaesnosquartos1Click();
     void Visitasporquarto1Click();
 
+    // Registration windows (fmmain_cadastros.cpp).
+    void Classificao1Click();
+    void Aptos1Click();
+    void Locaisdeacesso1Click();
+    void Senha1Click();
+
 protected:
     void showEvent(QShowEvent *e) override;
     void resizeEvent(QResizeEvent *e) override;

@@ -10,9 +10,9 @@ const QList<ItemMenu> &itens()
     using M = TfmMain;
     static const QList<ItemMenu> tabela = {
         {nullptr, "Cadastro1", "&Cadastro", "cadastro", nullptr},
-        {"Cadastro1", "Classificao1", "C&lassificação", "cadclassificacao", nullptr},
-        {"Cadastro1", "Aptos1", "&Aptos", "cadaptos", nullptr},
-        {"Cadastro1", "Locaisdeacesso1", "Locais de acesso", "cadlocais", nullptr},
+        {"Cadastro1", "Classificao1", "C&lassificação", "cadclassificacao", &M::Classificao1Click},
+        {"Cadastro1", "Aptos1", "&Aptos", "cadaptos", &M::Aptos1Click},
+        {"Cadastro1", "Locaisdeacesso1", "Locais de acesso", "cadlocais", &M::Locaisdeacesso1Click},
         {"Cadastro1", "Fornecedores1", "For&necedores", "cadfornecedores", nullptr},
         {"Cadastro1", "Estoque1", "Esto&que", "cadestoque", nullptr},
         {"Estoque1", "EntradasAcerto1", "Entradas/Acerto", nullptr, nullptr},
@@ -69,7 +69,7 @@ const QList<ItemMenu> &itens()
 
         {nullptr, "Utilitrios1", "&Utilitários", "utilitarios", nullptr},
         {"Utilitrios1", "ExclusodeMovimentos1", "&Exclusão de Movimentos", "utexclusao", nullptr},
-        {"Utilitrios1", "Senha1", "&Senha", "utsenha", nullptr},
+        {"Utilitrios1", "Senha1", "&Senha", "utsenha", &M::Senha1Click},
         {"Utilitrios1", "ComunicaocomRTR1", "Comunicação com RTR", "utrtr", &M::ComunicaocomRTR1Click},
         {"Utilitrios1", "Configuraesdeenviodeemail1", "Configurações de envio de email", "utemail", nullptr},
 

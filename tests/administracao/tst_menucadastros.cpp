@@ -1,0 +1,49 @@
+#include "cadastro.h"
+#include "fmmain.h"
+#include "modal.h"
+#include "scripteddialogs.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QTimer>
+
+// Each registration item of the owner's menu opens its window.
+class TestMenuCadastros : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Cadastro> c;
+
+private slots:
+    void initTestCase() { c = std::make_unique<Cadastro>("menucadastros"); }
+    void cleanupTestCase() { c.reset(); }
+
+    void itemOpensItsWindow_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("janela");
+        QTest::newRow("Classificação") << "Classificao1" << "administracao::TfmClassificacao";
+        QTest::newRow("Aptos") << "Aptos1" << "administracao::TfmApartamentos";
+        QTest::newRow("Locais de acesso") << "Locaisdeacesso1" << "administracao::TfmLocaisAcesso";
+        QTest::newRow("Senha") << "Senha1" << "administracao::TfmSenha";
+    }
+    void itemOpensItsWindow()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, janela);
+        ScriptedDialogs dialogs;
+        administracao::TfmMain w;
+        w.Timer1->stop();
+        QString aberta;
+        whenModal<QDialog>([&](QDialog *d) {
+            aberta = QString::fromLatin1(d->metaObject()->className());
+            d->close();
+        });
+        QAction *a = w.acao(item);
+        QVERIFY(a);
+        a->trigger();
+        QCOMPARE(aberta, janela);
+        QVERIFY_DIALOGS(dialogs);
+    }
+};
+
+QTEST_MAIN(TestMenuCadastros)
+#include "tst_menucadastros.moc"
