@@ -150,7 +150,7 @@ void TfmMain::criaMenus()
     item(pmDesperta, Despertador21, "Despertador21", "Despertar 2", false, &TfmMain::Despertador21Click);
     item(pmDesperta, Cancelar1, "Cancelar1", "Cancelar", true, &TfmMain::DBGrid3DblClick);
     item(pmDesperta, Limpezadoquarto1, "Limpezadoquarto1", "Limpeza do quarto", true, &TfmMain::Limpezadoquarto1Click);
-    item(pmDesperta, Ticket2, "Ticket2", "Ticket", false);
+    item(pmDesperta, Ticket2, "Ticket2", "Ticket", true, &TfmMain::Ticket2Click);
     item(pmDesperta, Observaodehospedagem1, "Observaodehospedagem1", "Observação de hospedagem", false);
     item(pmDesperta, Desassociarquarto1, "Desassociarquarto1", "Desassociar quarto", false);
     item(pmDesperta, Adiantamento1, "Adiantamento1", "Adiantamento", false);
@@ -160,15 +160,16 @@ void TfmMain::criaMenus()
     item(PopupMenu2, Despertar2, "Despertar2", "Despertar", false, &TfmMain::Despertar2Click);
     item(PopupMenu2, Transferir1, "Transferir1", "Transferir", false, &TfmMain::DBGrid1DblClick);
     PopupMenu2->setDefaultAction(Transferir1);
-    item(PopupMenu2, Ticket1, "Ticket1", "Ticket", false);
+    item(PopupMenu2, Ticket1, "Ticket1", "Ticket", true, &TfmMain::Ticket1Click);
     item(PopupMenu2, Faxina1, "Faxina1", "Iniciar faxina", false, &TfmMain::Faxina1Click);
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TfmMain::PopupMenu2Popup);
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    item(PopupMenu1, Cancelar2, "Cancelar2", "Cancelar", false, &TfmMain::DBGrid5DblClick);
+    item(PopupMenu1, Cancelar2, "Cancelar2", "Cancelar", true, &TfmMain::DBGrid5DblClick);
     PopupMenu1->setDefaultAction(Cancelar2);
-    item(PopupMenu1, TransferirparaoutraUHJ1, "TransferirparaoutraUHJ1", "Transferir para outra UH", false);
+    item(PopupMenu1, TransferirparaoutraUHJ1, "TransferirparaoutraUHJ1", "Transferir para outra UH", true,
+         &TfmMain::TransferirparaoutraUHJ1Click);
 
     auto popup = [this](QWidget *grid, QMenu *menu) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -225,10 +226,15 @@ void TfmMain::ligaControles()
     connect(ui->DBGrid3, &QAbstractItemView::doubleClicked, this, &TfmMain::DBGrid3DblClick);
     connect(ui->dbgArrumando, &QAbstractItemView::doubleClicked, this, &TfmMain::dbgArrumandoDblClick);
     connect(ui->DBGrid5, &QAbstractItemView::doubleClicked, this, &TfmMain::DBGrid5DblClick);
+    connect(ui->Button2, &QPushButton::clicked, this, &TfmMain::Button2Click);
+    connect(ui->Button3, &QPushButton::clicked, this, &TfmMain::Button3Click);
+    connect(ui->edQtd, &QLineEdit::returnPressed, this, &TfmMain::Button3Click);
+    connect(ui->Button4, &QPushButton::clicked, this, &TfmMain::Button4Click);
+    connect(ui->Button5, &QPushButton::clicked, this, &TfmMain::Button5Click);
+    connect(ui->Edit3, &QLineEdit::returnPressed, this, &TfmMain::Button5Click);
 }
 
-template <class F>
-void TfmMain::guarda(bool &emCurso, F &&f)
+void TfmMain::guarda(bool &emCurso, const std::function<void()> &f)
 {
     if (emCurso || m_fechado)
         return;
@@ -646,8 +652,7 @@ QDateTime TfmMain::agora() const
     return dmDados->DataHoraAtual.isValid() ? dmDados->DataHoraAtual : Clock::get().now();
 }
 
-namespace {
-void mostra(const Recusa &r)
+void TfmMain::mostra(const Recusa &r)
 {
     QApplication::restoreOverrideCursor();
     switch (r.tipo) {
@@ -656,7 +661,6 @@ void mostra(const Recusa &r)
     case Recusa::Simples: Dialogs::plain(r.texto); break;
     }
 }
-} // namespace
 
 std::optional<Quarto> TfmMain::quartoSelecionado(GridQuery &lista)
 {
@@ -752,8 +756,6 @@ void TfmMain::dbgArrumandoDblClick()
         QApplication::restoreOverrideCursor();
     });
 }
-
-void TfmMain::DBGrid5DblClick() {}
 
 void TfmMain::Limpezadoquarto1Click()
 {

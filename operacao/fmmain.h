@@ -1,5 +1,6 @@
 #pragma once
 #include "estadia.h"
+#include "formats.h"
 #include "gridquery.h"
 #include "roomboard.h"
 #include "stationsettings.h"
@@ -16,6 +17,8 @@
 
 class QMenu;
 class QAction;
+class QPrinter;
+class TfmRelTicketq;
 class QTimer;
 class QLabel;
 
@@ -74,6 +77,15 @@ public:
     // Where the sibling programs are looked for (the programs' folder).
     QString PastaProgramas;
 
+    // The product and the dish picked last, until they are posted; the `Tag` of
+    // `edDescricao` and of `Edit2` is 1 for an item the kitchen gets a voucher for.
+    Dinheiro PrecoProduto, PrecoPrato;
+    int CodigoProduto = 0, CodigoPrato = 0;
+    // "Só Consumo" chosen in `rgTipoSaida`: consumption goes to the counter sale.
+    bool soConsumo() const;
+    // Prints the graphic entry ticket; a test puts its own printer here.
+    std::function<void(TfmRelTicketq &)> imprimeTicket;
+
     // Refresh and count routines (the board's), for the handlers of the window.
     void AtualizaDesocupados() { m_board->AtualizaDesocupados(); }
     void AtualizaOcupados() { m_board->AtualizaOcupados(); }
@@ -128,6 +140,14 @@ public slots:
     void DBGrid3DblClick();
     void dbgArrumandoDblClick();
     void DBGrid5DblClick();
+    // Consumption page.
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void TransferirparaoutraUHJ1Click();
+    void Ticket1Click();
+    void Ticket2Click();
     void Limpezadoquarto1Click();
     void PopupMenu2Popup();
     void Faxina1Click();
@@ -148,8 +168,7 @@ protected:
 private:
     // One handler or tick: a database failure rolls back, shows the error box and
     // the program goes on; the same handler is not entered again meanwhile.
-    template <class F>
-    void guarda(bool &emCurso, F &&f);
+    void guarda(bool &emCurso, const std::function<void()> &f);
     QTimer *criaTimer(const char *nome, int intervalo, void (TfmMain::*slot)());
     void criaMenus();
     void ligaControles();
@@ -168,6 +187,12 @@ private:
     using Verificacao = std::optional<Recusa> (*)(const Quarto &, const QDateTime &, int, const QString &, bool);
     void comandoNoOcupado(const Quarto &q, Verificacao verifica, const QString &pergunta,
                           const std::function<void(const QDateTime &)> &passo);
+    // A refusal's box, with the normal cursor.
+    static void mostra(const Recusa &r);
+    // Posts the product (or dish) row of the consumption page.
+    void lancaConsumo(bool prato);
+    // The entry ticket of the selected occupied room; `tracos` is the rule of the text ticket.
+    void imprimeTicketEntrada(int tracos);
 
     IniFile *m_ini = nullptr;
     std::unique_ptr<StationSettings> m_config;

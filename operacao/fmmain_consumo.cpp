@@ -1,0 +1,223 @@
+// The handlers of the consumption page: posting products and dishes, deleting
+// and moving lines, and the entry tickets of the occupied-room menus.
+#include "fmmain.h"
+#include "ui_fmmain.h"
+
+#include "clock.h"
+#include "consumo.h"
+#include "dados.h"
+#include "database.h"
+#include "dialogs.h"
+#include "fmlancaobs.h"
+#include "fmlistaprecos.h"
+#include "fmlistpratos.h"
+#include "fmrelticketq.h"
+#include "fmtransfereprod.h"
+#include "printerdevice.h"
+#include "printqueue.h"
+#include "ticket.h"
+
+#include <QApplication>
+#include <QPrinter>
+
+namespace operacao {
+
+namespace {
+// Shows a picker; the item chosen, or nullopt when it closed without a choice.
+template <class Picker>
+std::optional<ItemConsumo> escolhe(QWidget *parent)
+{
+    Picker picker(dmDados->ConexaoBD(), parent);
+    if (picker.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return picker.item();
+}
+
+// The picked item in its row: the description, the kitchen tag, quantity 1 ready to change.
+void mostraItem(QLineEdit *edItem, QLineEdit *edQuantidade, const ItemConsumo &i)
+{
+    edItem->setText(i.descricao);
+    edItem->setProperty("Tag", i.cozinha ? 1 : 0);
+    edQuantidade->setText(QStringLiteral("1"));
+    edQuantidade->setFocus();
+}
+
+LinhaConsumo linhaAtual(const GridQuery &q)
+{
+    LinhaConsumo l;
+    if (q.current() < 0)
+        return l;
+    l.contador = q.value(QStringLiteral("contador")).toInt();
+    l.numero = q.value(QStringLiteral("numero")).toInt();
+    l.descricao = q.value(QStringLiteral("descricao")).toString();
+    l.quantidade = q.value(QStringLiteral("quantidade")).toInt();
+    l.valor = Dinheiro::fromReais(q.value(QStringLiteral("valor")).toDouble());
+    return l;
+}
+} // namespace
+
+bool TfmMain::soConsumo() const { return ui->rbSoConsumo->isChecked(); }
+
+void TfmMain::Button2Click()
+{
+    guarda(m_emComando, [this] {
+        if (const auto i = escolhe<TfmListaPrecos>(this)) {
+            PrecoProduto = i->preco;
+            CodigoProduto = i->codigo;
+            mostraItem(ui->edDescricao, ui->edQtd, *i);
+        }
+    });
+}
+
+void TfmMain::Button4Click()
+{
+    guarda(m_emComando, [this] {
+        if (const auto i = escolhe<TfmListPratos>(this)) {
+            PrecoPrato = i->preco;
+            CodigoPrato = i->codigo;
+            mostraItem(ui->Edit2, ui->Edit3, *i);
+        }
+    });
+}
+
+void TfmMain::Button3Click() { lancaConsumo(false); }
+void TfmMain::Button5Click() { lancaConsumo(true); }
+
+void TfmMain::lancaConsumo(bool prato)
+{
+    guarda(m_emComando, [this, prato] {
+        QLineEdit *edItem = prato ? ui->Edit2 : ui->edDescricao;
+        QLineEdit *edQuantidade = prato ? ui->Edit3 : ui->edQtd;
+        const bool voucher = m_config->usarImpressoraSerial();
+        const auto conferida = Consumo::confereQuantidade(edItem->text(), edQuantidade->text());
+        if (const auto *r = std::get_if<Recusa>(&conferida)) {
+            mostra(*r);
+            return;
+        }
+        Consumo::Lancamento l;
+        l.prato = prato;
+        l.item = {prato ? CodigoPrato : CodigoProduto, edItem->text(), prato ? PrecoPrato : PrecoProduto,
+                  edItem->property("Tag").toInt() == 1};
+        l.quantidade = edQuantidade->text();
+        l.agora = agora();
+        l.relogio = Clock::get().now();
+        l.operador = dmDados->NomeOperador;
+        l.voucher = voucher;
+        if (!soConsumo()) {
+            if (ContaOcupados() == 0) {
+                mostra({Recusa::Simples, QStringLiteral("Não tem  UH ocupado para consumo!")});
+                return;
+            }
+            l.codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
+            l.entrada = qyOcupados().value(QStringLiteral("datahora_e")).toDateTime();
+        }
+        if (const auto r = Consumo(dmDados->ConexaoBD()).lanca(l)) {
+            Db::rollbackQuietly(dmDados->ConexaoBD());
+            atualizaQuartos();
+            mostra(*r);
+            return;
+        }
+        dmDados->Commit();
+        AtualizaConsumo();
+        edItem->clear();
+        edQuantidade->clear();
+        ui->DBGrid5->viewport()->update();
+        QApplication::restoreOverrideCursor();
+        LimpaConta();
+    });
+}
+
+void TfmMain::DBGrid5DblClick()
+{
+    guarda(m_emComando, [this] {
+        const bool so = soConsumo();
+        const int linhas = so ? qyConsumo().count() : ContaConsumo();
+        const LinhaConsumo linha = linhaAtual(qyConsumo());
+        if (linhas > 0 && linha.contador > 0 && Dialogs::yesNo(QStringLiteral("Confirma exclusão ?"))) {
+            const QString imprimeEm = m_config->imprimeEm();
+            const auto motivo = TfmLancaOBS::pede(this);
+            if (motivo && !motivo->trimmed().isEmpty()) {
+                Consumo::Exclusao e;
+                e.linha = linha;
+                e.soConsumo = so;
+                e.motivo = *motivo;
+                e.operador = dmDados->NomeOperador;
+                e.emissao = Clock::get().now();
+                if (!so) {
+                    const auto q = quartoSelecionado(qyOcupados());
+                    if (q) {
+                        e.uh = q->numero;
+                        e.entrada = q->datahora_e;
+                        e.saida = q->datahora_s;
+                    }
+                }
+                // The printer is opened first, so a missing one changes nothing.
+                PrinterDevice nota(imprimeEm);
+                nota.open();
+                if (Consumo(dmDados->ConexaoBD()).exclui(e)) {
+                    dmDados->Commit();
+                    nota.writeLines(Consumo::nota(e));
+                }
+                nota.close();
+            }
+            AtualizaConsumo();
+            QApplication::restoreOverrideCursor();
+        }
+        ui->DBGrid5->viewport()->update();
+    });
+}
+
+void TfmMain::TransferirparaoutraUHJ1Click()
+{
+    guarda(m_emComando, [this] {
+        const bool so = soConsumo();
+        const int linhas = so ? qyConsumo().count() : ContaConsumo();
+        const LinhaConsumo linha = linhaAtual(qyConsumo());
+        if (linhas == 0 || linha.contador <= 0)
+            return;
+        const QString uh = so ? QString() : qyOcupados().value(QStringLiteral("numero")).toString();
+        TfmTransfereprod fmTransfereprod(dmDados->ConexaoBD(), linha, uh, this);
+        if (fmTransfereprod.exec() != QDialog::Accepted)
+            return;
+        if (Consumo(dmDados->ConexaoBD()).transfere(linha, fmTransfereprod.destino()))
+            dmDados->Commit();
+        AtualizaConsumo();
+    });
+}
+
+void TfmMain::Ticket1Click() { imprimeTicketEntrada(50); }
+void TfmMain::Ticket2Click() { imprimeTicketEntrada(48); }
+
+void TfmMain::imprimeTicketEntrada(int tracos)
+{
+    guarda(m_emComando, [this, tracos] {
+        const int linefeed = m_config->lineFeed();
+        const QString imprimeEm = m_config->imprimeEm();
+        const QString tipoImpressora = m_config->tipoImpressora();
+        const int tipoRelatorio = m_config->tipoRelatorio();
+        const auto q = quartoSelecionado(qyOcupados());
+        if (!q)
+            return;
+        if (tipoRelatorio != 1) {
+            TfmRelTicketq fmRelTicketq(dmDados->ConexaoBD());
+            fmRelTicketq.lbData.text = Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn:ss"), agora());
+            fmRelTicketq.lbNumero.text = q->numero;
+            if (imprimeTicket) {
+                imprimeTicket(fmRelTicketq);
+            } else {
+                QPrinter impressora(QPrinter::HighResolution);
+                fmRelTicketq.imprime(impressora);
+            }
+        } else if (tipoImpressora == QLatin1String("PARALELA")) {
+            PrinterDevice porta(imprimeEm);
+            porta.open();
+            porta.writeLines(Ticket::arquivo(dmDados->NomeEmpresa, q->numero, q->datahora_e, tracos, linefeed));
+            porta.close();
+        } else {
+            PrintQueue::GravaImpressao(dmDados->ConexaoBD(), Ticket::fila(dmDados->NomeEmpresa, q->numero, q->datahora_e, linefeed));
+            dmDados->Commit();
+        }
+    });
+}
+
+} // namespace operacao

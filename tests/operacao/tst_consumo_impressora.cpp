@@ -1,0 +1,67 @@
+#include "consumo.h"
+#include "database.h"
+#include "ptypair.h"
+#include "station.h"
+#include "testdb.h"
+
+#include <QProcess>
+#include <QtTest>
+
+using namespace operacao;
+
+// A kitchen voucher from the front desk through the real ticket printer program
+// to its serial line.
+class TestConsumoImpressora : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestDb> m_db;
+    Station m_station;
+    QTemporaryDir m_runtime;
+
+private slots:
+    void initTestCase()
+    {
+        m_db = std::make_unique<TestDb>("consumo_impressora");
+        m_station.writeBanco(m_db->settings());
+    }
+
+    void aQueuedVoucherComesOutByteForByte()
+    {
+        const QDateTime entrada(QDate(2026, 5, 1), QTime(21, 30));
+        Db::exec(m_db->db(), "insert into aptos (numero, descricao, classificacao, situacao, datahora_e) "
+                             "values ('07', 'Suíte Lua', '00001', '1', :e)",
+                 {{"e", entrada}});
+        Consumo::Lancamento l;
+        l.codigo = Db::scalar(m_db->db(), "select last_insert_id()").toInt();
+        l.entrada = entrada;
+        l.item = {1, "PORÇÃO DE FRITAS", Dinheiro::centavos(1890), true};
+        l.quantidade = "2";
+        l.agora = QDateTime(QDate(2026, 5, 1), QTime(22, 5, 9));
+        l.relogio = l.agora;
+        l.operador = "ANA";
+        l.voucher = true;
+        QVERIFY(!Consumo(m_db->db()).lanca(l));
+
+        PtyPair pty(m_station.com(1));
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("MOTEL_WINDIR", m_station.path());
+        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedChannels);
+        program.start(IMPRESSORA_EXE, {});
+        QVERIFY(program.waitForStarted());
+        // Nothing leaves before the posting commits; then the whole voucher.
+        QVERIFY(pty.readAll(1500).isEmpty());
+        Db::commit(m_db->db());
+        const QByteArray esperado = "APTO\n\r07 - Su\xedte Lua\n\r\n\r01/05/26 22:05:09\n\r\n\r"
+                                    "Qtde: 2  -       POR\xc7\xc3O DE FRITAS\n\r\n\r"
+                                    "Atendente:_______________________\n\r\n\rVALOR: 37,80\n\r\n\r\n\r\n\r\n\r";
+        QCOMPARE(pty.read(esperado.size(), 10000), esperado);
+        QTRY_COMPARE(Db::scalar(m_db->second(Db::Mode::Autocommit), "select count(*) from impressao").toInt(), 0);
+        program.kill();
+        program.waitForFinished();
+    }
+};
+
+QTEST_MAIN(TestConsumoImpressora)
+#include "tst_consumo_impressora.moc"
