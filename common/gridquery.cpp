@@ -119,10 +119,20 @@ void GridQuery::setMaster(GridQuery *master, const QString &masterField, const Q
     m_masterParam = paramName;
     setParam(paramName, master->value(masterField));
     connect(master, &GridQuery::currentChanged, this, [this] {
+        if (m_fixo)
+            return;
         setParam(m_masterParam, m_master->value(m_masterField));
         if (m_open)
             reopen(m_key);
     });
+}
+
+void GridQuery::fixaParametro(const std::optional<QVariant> &valor)
+{
+    m_fixo = valor;
+    setParam(m_masterParam, valor ? *valor : m_master->value(m_masterField));
+    close();
+    open();
 }
 
 int GridQuery::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : int(m_rows.size()); }

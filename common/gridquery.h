@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <optional>
 
 class QTableView;
 
@@ -65,6 +66,9 @@ public:
     // A detail query follows the current row of `master`: when that moves or
     // reopens, `paramName` takes the master's `masterField` and this query reopens.
     void setMaster(GridQuery *master, const QString &masterField, const QString &paramName);
+    // Holds the detail on a fixed parameter value instead of the master's row
+    // (the counter sale's lines); nullopt follows the master again. Reopens.
+    void fixaParametro(const std::optional<QVariant> &valor);
 
     // Text colour of a cell; an invalid QVariant leaves the grid's own colour.
     std::function<QVariant(const QSqlRecord &, const Column &)> cellColor;
@@ -97,6 +101,7 @@ private:
     GridQuery *m_master = nullptr;
     QString m_masterField;
     QString m_masterParam;
+    std::optional<QVariant> m_fixo;
 };
 
 // Shows `query` in `grid`: whole rows, one at a time, read-only, and the grid's

@@ -29,7 +29,9 @@ std::optional<Quarto> Estadia::le(int codigo)
 {
     QSqlQuery r = Db::exec(m_db,
                            QStringLiteral("select codigo, numero, situacao, porta, usarporta, permitelimpeza, "
-                                          "datahora_e, datahora_s, iniciofaxina from aptos where codigo = :c"),
+                                          "datahora_e, datahora_s, iniciofaxina, descricao, classificacao, hospede, "
+                                          "tipohosp, observacao, idhospede, %1 from aptos where codigo = :c")
+                               .arg(Db::dinheiro(QStringLiteral("adiantamento"))),
                            {{"c", codigo}});
     if (!r.next())
         return std::nullopt;
@@ -43,6 +45,13 @@ std::optional<Quarto> Estadia::le(int codigo)
     q.datahora_e = r.value(6).toDateTime();
     q.datahora_s = r.value(7).toDateTime();
     q.iniciofaxina = r.value(8).toDateTime();
+    q.descricao = r.value(9).toString();
+    q.classificacao = r.value(10).toString();
+    q.hospede = r.value(11).toString();
+    q.tipohosp = r.value(12).toString();
+    q.observacao = r.value(13).toString();
+    q.idhospede = r.value(14).toInt();
+    q.adiantamento = Dinheiro::fromReais(r.value(15).toDouble());
     return q;
 }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "formats.h"
+
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
@@ -16,6 +18,10 @@ struct Quarto {
     int usarporta = 0;
     int permitelimpeza = -1;
     QDateTime datahora_e, datahora_s, iniciofaxina;
+    // What the bill reads of the stay.
+    QString descricao, classificacao, hospede, tipohosp, observacao;
+    int idhospede = 0;
+    Dinheiro adiantamento;
     bool existe() const { return codigo > 0; }
     bool segueAPorta() const { return usarporta == 0; }
 };

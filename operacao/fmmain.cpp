@@ -82,6 +82,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     m_ini = dmDados->ArquivoIni.get();
     m_config = std::make_unique<StationSettings>(*m_ini);
     m_board = std::make_unique<RoomBoard>(dmDados->ConexaoBD());
+    m_conta = std::make_unique<Bill>(dmDados->ConexaoBD(), *m_config);
     m_board->setImagens(ImageList1);
     qyCaixa.setConnection(dmDados->ConexaoBD());
     qyCaixa.setSql(QStringLiteral("select idcaixa, datahora, descricao, observacao, %1, %2, %3, login from caixa "
@@ -108,6 +109,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 
     criaMenus();
     ligaControles();
+    ligaConta();
     // Every key reaches the window before the focused control.
     qApp->installEventFilter(this);
 
@@ -250,14 +252,16 @@ void TfmMain::guarda(bool &emCurso, const std::function<void()> &f)
     emCurso = false;
 }
 
+void TfmMain::protege(bool &emCurso, const std::function<void()> &f) { guarda(emCurso, f); }
+
 // ------------------------------------------------------------------ life
 
 void TfmMain::FormCreate()
 {
     guarda(m_emCriacao, [this] {
         GravaRastro("1");
-        UltimoHospedeVip = 0;
-        CortesiaPontos = false;
+        m_conta->UltimoHospedeVip = 0;
+        m_conta->CortesiaPontos = false;
         Faxina1->setEnabled(dmDados->DireitoFaxina);
         ui->TabbedNotebook1->setTabVisible(ui->TabbedNotebook1->indexOf(ui->TabSheet4), dmDados->DireitoCaixa);
 
@@ -561,7 +565,7 @@ void TfmMain::tmencerracontaTimer()
 void TfmMain::tmAPAGARTimer()
 {
     ui->Label39->setVisible(ui->Label39->isHidden());
-    ui->Label39->setText(CortesiaPontos ? QStringLiteral("CORTESIA") : QStringLiteral("NORMAL"));
+    ui->Label39->setText(m_conta->CortesiaPontos ? QStringLiteral("CORTESIA") : QStringLiteral("NORMAL"));
 }
 
 // ------------------------------------------------------------------ keys
@@ -574,6 +578,8 @@ bool TfmMain::eventFilter(QObject *watched, QEvent *event)
         if (FormKeyDown(k->key(), k->modifiers()))
             return true;
     }
+    if (eventoConta(watched, event))
+        return true;
     return QMainWindow::eventFilter(watched, event);
 }
 
@@ -607,19 +613,19 @@ void TfmMain::dsqyOcupadosDataChange()
         ui->btCortesia->setEnabled(false);
         const bool semPontos = q.value(QStringLiteral("pontuacaoporvisita")).toInt() == 0;
         if (semPontos)
-            CortesiaPontos = false;
+            m_conta->CortesiaPontos = false;
         if (!m_config->VIP() || q.tag == 1 || semPontos)
             return;
         const int idhospede = q.value(QStringLiteral("idhospede")).toInt();
-        if (idhospede != UltimoHospedeVip) {
-            CortesiaPontos = false;
+        if (idhospede != m_conta->UltimoHospedeVip) {
+            m_conta->CortesiaPontos = false;
             VerificaPontuacao();
         }
         if (idhospede > 0) {
             ui->gbCortesia->setEnabled(true);
             VerificaPontuacao();
         }
-        UltimoHospedeVip = idhospede;
+        m_conta->UltimoHospedeVip = idhospede;
     });
 }
 
@@ -811,8 +817,6 @@ void TfmMain::Despertador21Click() {}
 void TfmMain::Despertar2Click() {}
 void TfmMain::BitBtn3Click() {}
 void TfmMain::CarregaQuartosAssociar() {}
-void TfmMain::VerificaPontuacao() {}
-void TfmMain::LimpaConta() {}
 void TfmMain::CarregaDigitais() {}
 
 } // namespace operacao

@@ -1,4 +1,5 @@
 #pragma once
+#include "bill.h"
 #include "estadia.h"
 #include "formats.h"
 #include "gridquery.h"
@@ -43,6 +44,8 @@ public:
 
     StationSettings &config() { return *m_config; }
     RoomBoard &board() { return *m_board; }
+    // The bill of the page "Consumo/S&aída" (its handlers live in fmmain_conta.cpp).
+    Bill &conta() { return *m_conta; }
 
     // The lists of the board, by the names the handlers use.
     GridQuery &qyDesocupados() { return m_board->qyDesocupados; }
@@ -55,8 +58,6 @@ public:
 
     // State kept by the window.
     QVariant tempoencerra;           // parametr.tempoencerra, read at creation
-    int UltimoHospedeVip = 0;        // last guest seen by the courtesy panel
-    bool CortesiaPontos = false;     // courtesy by VIP points chosen for the selected guest
     int ContadorTimer2 = 0;
     bool DespertadorAtivo = false;   // [CONFIG] DESP
     QString ArquivoDespertador;      // [CONFIG] DESPERTA
@@ -158,6 +159,14 @@ public slots:
     void CarregaQuartosAssociar();
     void VerificaPontuacao();
     void LimpaConta();
+    void buFecharcontaClick();
+    void btCortesiaClick();
+    void rgTipoSaidaClick();
+    void edFiadoDblClick();
+    void pagamentoDblClick(Bill::Pagamento p);
+    void pagamentoExit(Bill::Pagamento p);
+    void edPercDescExit();
+    void Edit1Exit();
     void CarregaDigitais();
 
 protected:
@@ -172,6 +181,12 @@ private:
     QTimer *criaTimer(const char *nome, int intervalo, void (TfmMain::*slot)());
     void criaMenus();
     void ligaControles();
+    // The bill page: its controls, and the panel to and from the bill.
+    void ligaConta();
+    bool eventoConta(QObject *watched, QEvent *event);
+    void leConta();
+    void mostraConta();
+    void protege(bool &emCurso, const std::function<void()> &f);
 
     // The room selected in `lista`, read fresh; nullopt when none is selected or it is gone.
     std::optional<Quarto> quartoSelecionado(GridQuery &lista);
@@ -197,12 +212,13 @@ private:
     IniFile *m_ini = nullptr;
     std::unique_ptr<StationSettings> m_config;
     std::unique_ptr<RoomBoard> m_board;
+    std::unique_ptr<Bill> m_conta;
     bool m_mostrado = false;
     bool m_fechado = false;
     // Handlers in progress.
     bool m_emCriacao = false, m_emExibicao = false, m_emDataHora = false, m_emTimer1 = false, m_emTimer2 = false,
          m_emTimer4 = false, m_emTimer6 = false, m_emFaxina = false, m_emEncerra = false, m_emTecla = false,
-         m_emLista = false, m_emPagina = false, m_emComando = false;
+         m_emLista = false, m_emPagina = false, m_emComando = false, m_emConta = false;
     QDateTime agora() const;
 };
 

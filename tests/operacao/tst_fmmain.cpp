@@ -352,7 +352,7 @@ private slots:
         w->tmAPAGARTimer();
         QCOMPARE(w->ui->Label39->isHidden(), !hidden);
         QCOMPARE(w->ui->Label39->text(), QString("NORMAL"));
-        w->CortesiaPontos = true;
+        w->conta().CortesiaPontos = true;
         w->tmAPAGARTimer();
         QCOMPARE(w->ui->Label39->isHidden(), hidden);
         QCOMPARE(w->ui->Label39->text(), QString("CORTESIA"));
@@ -423,7 +423,7 @@ private slots:
         QFETCH(bool, panel);
         QFETCH(bool, cortesia);
         settings(vip ? "[CONFIG]\nVIP=1\n" : "");
-        Db::exec(db(), "update classif set pontuacaoporvisita = :p", {{"p", pontos}});
+        Db::exec(db(), "update classif set pontuacaoporvisita = :p, pontuacaocortesia = 100", {{"p", pontos}});
         Db::commit(db());
         const int a = room("01", "1");
         const int b = room("02", "1");
@@ -441,11 +441,11 @@ private slots:
         }
         w->AtualizaOcupados();
         QCOMPARE(w->qyOcupados().value("numero").toString(), QString("01"));
-        w->CortesiaPontos = true;
+        w->conta().CortesiaPontos = true;
         QVERIFY(w->qyOcupados().locate("numero", "02"));
         QCOMPARE(w->ui->gbCortesia->isEnabled(), panel);
         QVERIFY(!w->ui->btCortesia->isEnabled());
-        QCOMPARE(w->CortesiaPontos, cortesia);
+        QCOMPARE(w->conta().CortesiaPontos, cortesia);
     }
 
     void aboutBoxOpensModally()

@@ -1,0 +1,503 @@
+#include "bill.h"
+
+#include "chargingmodes.h"
+#include "clock.h"
+#include "database.h"
+#include "dialogs.h"
+#include "priceday.h"
+#include "stationsettings.h"
+
+#include <QApplication>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <cmath>
+#include <stdexcept>
+
+namespace operacao {
+
+namespace {
+[[noreturn]] void erroConversao(const QString &texto)
+{
+    throw std::invalid_argument(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto).toStdString());
+}
+
+QString percentual(double v) { return Formats::numero(v, 4); }
+
+// Beyond this a typed amount is no money the desk handles (and would not fit in centavos).
+constexpr double maiorValor = 1e13;
+} // namespace
+
+Bill::Bill(const QSqlDatabase &db, StationSettings &config) : m_db(db), m_config(&config) {}
+
+template <class F>
+void Bill::inteiro(F &&f)
+{
+    const Bill antes = *this;
+    try {
+        f();
+    } catch (...) {
+        *this = antes;
+        CalculandoConta = false;
+        throw;
+    }
+}
+
+// ------------------------------------------------------------------ reading typed values
+
+double Bill::numero(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return 0;
+    const auto v = Formats::paraNumero(texto);
+    if (!v || !std::isfinite(*v) || std::fabs(*v) >= maiorValor)
+        erroConversao(texto);
+    return *v;
+}
+
+Dinheiro Bill::ExtraiValor(const QString &texto)
+{
+    QString fonte = texto.trimmed();
+    // "12.50" typed with a decimal point is 12,50, never 1250.
+    static const QRegularExpression pontoDecimal(QStringLiteral("\\.(\\d{1,2})$"));
+    if (!fonte.contains(QLatin1Char(',')) && pontoDecimal.match(fonte).hasMatch())
+        fonte[fonte.lastIndexOf(QLatin1Char('.'))] = QLatin1Char(',');
+    QString s;
+    for (const QChar c : fonte) {
+        if (s.size() >= 30)
+            break;
+        if ((c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char(','))
+            s += c;
+    }
+    if (s.isEmpty())
+        s = QStringLiteral("0");
+    const auto v = Formats::paraNumero(s);
+    if (!v || std::fabs(*v) >= maiorValor)
+        erroConversao(s);
+    return Dinheiro::fromReais(*v);
+}
+
+// ------------------------------------------------------------------ the click
+
+bool Bill::FecharConta(const Parametros &p)
+{
+    bool gravou = false;
+    inteiro([&] { gravou = fechaConta(p); });
+    CalculandoConta = false;
+    return gravou;
+}
+
+bool Bill::fechaConta(const Parametros &p)
+{
+    // 1. Start.
+    CalculandoConta = true;
+    PromocaoAplicada = false;
+    HorasCortesia = 0;
+    CortesiaVisita = false;
+    const bool visitas = m_config->tipoVip(QStringLiteral("VISITA")).toUpper() == QLatin1String("VISITA");
+    if (p.soConsumo)
+        return contaSoConsumo();
+
+    // Spent or chosen points never follow the bill to another room.
+    if (CortesiaPontos && CodigoCortesiaPontos != p.codigo)
+        CortesiaPontos = false;
+
+    Estadia estadia(m_db);
+    std::optional<Quarto> q = p.codigo > 0 ? estadia.le(p.codigo) : std::nullopt;
+
+    // 2. Observation.
+    if (q && !q->observacao.isEmpty() && mostraObservacao)
+        mostraObservacao(q->observacao);
+
+    // 3. Guest.
+    IdHospedeConta = q ? q->idhospede : 0;
+    if (IdHospedeConta > 0) {
+        if (visitas) {
+            const int cont = Db::scalar(m_db, QStringLiteral("select count(*) from visitas where hospede = :hosp and usouvisita = 'N'"),
+                                        {{"hosp", QString::number(IdHospedeConta)}})
+                                 .toInt();
+            if (cont > 0) {
+                const QVariant igual = Db::scalar(m_db, QStringLiteral("select quantidade from descont where quantidade = :pcont"),
+                                                  {{"pcont", cont}});
+                const int maior = Db::scalar(m_db, QStringLiteral("select coalesce(max(quantidade), 0) from descont")).toInt();
+                if ((igual.isValid() && igual.toInt() > 0) || maior < cont) {
+                    HorasCortesia = m_config->horasCortesia();
+                    CortesiaVisita = true;
+                }
+            }
+        }
+        if (Dialogs::yesNo(QStringLiteral("Deseja usar o desconto pré cadastrado para o hospede?"))) {
+            const QVariant d = Db::scalar(m_db, QStringLiteral("SELECT %1 FROM hospedes WHERE idhospede=:pidhosp")
+                                                    .arg(Db::dinheiro(QStringLiteral("desconto"))),
+                                          {{"pidhosp", IdHospedeConta}});
+            painel.edPercDesc = percentual(d.toDouble());
+        }
+    }
+
+    // 4. Room check: an occupied room, read fresh.
+    if (!q || q->situacao != QLatin1String("1"))
+        return false;
+
+    // 5. Exit time.
+    bool renova = true;
+    if (q->datahora_s.isValid()) {
+        QApplication::restoreOverrideCursor();
+        const int r = Dialogs::yesNoCancel(QStringLiteral("Atenção\rRenovar data de Saída ?"));
+        if (r != Dialogs::Yes && r != Dialogs::No)
+            return false;
+        renova = r == Dialogs::Yes;
+    }
+    // The timers ran while the question was open: the stay must still be the one billed.
+    const std::optional<Quarto> agora = estadia.le(p.codigo);
+    if (!agora || agora->situacao != QLatin1String("1") || agora->datahora_e != q->datahora_e)
+        return false;
+    q = agora;
+
+    // 6. Renewal, kept in the bill and written with it.
+    const QDateTime saidaLida = q->datahora_s;
+    const QDateTime X = renova || !saidaLida.isValid() ? p.agora : saidaLida;
+
+    // 7. Panel reset, keeping the discount percent.
+    const QString perc = painel.edPercDesc;
+    LimpaConta();
+    painel.edPercDesc = perc;
+    quarto = q;
+    saida = X;
+    soConsumo = false;
+
+    // 8. Times and price-day code.
+    const QDateTime E = q->datahora_e.isValid() ? q->datahora_e : X;
+    PrecosBanco fonte(m_db, q->classificacao, q->codigo, E.date(), X.date());
+    const QDate dia = PriceDay::businessDay(E, p.horaEncerramento);
+    const QString diaCodigo = PriceDay::code(dia, fonte.feriado(dia), fonte.feriado(dia.addDays(1)));
+
+    // 9. Lodging charge.
+    ChargingModes modos(fonte, ChargingModes::Regras::de(*m_config));
+    const ChargingModes::Resultado r = modos.calcula({p.tabelaPrecos, E, X, p.horaEncerramento, diaCodigo,
+                                                      CortesiaVisita, HorasCortesia, p.tolerancia,
+                                                      Clock::get().now().date()});
+    HorasUso = r.HorasUso;
+    ValorHospedagem = r.ValorHospedagem;
+    PromocaoAplicada = r.PromocaoAplicada;
+    if (p.tabelaPrecos == QLatin1String("06")) {
+        PernoiteAntes = r.PernoiteAntes;
+        PernoiteDepois = r.PernoiteDepois;
+    }
+    HorasPorDia = r.HorasPorDia;
+    ValorTabela = r.ValorTabela;
+    QtdHoraTabela = r.QtdHoraTabela;
+    painel.edHorasGastas = r.edHorasGastas;
+    painel.edValHosp = r.edValHosp;
+    // Visits count as used only when their courtesy reached the bill.
+    CortesiaVisita = CortesiaVisita && r.cortesiaVisitaAplicada;
+
+    // 10. Courtesy by VIP points.
+    if (CortesiaPontos) {
+        ValorHospedagem = Dinheiro();
+        painel.edValHosp = QStringLiteral("0,00");
+    }
+
+    // 11. Guest-type discount.
+    if (painel.edPercDesc.isEmpty())
+        painel.edPercDesc = QStringLiteral("0");
+    if (!q->tipohosp.trimmed().isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        if (Dialogs::yesNo(QStringLiteral("Deseja usar o percentual de desconto do cadastro de hóspedes?"))) {
+            painel.edPercDesc = percentual(numero(q->tipohosp));
+            painel.Edit1 = QStringLiteral("0");
+        }
+    }
+
+    // 12. Lodging discount.
+    descontoHospedagem();
+
+    // 13. Consumption.
+    leConsumo(q->codigo);
+    PercDescConsumo = numero(painel.Edit1);
+    ValorDescConsumo = ValorConsumo.porcento(PercDescConsumo);
+    painel.edConsumo = Formats::numero(ValorConsumo - ValorDescConsumo);
+
+    // 14. Total.
+    totaliza();
+    painel.edAdiantamento = Formats::numero(q->adiantamento);
+
+    // 15. Buttons.
+    painel.buImprec = true;
+    painel.buSair = true;
+    painel.GroupBox5 = false;
+
+    // 16. Bill monitor.
+    if (m_config->MostraPergMonitorExterno
+        && !Dialogs::yesNo(QStringLiteral("Exibir esta conta no monitor externo?")))
+        return false;
+
+    // 17. The writes, then the commit.
+    try {
+        gravaConta(renova || !saidaLida.isValid());
+        Db::commit(m_db);
+    } catch (...) {
+        Db::rollbackQuietly(m_db);
+        throw;
+    }
+    return true;
+}
+
+void Bill::gravaConta(bool renovaSaida)
+{
+    if (renovaSaida) {
+        // The row is locked and checked again: another station may have closed the stay meanwhile.
+        QSqlQuery r = Db::exec(m_db, QStringLiteral("select situacao, datahora_e, datahora_s from aptos where codigo = :cod for update"),
+                               {{"cod", quarto->codigo}});
+        if (!r.next() || r.value(0).toString().trimmed() != QLatin1String("1") || r.value(1).toDateTime() != quarto->datahora_e)
+            throw std::runtime_error("Conta já encerrada ou alterada. Refaça a conta.");
+        Db::exec(m_db, QStringLiteral("update aptos set datahora_s = :n where codigo = :cod"),
+                 {{"n", saida}, {"cod", quarto->codigo}});
+        quarto->datahora_s = saida;
+    }
+    // The monitor's lines first, then its single row: the monitor resets in that order.
+    Db::exec(m_db, QStringLiteral("delete from tconsumo"));
+    for (const LinhaConsumo &l : consumo)
+        Db::exec(m_db,
+                 QStringLiteral("insert into tconsumo (numero,codigo,descricao,quantidade,valor) "
+                                "values (:num, :codpro, :desc, :quant, :valor)"),
+                 {{"num", l.numero},
+                  {"codpro", QString::number(l.produto).left(3)},
+                  {"desc", l.descricao},
+                  {"quant", l.quantidade},
+                  {"valor", l.valor.reais()}});
+    Db::exec(m_db,
+             QStringLiteral("update tmovaptos set numero = :num, descricao = :desc, datahora_e = :dat_e, "
+                            "datahora_s = :dat_s, qtd_horas = :qtdhora, v_hospedagem = :vhosp, v_desconto = :vdesc, "
+                            "v_consumo = :vcons, subtotal = :subt, total_conta = :totcont, tipo = :tip, situacao = :sit"),
+             {{"num", quarto->numero.left(5)},
+              {"desc", quarto->descricao.left(60)},
+              {"dat_e", quarto->datahora_e},
+              {"dat_s", saida},
+              {"qtdhora", HorasUso},
+              {"vhosp", ValorHospedagem.reais()},
+              {"vdesc", ValorDesconto.reais()},
+              {"vcons", ValorConsumo.reais()},
+              {"subt", (ValorHospedagem - ValorDesconto).reais()},
+              {"totcont", ValorTotal.reais()},
+              {"tip", QStringLiteral("0")},
+              {"sit", 1}});
+}
+
+bool Bill::contaSoConsumo()
+{
+    const int linhas = Db::scalar(m_db, QStringLiteral("select count(*) from consumo where numero = 0")).toInt();
+    if (linhas == 0) {
+        Dialogs::plain(QStringLiteral("Nenhum Item consumido!"));
+        return false;
+    }
+    LimpaConta();
+    soConsumo = true;
+    painel.buImprec = true;
+    leConsumo(0);
+    painel.edConsumo = Formats::numero(ValorConsumo);
+    ValorTotal = ValorConsumo + ValorFiado;
+    painel.edTotal = Formats::numero(ValorTotal);
+    painel.buSair = true;
+    return false;
+}
+
+void Bill::leConsumo(int numero)
+{
+    consumo.clear();
+    ValorConsumo = Dinheiro();
+    QSqlQuery c = Db::exec(m_db,
+                           QStringLiteral("select contador, numero, produto, descricao, quantidade, %1, operador, prato, "
+                                          "datahora_e from consumo where numero = :num order by contador")
+                               .arg(Db::dinheiro(QStringLiteral("valor"))),
+                           {{"num", numero}});
+    while (c.next()) {
+        LinhaConsumo l;
+        l.contador = c.value(0).toInt();
+        l.numero = c.value(1).toInt();
+        l.produto = c.value(2).toInt();
+        l.descricao = c.value(3).toString();
+        l.quantidade = c.value(4).toInt();
+        l.valor = Dinheiro::fromReais(c.value(5).toDouble());
+        l.operador = c.value(6).toString();
+        l.prato = c.value(7).toString();
+        l.datahora_e = c.value(8).toDateTime();
+        ValorConsumo += l.valor;
+        consumo.append(l);
+    }
+}
+
+void Bill::LimpaConta()
+{
+    painel.GroupBox5 = true;
+    painel.buImprec = false;
+    painel.buSair = false;
+    HorasPorDia = {};
+    painel.edHorasGastas = QStringLiteral("0");
+    HorasUso = 0;
+    painel.edValHosp = QStringLiteral("0,00");
+    ValorHospedagem = Dinheiro();
+    painel.edPercDesc = QStringLiteral("0");
+    PercDescHospedagem = 0;
+    painel.edValDesc = QStringLiteral("0,00");
+    ValorDesconto = Dinheiro();
+    painel.edConsumo = QStringLiteral("0,00");
+    ValorConsumo = Dinheiro();
+    painel.edFiado = QStringLiteral("0,00");
+    ValorFiado = Dinheiro();
+    painel.edTotal = QStringLiteral("0,00");
+    ValorTotal = Dinheiro();
+    for (QString *t : {&painel.edDinheiro, &painel.edCheque, &painel.edCartao, &painel.edFiadorec, &painel.edTroco,
+                       &painel.edAdiantamento})
+        t->clear();
+    ValorDinheiro = ValorCheque = ValorCartao = ValorFiadoRec = ValorTroco = Dinheiro();
+    // No bill stands any more.
+    quarto.reset();
+    saida = {};
+    soConsumo = false;
+    consumo.clear();
+}
+
+// ------------------------------------------------------------------ discounts and total
+
+void Bill::descontoHospedagem()
+{
+    const bool calculando = CalculandoConta;
+    CalculandoConta = true;
+    if (painel.edPercDesc.trimmed().isEmpty())
+        painel.edPercDesc = QStringLiteral("0");
+    PercDescHospedagem = numero(painel.edPercDesc);
+    if (PercDescHospedagem != 0) {
+        if (PercDescHospedagem < 0 || PercDescHospedagem > 100)
+            throw std::invalid_argument("Desconto inválido: o percentual vai de 0 a 100.");
+        ValorDesconto = ValorHospedagem.porcento(PercDescHospedagem);
+        painel.edValDesc = Formats::numero(ValorDesconto);
+    } else {
+        ValorDesconto = Dinheiro::fromReais(numero(painel.edValDesc));
+        if (ValorDesconto < Dinheiro() || ValorDesconto > ValorHospedagem)
+            throw std::invalid_argument("Desconto inválido: o valor não pode passar da hospedagem.");
+        if (ValorDesconto > Dinheiro() && ValorHospedagem > Dinheiro()) {
+            PercDescHospedagem = double(ValorDesconto.emCentavos()) * 100.0 / double(ValorHospedagem.emCentavos());
+            painel.edPercDesc = percentual(PercDescHospedagem);
+        }
+    }
+    CalculandoConta = calculando;
+}
+
+void Bill::totaliza()
+{
+    const Dinheiro consumoLiquido = ValorConsumo - ValorDescConsumo;
+    if (soConsumo)
+        ValorTotal = ValorConsumo + ValorFiado;
+    else if (CortesiaPontos)
+        ValorTotal = consumoLiquido + ValorFiado;
+    else
+        ValorTotal = ValorHospedagem - ValorDesconto + consumoLiquido + ValorFiado;
+    painel.edTotal = Formats::numero(ValorTotal);
+}
+
+void Bill::edPercDescExit()
+{
+    inteiro([&] {
+        descontoHospedagem();
+        totaliza();
+    });
+}
+
+void Bill::Edit1Exit()
+{
+    inteiro([&] {
+        if (painel.Edit1.trimmed().isEmpty())
+            painel.Edit1 = QStringLiteral("0");
+        PercDescConsumo = numero(painel.Edit1);
+        ValorDescConsumo = ValorConsumo.porcento(PercDescConsumo);
+        painel.edConsumo = Formats::numero(ValorConsumo - ValorDescConsumo);
+        totaliza();
+    });
+}
+
+void Bill::btCortesiaClick(int codigo)
+{
+    CortesiaPontos = true;
+    CodigoCortesiaPontos = codigo;
+    ValorHospedagem = Dinheiro();
+    painel.edValHosp = QStringLiteral("0,00");
+    // No stay is stored with a discount on a lodging of nothing.
+    ValorDesconto = Dinheiro();
+    PercDescHospedagem = 0;
+    painel.edPercDesc = QStringLiteral("0");
+    painel.edValDesc = QStringLiteral("0,00");
+    totaliza();
+}
+
+// ------------------------------------------------------------------ payment
+
+void Bill::pagamentoDblClick(Pagamento p)
+{
+    if (p == Pagamento::Fiado && IdHospedeConta <= 0) {
+        Dialogs::plain(QStringLiteral("Hospede não registrado!"));
+        return;
+    }
+    if (ValorTotal <= Dinheiro())
+        return;
+    const Dinheiro devido = (p == Pagamento::Dinheiro || p == Pagamento::Cheque) ? ValorTotal - adiantamento() : ValorTotal;
+    const QString texto = (p == Pagamento::Dinheiro || p == Pagamento::Cheque) ? Formats::numero(devido) : painel.edTotal;
+    for (QString *t : {&painel.edDinheiro, &painel.edCheque, &painel.edCartao, &painel.edFiadorec, &painel.edTroco})
+        t->clear();
+    ValorDinheiro = ValorCheque = ValorCartao = ValorFiadoRec = ValorTroco = Dinheiro();
+    switch (p) {
+    case Pagamento::Dinheiro: painel.edDinheiro = texto; ValorDinheiro = devido; break;
+    case Pagamento::Cheque: painel.edCheque = texto; ValorCheque = devido; break;
+    case Pagamento::Cartao: painel.edCartao = texto; ValorCartao = devido; break;
+    case Pagamento::Fiado: painel.edFiadorec = texto; ValorFiadoRec = devido; break;
+    }
+}
+
+void Bill::pagamentoExit(Pagamento p)
+{
+    inteiro([&] {
+        QString *texto = nullptr;
+        Dinheiro *valor = nullptr;
+        switch (p) {
+        case Pagamento::Dinheiro: texto = &painel.edDinheiro; valor = &ValorDinheiro; break;
+        case Pagamento::Cheque: texto = &painel.edCheque; valor = &ValorCheque; break;
+        case Pagamento::Cartao: texto = &painel.edCartao; valor = &ValorCartao; break;
+        case Pagamento::Fiado: texto = &painel.edFiadorec; valor = &ValorFiadoRec; break;
+        }
+        *valor = ExtraiValor(*texto);
+        *texto = Formats::numero(*valor);
+        ValorTroco = adiantamento() + ValorDinheiro + ValorCheque + ValorCartao + ValorFiadoRec - ValorTotal;
+        painel.edTroco = Formats::numero(ValorTroco);
+    });
+}
+
+void Bill::edFiadoDblClick()
+{
+    if (!painel.buSair)
+        return;
+    if (ValorFiado > Dinheiro()) {
+        ValorTotal -= ValorFiado;
+        painel.edTotal = Formats::numero(ValorTotal);
+        ValorFiado = Dinheiro();
+        painel.edFiado = QStringLiteral("0,00");
+        return;
+    }
+    if (soConsumo)
+        return;
+    if (IdHospedeConta <= 0) {
+        Dialogs::plain(QStringLiteral("Hospede não registrado!"));
+        return;
+    }
+    QSqlQuery h = Db::exec(m_db, QStringLiteral("select idhospede, %1 from hospedes where idhospede = :id")
+                                     .arg(Db::dinheiro(QStringLiteral("saldo"))),
+                           {{"id", IdHospedeConta}});
+    if (!h.next())
+        return;
+    const Dinheiro saldo = Dinheiro::fromReais(h.value(1).toDouble());
+    if (saldo <= Dinheiro())
+        return;
+    ValorFiado = saldo;
+    painel.edFiado = Formats::numero(ValorFiado);
+    ValorTotal += ValorFiado;
+    painel.edTotal = Formats::numero(ValorTotal);
+}
+
+} // namespace operacao

@@ -1,0 +1,142 @@
+#pragma once
+#include "estadia.h"
+#include "formats.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <array>
+#include <functional>
+#include <optional>
+
+class StationSettings;
+
+namespace operacao {
+
+// The texts and switches of the bill panel (groups "CONTA" and "RECIBO", the
+// two buttons and the occupied-room group), as the window shows them. The
+// window copies the operator's typing in before a rule runs and shows the
+// result after it.
+struct PainelConta {
+    QString edHorasGastas = QStringLiteral("0"), edValHosp = QStringLiteral("0,00"), edPercDesc = QStringLiteral("0"),
+            edValDesc = QStringLiteral("0,00"), Edit1, edConsumo = QStringLiteral("0,00"),
+            edFiado = QStringLiteral("0,00"), edTotal = QStringLiteral("0,00");
+    QString edDinheiro, edCheque, edCartao, edFiadorec, edTroco, edAdiantamento;
+    bool buImprec = false, buSair = false, GroupBox5 = true;
+};
+
+// A consumption line as the bill counted it.
+struct LinhaConsumo {
+    int contador = 0;
+    int numero = 0;
+    int produto = 0;
+    QString descricao;
+    int quantidade = 0;
+    Dinheiro valor;
+    QString operador, prato;
+    QDateTime datahora_e;
+};
+
+// The bill of the front desk: what "&Fechar Conta" computes for the selected
+// room or for the counter sale, the discounts and payments the operator enters
+// afterwards, and the copy handed to the bill monitor. It keeps the billed stay
+// itself, so what comes after the bill (receipt, closing) works on that room
+// and not on whatever row is selected by then.
+class Bill {
+public:
+    Bill(const QSqlDatabase &db, StationSettings &config);
+
+    struct Parametros {
+        int codigo = 0;         // the room selected in the occupied list (0: none)
+        bool soConsumo = false; // the counter sale instead of a room
+        QString tabelaPrecos;   // the charging mode
+        int horaEncerramento = 0;
+        int tolerancia = 0;     // minutes
+        QDateTime agora;        // the desk's current time
+    };
+
+    // "&Fechar Conta". Every question comes before the first write; the renewed
+    // exit time and the monitor's copy are written and committed together at the
+    // end. True when the click committed; false when it was refused or is a
+    // counter sale (which writes nothing). On an exception the bill is as it was.
+    bool FecharConta(const Parametros &p);
+
+    // The panel reset.
+    void LimpaConta();
+
+    // Handlers of the discount and payment controls; each runs on the texts of
+    // `painel`. A text that is not a number throws, and the bill stays as it was.
+    void edPercDescExit();
+    void edValDescExit() { edPercDescExit(); }
+    void Edit1Exit();
+    enum class Pagamento { Dinheiro, Cheque, Cartao, Fiado };
+    // Double click: the amount due goes into one edit, the others are emptied.
+    void pagamentoDblClick(Pagamento p);
+    // Enter or exit: the edit's amount is read and the change worked out.
+    void pagamentoExit(Pagamento p);
+    // Adds the guest's open balance to the bill, or takes it off again.
+    void edFiadoDblClick();
+    // Courtesy by VIP points for the room `codigo`: no lodging, no lodging discount.
+    void btCortesiaClick(int codigo);
+
+    // A money text: digits and the decimal comma ("R$ 1.234,50" is 1234,50;
+    // "12.50" is 12,50). Throws std::invalid_argument with the conversion error.
+    static Dinheiro ExtraiValor(const QString &texto);
+    // A typed percent or amount; empty is 0. Throws the conversion error.
+    static double numero(const QString &texto);
+
+    // Shows the stay's observation without waiting (the window opens TfmObservacao).
+    std::function<void(const QString &)> mostraObservacao;
+
+    PainelConta painel;
+
+    // The billed stay: the room as read for the bill (nullopt for a counter sale
+    // or when no bill stands), the exit time the bill used and the lines it counted.
+    std::optional<Quarto> quarto;
+    QDateTime saida;
+    bool soConsumo = false;
+    QList<LinhaConsumo> consumo;
+    bool contaPronta() const { return painel.buSair; }
+
+    // The bill state.
+    int IdHospedeConta = 0;
+    bool CortesiaVisita = false;
+    double HorasCortesia = 0;
+    bool CalculandoConta = false;
+    bool PromocaoAplicada = false;
+    double HorasUso = 0;
+    Dinheiro ValorHospedagem;
+    Dinheiro PernoiteAntes, PernoiteDepois;
+    Dinheiro ValorTabela;
+    int QtdHoraTabela = 0;
+    std::array<int, 9> HorasPorDia{};
+    double PercDescHospedagem = 0;
+    Dinheiro ValorDesconto;
+    double PercDescConsumo = 0;
+    Dinheiro ValorDescConsumo, ValorConsumo, ValorFiado, ValorTotal;
+    Dinheiro ValorDinheiro, ValorCheque, ValorCartao, ValorFiadoRec, ValorTroco;
+    // Courtesy by VIP points, chosen for one room; the last guest the courtesy panel saw.
+    bool CortesiaPontos = false;
+    int CodigoCortesiaPontos = 0;
+    int UltimoHospedeVip = 0;
+
+    // The advance the change counts with: the billed room's, none for a counter sale.
+    Dinheiro adiantamento() const { return quarto ? quarto->adiantamento : Dinheiro(); }
+
+private:
+    bool fechaConta(const Parametros &p);
+    bool contaSoConsumo();
+    void leConsumo(int numero);
+    void descontoHospedagem();
+    void totaliza();
+    void gravaConta(bool renovaSaida);
+    // Runs `f`; on any exception the bill goes back to what it was and the exception goes on.
+    template <class F>
+    void inteiro(F &&f);
+
+    QSqlDatabase m_db;
+    StationSettings *m_config;
+};
+
+} // namespace operacao

@@ -1,0 +1,211 @@
+// The handlers of the page "Consumo/S&aída": the bill, its discounts and payments.
+#include "fmmain.h"
+#include "ui_fmmain.h"
+
+#include "dados.h"
+#include "database.h"
+#include "fmobservacao.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QSignalBlocker>
+
+namespace operacao {
+
+void TfmMain::ligaConta()
+{
+    m_conta->mostraObservacao = [this](const QString &texto) { (new TfmObservacao(texto, this))->show(); };
+    connect(ui->buFecharconta, &QPushButton::clicked, this, &TfmMain::buFecharcontaClick);
+    connect(ui->btCortesia, &QPushButton::clicked, this, &TfmMain::btCortesiaClick);
+    connect(ui->rbAptos, &QRadioButton::clicked, this, &TfmMain::rgTipoSaidaClick);
+    connect(ui->rbSoConsumo, &QRadioButton::clicked, this, &TfmMain::rgTipoSaidaClick);
+    // Typing a percent clears the amount and the other way round; the exits work it out again.
+    connect(ui->edPercDesc, &QLineEdit::textEdited, this, [this] {
+        if (!m_conta->CalculandoConta)
+            ui->edValDesc->setText(QStringLiteral("0,00"));
+    });
+    connect(ui->edValDesc, &QLineEdit::textEdited, this, [this] {
+        if (!m_conta->CalculandoConta)
+            ui->edPercDesc->setText(QStringLiteral("0"));
+    });
+    connect(ui->Edit1, &QLineEdit::textEdited, this, [this] { ui->edConsumo->setText(QStringLiteral("0,00")); });
+    connect(ui->edPercDesc, &QLineEdit::editingFinished, this, &TfmMain::edPercDescExit);
+    connect(ui->edValDesc, &QLineEdit::editingFinished, this, &TfmMain::edPercDescExit);
+    connect(ui->Edit1, &QLineEdit::editingFinished, this, &TfmMain::Edit1Exit);
+    const std::pair<QLineEdit *, Bill::Pagamento> pagamentos[] = {{ui->edDinheiro, Bill::Pagamento::Dinheiro},
+                                                                  {ui->edCheque, Bill::Pagamento::Cheque},
+                                                                  {ui->edCartao, Bill::Pagamento::Cartao},
+                                                                  {ui->edFiadorec, Bill::Pagamento::Fiado}};
+    for (const auto &[edit, p] : pagamentos)
+        connect(edit, &QLineEdit::editingFinished, this, [this, p = p] { pagamentoExit(p); });
+    mostraConta();
+}
+
+bool TfmMain::eventoConta(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonDblClick)
+        return false;
+    if (watched == ui->edDinheiro)
+        pagamentoDblClick(Bill::Pagamento::Dinheiro);
+    else if (watched == ui->edCheque)
+        pagamentoDblClick(Bill::Pagamento::Cheque);
+    else if (watched == ui->edCartao)
+        pagamentoDblClick(Bill::Pagamento::Cartao);
+    else if (watched == ui->edFiadorec)
+        pagamentoDblClick(Bill::Pagamento::Fiado);
+    else if (watched == ui->edFiado)
+        edFiadoDblClick();
+    else
+        return false;
+    return true;
+}
+
+void TfmMain::leConta()
+{
+    PainelConta &p = m_conta->painel;
+    p.edPercDesc = ui->edPercDesc->text();
+    p.edValDesc = ui->edValDesc->text();
+    p.Edit1 = ui->Edit1->text();
+    p.edDinheiro = ui->edDinheiro->text();
+    p.edCheque = ui->edCheque->text();
+    p.edCartao = ui->edCartao->text();
+    p.edFiadorec = ui->edFiadorec->text();
+}
+
+void TfmMain::mostraConta()
+{
+    const PainelConta &p = m_conta->painel;
+    const std::pair<QLineEdit *, const QString *> edits[] = {
+        {ui->edHorasGastas, &p.edHorasGastas}, {ui->edPercDesc, &p.edPercDesc}, {ui->edValDesc, &p.edValDesc},
+        {ui->Edit1, &p.Edit1},                 {ui->edConsumo, &p.edConsumo},   {ui->edDinheiro, &p.edDinheiro},
+        {ui->edCheque, &p.edCheque},           {ui->edCartao, &p.edCartao},     {ui->edFiadorec, &p.edFiadorec},
+        {ui->edTroco, &p.edTroco},             {ui->edAdiantamento, &p.edAdiantamento}};
+    for (const auto &[edit, texto] : edits) {
+        const QSignalBlocker b(edit);
+        if (edit->text() != *texto)
+            edit->setText(*texto);
+    }
+    ui->edValHosp->setText(p.edValHosp);
+    ui->edFiado->setText(p.edFiado);
+    ui->edTotal->setText(p.edTotal);
+    ui->buImprec->setEnabled(p.buImprec);
+    ui->buSair->setEnabled(p.buSair);
+    ui->GroupBox5->setEnabled(p.GroupBox5);
+}
+
+void TfmMain::LimpaConta()
+{
+    m_conta->LimpaConta();
+    mostraConta();
+}
+
+void TfmMain::buFecharcontaClick()
+{
+    protege(m_emConta, [this] {
+        leConta();
+        Bill::Parametros p;
+        p.codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
+        p.soConsumo = ui->rbSoConsumo->isChecked();
+        p.tabelaPrecos = dmDados->TabelaPrecos;
+        p.horaEncerramento = dmDados->HoraEncerramentoDia;
+        p.tolerancia = dmDados->TempoTolerancia;
+        p.agora = agora();
+        const bool gravou = m_conta->FecharConta(p);
+        mostraConta();
+        if (gravou) {
+            AtualizaOcupados();
+            AtualizaDesocupados();
+            AtualizaArrumando();
+            AtualizaConsumo();
+        }
+        QApplication::restoreOverrideCursor();
+    });
+    // A failed click leaves the bill as it was before it.
+    mostraConta();
+}
+
+void TfmMain::VerificaPontuacao()
+{
+    const QVariant soma = Db::scalar(dmDados->ConexaoBD(),
+                                     QStringLiteral("select sum(pontuacaodisponivel) as soma from vippontuacao "
+                                                    "where idhospede = :idhospede"),
+                                     {{"idhospede", qyOcupados().value(QStringLiteral("idhospede"))}});
+    ui->btCortesia->setEnabled(soma.toInt() >= qyOcupados().value(QStringLiteral("pontuacaocortesia")).toInt());
+}
+
+void TfmMain::btCortesiaClick()
+{
+    ui->btCortesia->setEnabled(false);
+    leConta();
+    m_conta->btCortesiaClick(qyOcupados().value(QStringLiteral("codigo")).toInt());
+    mostraConta();
+}
+
+void TfmMain::edPercDescExit()
+{
+    protege(m_emConta, [this] {
+        leConta();
+        m_conta->edPercDescExit();
+    });
+    mostraConta();
+}
+
+void TfmMain::Edit1Exit()
+{
+    protege(m_emConta, [this] {
+        leConta();
+        m_conta->Edit1Exit();
+    });
+    mostraConta();
+}
+
+void TfmMain::pagamentoDblClick(Bill::Pagamento p)
+{
+    protege(m_emConta, [&] {
+        leConta();
+        m_conta->pagamentoDblClick(p);
+    });
+    mostraConta();
+}
+
+void TfmMain::pagamentoExit(Bill::Pagamento p)
+{
+    protege(m_emConta, [&] {
+        leConta();
+        m_conta->pagamentoExit(p);
+    });
+    mostraConta();
+}
+
+void TfmMain::edFiadoDblClick()
+{
+    protege(m_emConta, [this] {
+        leConta();
+        m_conta->edFiadoDblClick();
+    });
+    mostraConta();
+}
+
+void TfmMain::rgTipoSaidaClick()
+{
+    protege(m_emConta, [this] {
+        const bool so = ui->rbSoConsumo->isChecked();
+        const QString cor = so ? QStringLiteral("color: blue;") : QStringLiteral("color: red;");
+        ui->edFiadorec->setEnabled(!so);
+        ui->rgTipoSaida->setStyleSheet(cor);
+        ui->GroupBox7->setTitle(so ? QStringLiteral("SOMENTE CONSUMO") : QStringLiteral("Consumo (UH)"));
+        if (!so)
+            ui->GroupBox5->setTitle(QStringLiteral("UHs OCUPADOS"));
+        else
+            ui->GroupBox5->setTitle(QString());
+        for (QWidget *w : {static_cast<QWidget *>(ui->GroupBox7), static_cast<QWidget *>(ui->DBGrid5)})
+            w->setStyleSheet(cor);
+        if (!so)
+            for (QWidget *w : {static_cast<QWidget *>(ui->GroupBox5), static_cast<QWidget *>(ui->dbgOcupados)})
+                w->setStyleSheet(cor);
+        board().qyConsumo.fixaParametro(so ? std::optional<QVariant>(0) : std::nullopt);
+        LimpaConta();
+    });
+}
+
+} // namespace operacao
