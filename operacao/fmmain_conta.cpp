@@ -15,6 +15,7 @@ namespace operacao {
 void TfmMain::ligaConta()
 {
     m_conta->mostraObservacao = [this](const QString &texto) { (new TfmObservacao(texto, this))->show(); };
+    ui->rgTipoSaida->setStyleSheet(QStringLiteral("color: red;"));
     connect(ui->buFecharconta, &QPushButton::clicked, this, &TfmMain::buFecharcontaClick);
     connect(ui->btCortesia, &QPushButton::clicked, this, &TfmMain::btCortesiaClick);
     connect(ui->rbAptos, &QRadioButton::clicked, this, &TfmMain::rgTipoSaidaClick);
@@ -105,7 +106,7 @@ void TfmMain::buFecharcontaClick()
         leConta();
         Bill::Parametros p;
         p.codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
-        p.soConsumo = ui->rbSoConsumo->isChecked();
+        p.soConsumo = soConsumo();
         p.tabelaPrecos = dmDados->TabelaPrecos;
         p.horaEncerramento = dmDados->HoraEncerramentoDia;
         p.tolerancia = dmDados->TempoTolerancia;
@@ -189,7 +190,7 @@ void TfmMain::edFiadoDblClick()
 void TfmMain::rgTipoSaidaClick()
 {
     protege(m_emConta, [this] {
-        const bool so = ui->rbSoConsumo->isChecked();
+        const bool so = soConsumo();
         const QString cor = so ? QStringLiteral("color: blue;") : QStringLiteral("color: red;");
         ui->edFiadorec->setEnabled(!so);
         ui->rgTipoSaida->setStyleSheet(cor);
