@@ -1,4 +1,5 @@
 #pragma once
+#include "consumo.h"
 #include "estadia.h"
 #include "formats.h"
 
@@ -26,17 +27,6 @@ struct PainelConta {
     bool buImprec = false, buSair = false, GroupBox5 = true;
 };
 
-// A consumption line as the bill counted it.
-struct LinhaConsumo {
-    int contador = 0;
-    int numero = 0;
-    int produto = 0;
-    QString descricao;
-    int quantidade = 0;
-    Dinheiro valor;
-    QString operador, prato;
-    QDateTime datahora_e;
-};
 
 // The bill of the front desk: what "&Fechar Conta" computes for the selected
 // room or for the counter sale, the discounts and payments the operator enters

@@ -26,6 +26,10 @@ struct LinhaConsumo {
     QString descricao;
     int quantidade = 0;
     Dinheiro valor;
+    // What the bill and the closing carry on from a line.
+    int produto = 0;
+    QString operador, prato;
+    QDateTime datahora_e;
 };
 
 // The consumption of the open stays and of the counter sale: posting a line
