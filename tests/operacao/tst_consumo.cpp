@@ -453,6 +453,18 @@ private slots:
         pratos.busca->Timer1Timer();
         QCOMPARE(pratos.qyListaPratos().count(), 0);
         QCOMPARE(pratos.item().codigo, 0);
+
+        // Enter chooses; Escape leaves only the dish picker.
+        precos.show();
+        QTest::keyClick(precos.ui->edPesquisa, Qt::Key_Escape);
+        QVERIFY(precos.isVisible());
+        QTest::keyClick(precos.ui->DBGrid1, Qt::Key_Return);
+        QVERIFY(!precos.isVisible());
+        QCOMPARE(precos.result(), int(QDialog::Accepted));
+        pratos.show();
+        QTest::keyClick(pratos.ui->Edit1, Qt::Key_Escape);
+        QVERIFY(!pratos.isVisible());
+        QCOMPARE(pratos.result(), int(QDialog::Rejected));
     }
 
     void entryTicketGoesWhereTheStationSays_data()
