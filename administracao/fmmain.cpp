@@ -5,6 +5,7 @@
 #include "dados.h"
 #include "database.h"
 #include "dialogs.h"
+#include "fmconfig.h"
 #include "fmhospedes.h"
 #include "fmrelferiadoq.h"
 #include "fmrtr.h"
@@ -244,6 +245,12 @@ void TfmMain::ComunicaocomRTR1Click()
 {
     TfmRTR fmRTR(this);
     fmRTR.exec();
+}
+
+void TfmMain::Configuraesgerais1Click()
+{
+    Tfmconfig fmconfig(*dmDados->ArquivoIni, this);
+    fmconfig.exec();
 }
 
 void TfmMain::Operao1Click()

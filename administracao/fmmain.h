@@ -63,6 +63,7 @@ public slots:
     void Hspedes1Click();
     void Feriados2Click();
     void ComunicaocomRTR1Click();
+    void Configuraesgerais1Click();
     void Operao1Click();
     void Sobre1Click();
     void Sair1Click();

@@ -22,27 +22,49 @@ constexpr Cortesia cortesias[8] = {
 };
 } // namespace
 
+QString StationKey::text(const IniFile &ini) const
+{
+    return ini.readString(QLatin1String(section), QLatin1String(key), QString::fromUtf8(def));
+}
+
+bool StationKey::on(const IniFile &ini) const
+{
+    return ini.readBool(QLatin1String(section), QLatin1String(key), QLatin1String(def) == QLatin1String("1"));
+}
+
+int StationKey::number(const IniFile &ini) const
+{
+    return ini.readInteger(QLatin1String(section), QLatin1String(key), QByteArray(def).toInt());
+}
+
+void StationKey::write(IniFile &ini, const QString &value) const
+{
+    ini.writeString(QLatin1String(section), QLatin1String(key), value);
+}
+
+void StationKey::write(IniFile &ini, bool value) const { write(ini, QString(value ? QStringLiteral("1") : QStringLiteral("0"))); }
+
 StationSettings::StationSettings(IniFile &ini)
     : PORTAFECHADA(ini.readInteger(CONFIG, QStringLiteral("PORTAFECHADA"), 24)),
       GUARDARLOGP(ini.readBool(DEBUG, QStringLiteral("GUARDARLOGP"), false)),
-      modulomesa(ini.readBool(CONFIG, QStringLiteral("modulomesa"), false)),
-      MostraPergMonitorExterno(ini.readBool(CONFIG, QStringLiteral("MostraPergMonitorExterno"), true)),
-      DESPERTA(ini.readString(CONFIG, QStringLiteral("DESPERTA"), QStringLiteral("c:\\motel\\ring.wav"))),
-      DESP(ini.readBool(CONFIG, QStringLiteral("DESP"), false)),
-      COMUNICAPORTA(ini.readBool(CONFIG, QStringLiteral("COMUNICAPORTA"), true)),
-      USARCONTROLEDEPORTAS(ini.readBool(CONFIG, QStringLiteral("USARCONTROLEDEPORTAS"), true)),
+      modulomesa(StationKeys::modulomesa.on(ini)),
+      MostraPergMonitorExterno(StationKeys::MostraPergMonitorExterno.on(ini)),
+      DESPERTA(StationKeys::DESPERTA.text(ini)),
+      DESP(StationKeys::DESP.on(ini)),
+      COMUNICAPORTA(StationKeys::COMUNICAPORTA.on(ini)),
+      USARCONTROLEDEPORTAS(StationKeys::USARCONTROLEDEPORTAS.on(ini)),
       m_ini(ini)
 {
 }
 
 bool StationSettings::leVIP()
 {
-    m_vip = m_ini.readBool(CONFIG, QStringLiteral("VIP"), false);
+    m_vip = StationKeys::VIP.on(m_ini);
     return m_vip;
 }
 
 bool StationSettings::lerLogP() const { return m_ini.readBool(DEBUG, QStringLiteral("LERLOGP"), false); }
-int StationSettings::ordem() const { return m_ini.readInteger(QStringLiteral("GERAL"), QStringLiteral("ORDEM"), 0); }
+int StationSettings::ordem() const { return StationKeys::ORDEM.number(m_ini); }
 bool StationSettings::obsHosp() const { return m_ini.readBool(CONFIG, QStringLiteral("obshosp"), false); }
 bool StationSettings::alerta() const { return m_ini.readBool(CONFIG, QStringLiteral("ALERTA"), false); }
 
@@ -65,7 +87,7 @@ QString StationSettings::tempoDespertador() const
 
 bool StationSettings::comunicaMonitor() const
 {
-    return m_ini.readBool(CONFIG, QStringLiteral("comunicamonitor"), true);
+    return StationKeys::comunicamonitor.on(m_ini);
 }
 
 int StationSettings::horasPernoite() const { return m_ini.readInteger(CONFIG, QStringLiteral("horaspernoite"), 3); }
@@ -101,12 +123,12 @@ bool StationSettings::cortesiaTem(int dia) const
 
 bool StationSettings::usarImpressoraSerial() const
 {
-    return m_ini.readBool(CONFIG, QStringLiteral("USARIMPRESSORASERIAL"), true);
+    return StationKeys::USARIMPRESSORASERIAL.on(m_ini);
 }
 
-int StationSettings::tipoRelatorio() const { return m_ini.readInteger(CONFIG, QStringLiteral("TIPORELATORIO"), 0); }
-int StationSettings::lineFeed() const { return m_ini.readInteger(CONFIG, QStringLiteral("LINEFEED"), 10); }
-QString StationSettings::imprimeEm() const { return m_ini.readString(CONFIG, QStringLiteral("IMPRIMEEM"), QStringLiteral("LPT1")); }
+int StationSettings::tipoRelatorio() const { return StationKeys::TIPORELATORIO.number(m_ini); }
+int StationSettings::lineFeed() const { return StationKeys::LINEFEED.number(m_ini); }
+QString StationSettings::imprimeEm() const { return StationKeys::IMPRIMEEM.text(m_ini); }
 
 QString StationSettings::tipoImpressora() const
 {
@@ -115,7 +137,7 @@ QString StationSettings::tipoImpressora() const
 
 bool StationSettings::relatorioImpressora() const
 {
-    return m_ini.readBool(CONFIG, QStringLiteral("RELATORIOIMPRESSORA"), true);
+    return StationKeys::RELATORIOIMPRESSORA.on(m_ini);
 }
 
 int StationSettings::margemEsquerda() const { return m_ini.readInteger(CONFIG, QStringLiteral("margemesquerda"), 0); }

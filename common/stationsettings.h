@@ -4,6 +4,46 @@
 
 class IniFile;
 
+// A key of sistema.ini with the value that every program reads when the file
+// lacks it, so a program that writes the key back writes the same default.
+struct StationKey {
+    const char *section;
+    const char *key;
+    const char *def; // as the file holds it: "1" or "0" for switches
+
+    QString text(const IniFile &ini) const;
+    bool on(const IniFile &ini) const;
+    int number(const IniFile &ini) const;
+    void write(IniFile &ini, const QString &value) const;
+    void write(IniFile &ini, bool value) const;
+};
+
+// The station keys that more than one program or window reads or writes.
+namespace StationKeys {
+inline constexpr StationKey PATHIMAGENSEXIBEFOTO{"CONFIG", "PATHIMAGENSEXIBEFOTO", "C:\\MOTEL\\FOTOS\\"};
+inline constexpr StationKey PATHIMAGENSAGRADECE{"CONFIG", "PATHIMAGENSAGRADECE", "C:\\MOTEL\\FOTOS\\"};
+inline constexpr StationKey NUMERODOMONITOR{"CONFIG", "NUMERODOMONITOR", "1"};
+inline constexpr StationKey UMAIMAGEM{"config", "UMAIMAGEM", "0"};
+inline constexpr StationKey IMAGEMAGUARDE{"CONFIG", "IMAGEMAGUARDE", ""};
+inline constexpr StationKey IMAGEMAGRADECE{"CONFIG", "IMAGEMAGRADECE", ""};
+inline constexpr StationKey DESP{"CONFIG", "DESP", "0"};
+inline constexpr StationKey DESPERTA{"CONFIG", "DESPERTA", "c:\\motel\\ring.wav"};
+inline constexpr StationKey VIP{"CONFIG", "VIP", "0"};
+inline constexpr StationKey COMUNICAPORTA{"CONFIG", "COMUNICAPORTA", "1"};
+inline constexpr StationKey USARIMPRESSORASERIAL{"CONFIG", "USARIMPRESSORASERIAL", "1"};
+inline constexpr StationKey comunicamonitor{"config", "comunicamonitor", "1"};
+inline constexpr StationKey mostrarportas{"config", "mostrarportas", "0"};
+inline constexpr StationKey USARCONTROLEDEPORTAS{"CONFIG", "USARCONTROLEDEPORTAS", "1"};
+inline constexpr StationKey MostraPergMonitorExterno{"CONFIG", "MostraPergMonitorExterno", "1"};
+inline constexpr StationKey modulomesa{"CONFIG", "modulomesa", "0"};
+inline constexpr StationKey TIPORELATORIO{"CONFIG", "TIPORELATORIO", "0"};
+inline constexpr StationKey RELATORIOARQUIVO{"CONFIG", "RELATORIOARQUIVO", "0"};
+inline constexpr StationKey RELATORIOIMPRESSORA{"CONFIG", "RELATORIOIMPRESSORA", "1"};
+inline constexpr StationKey IMPRIMEEM{"CONFIG", "IMPRIMEEM", "LPT1"};
+inline constexpr StationKey LINEFEED{"CONFIG", "LINEFEED", "10"};
+inline constexpr StationKey ORDEM{"GERAL", "ORDEM", "0"};
+} // namespace StationKeys
+
 
 // The front desk's keys of sistema.ini, each with its default. The switches the
 // desk keeps for the whole run are read once, at creation (and `VIP` when the

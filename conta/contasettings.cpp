@@ -2,6 +2,7 @@
 
 #include "base64.h"
 #include "inifile.h"
+#include "stationsettings.h"
 
 namespace Conta {
 
@@ -14,14 +15,13 @@ ContaSettings ContaSettings::read(const IniFile &ini)
     s.banco.password = DecodificaBase64(ini.readString("BANCO", "PASSWORD"));
     s.banco.user = DecodificaBase64(ini.readString("BANCO", "USER"));
 
-    const QString fotos = QStringLiteral("C:\\MOTEL\\FOTOS\\");
-    s.pastaExibe = ini.readString("CONFIG", "PATHIMAGENSEXIBEFOTO", fotos);
-    s.pastaAgradece = ini.readString("CONFIG", "PATHIMAGENSAGRADECE", fotos);
-    s.numeroMonitor = quint8(ini.readInteger("CONFIG", "NUMERODOMONITOR", 1) & 0xFF);
-    s.umaImagem = ini.readBool("config", "UMAIMAGEM", false);
+    s.pastaExibe = StationKeys::PATHIMAGENSEXIBEFOTO.text(ini);
+    s.pastaAgradece = StationKeys::PATHIMAGENSAGRADECE.text(ini);
+    s.numeroMonitor = quint8(StationKeys::NUMERODOMONITOR.number(ini) & 0xFF);
+    s.umaImagem = StationKeys::UMAIMAGEM.on(ini);
     if (s.umaImagem) {
-        s.imagemAguarde = ini.readString("CONFIG", "IMAGEMAGUARDE");
-        s.imagemAgradece = ini.readString("CONFIG", "IMAGEMAGRADECE");
+        s.imagemAguarde = StationKeys::IMAGEMAGUARDE.text(ini);
+        s.imagemAgradece = StationKeys::IMAGEMAGRADECE.text(ini);
     }
     return s;
 }
