@@ -68,6 +68,8 @@ public slots:
     void Sobre1Click();
     void Sair1Click();
     // Management reports (fmmain_relatorios.cpp).
+    void ocorrencias1Click();
+    void FiltrodeMovimentaes1Click();
     void Dirio1Click();
     void Semanal1Click();
     void Mensal1Click();

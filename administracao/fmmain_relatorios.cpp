@@ -46,4 +46,14 @@ void TfmMain::Visitasporquarto1Click()
     guarda([this] { Lancadores::Visitasporquarto1Click(dmDados->ConexaoBD(), this); });
 }
 
+void TfmMain::ocorrencias1Click()
+{
+    guarda([this] { Lancadores::ocorrencias1Click(dmDados->ConexaoBD(), this); });
+}
+
+void TfmMain::FiltrodeMovimentaes1Click()
+{
+    guarda([this] { Lancadores::FiltrodeMovimentaes1Click(dmDados->ConexaoBD(), this); });
+}
+
 } // namespace administracao

@@ -5,6 +5,8 @@
 #include "clock.h"
 #include "fmperiodo.h"
 #include "fmrelanaliticoq.h"
+#include "fmrelanormal.h"
+#include "fmrelmovaptos.h"
 #include "fmrelestatisticaquarto.h"
 #include "fmrelocupacoesq.h"
 
@@ -111,6 +113,18 @@ void Visitasporquarto1Click(const QSqlDatabase &db, QWidget *parent)
     porPeriodo(db, dialog, QStringLiteral("Estatísticas de visitas"), [&db](TfmPeriodo &d, const QString &) {
         TFmRelEstatisticaQuarto::executa(db, HeaderData::fromDatabase(db), d.periodStart(), d.periodEnd(), &d);
     });
+}
+
+void ocorrencias1Click(const QSqlDatabase &db, QWidget *parent)
+{
+    TfmRelAnormal dialog(db, parent);
+    dialog.exec();
+}
+
+void FiltrodeMovimentaes1Click(const QSqlDatabase &db, QWidget *parent)
+{
+    TfmRelmovaptos window(db, parent);
+    window.exec();
 }
 
 } // namespace Lancadores

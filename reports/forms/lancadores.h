@@ -15,5 +15,7 @@ void Analtico1Click(const QSqlDatabase &db, QWidget *parent);
 void Analtico24horas1Click(const QSqlDatabase &db, QWidget *parent);
 void Ocupaesnosquartos1Click(const QSqlDatabase &db, QWidget *parent);
 void Visitasporquarto1Click(const QSqlDatabase &db, QWidget *parent);
+void ocorrencias1Click(const QSqlDatabase &db, QWidget *parent);
+void FiltrodeMovimentaes1Click(const QSqlDatabase &db, QWidget *parent);
 
 } // namespace Lancadores

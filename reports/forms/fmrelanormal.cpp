@@ -1,0 +1,111 @@
+#include "fmrelanormal.h"
+#include "ui_fmrelanormal.h"
+
+#include "clock.h"
+#include "dados.h"
+#include "database.h"
+#include "dialogs.h"
+#include "fmperiodo.h"
+#include "fmrelanormalq.h"
+#include "gerencial.h"
+#include "titleband.h"
+
+#include <QApplication>
+#include <QStyle>
+
+namespace {
+// The item chosen in an editable box; -1 when the text was typed over it.
+int escolhido(const QComboBox *c)
+{
+    const int i = c->currentIndex();
+    return i >= 0 && c->currentText() == c->itemText(i) ? i : -1;
+}
+} // namespace
+
+TfmRelAnormal::TfmRelAnormal(const QSqlDatabase &db, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TfmRelAnormal), m_db(db)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Relatório de Ocorrências"));
+    TitleBand::apply(ui->Panel1, ui->Label2);
+    ui->buOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->buCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    const QDateTime agora = Clock::get().now();
+    ui->edInicio->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:mm"), agora.addDays(-1)));
+    ui->edFim->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:mm"), agora));
+    ui->combExcecoes->setCurrentIndex(1);
+    ui->combRegOp->setCurrentIndex(1);
+    connect(ui->buOK, &QPushButton::clicked, this, &TfmRelAnormal::ActOKExecute);
+    connect(ui->buCancelar, &QPushButton::clicked, this, &QDialog::reject);
+    QApplication::restoreOverrideCursor();
+}
+
+TfmRelAnormal::~TfmRelAnormal() { delete ui; }
+
+TfmRelAnormal::Filtro TfmRelAnormal::filtro(int exc, const QString &textoExc, int op, const QString &textoOp)
+{
+    if (exc < 0 || op < 0)
+        return {};
+    const QVariantMap x{{"excecao", textoExc.left(3)}};
+    const QVariantMap c{{"operacao", textoOp.left(3)}};
+    QVariantMap ambos = x;
+    ambos.insert(c);
+    const QString excecoes = QStringLiteral("tipo = 'A'");
+    const QString excecao = QStringLiteral("(tipo = 'A' and codigo = :excecao)");
+    const QString operacoes = QStringLiteral("tipo = 'O'");
+    const QString operacao = QStringLiteral("(tipo = 'O' and codigo = :operacao)");
+    if (exc == 0) {
+        if (op == 0)
+            return {QStringLiteral("tipo = ' '"), {}};
+        if (op == 1)
+            return {operacoes, {}};
+        return {operacao, c};
+    }
+    if (exc == 1) {
+        if (op == 0)
+            return {excecoes, {}};
+        if (op == 1)
+            return {};
+        // Every exception, and the operations of the chosen code only.
+        return {QStringLiteral("(%1 or %2)").arg(excecoes, operacao), c};
+    }
+    if (op == 0)
+        return {excecao, x};
+    if (op == 1)
+        return {QStringLiteral("(%1 or %2)").arg(excecao, operacoes), x};
+    return {QStringLiteral("(%1 or %2)").arg(operacao, excecao), ambos};
+}
+
+void TfmRelAnormal::ActOKExecute()
+{
+    Gerencial::protege(m_db, [this] {
+        const QString textoInicio = ui->edInicio->displayText(), textoFim = ui->edFim->displayText();
+        const QDateTime inicio = TfmPeriodo::readDateTime(textoInicio);
+        const QDateTime fim = TfmPeriodo::readDateTime(textoFim);
+        if (!inicio.isValid() || !fim.isValid()) {
+            Dialogs::error(QStringLiteral("'%1:00' não é uma data e hora válida").arg(inicio.isValid() ? textoFim : textoInicio));
+            return;
+        }
+        const Filtro f = filtro(escolhido(ui->combExcecoes), ui->combExcecoes->currentText(),
+                                escolhido(ui->combRegOp), ui->combRegOp->currentText());
+        QVariantMap binds = f.binds;
+        binds.insert({{"inicio", inicio}, {"fim", fim}});
+        QSqlQuery qySQL = Db::exec(m_db,
+                                   QStringLiteral("select datahora, operador, descricao from anormal "
+                                                  "where datahora between :inicio and :fim%1 order by datahora")
+                                       .arg(f.condicao.isEmpty() ? QString() : QStringLiteral(" and ") + f.condicao),
+                                   binds);
+        const QString periodo = textoInicio + QStringLiteral(" a ") + textoFim;
+        {
+            TfmRelAnormalq form(&qySQL, periodo, dmDados ? dmDados->NomeOperador : QString(),
+                                Reports::HeaderData::fromDatabase(m_db));
+            Reports::run(form.QuickRep1, this);
+        }
+        if (dmDados) {
+            dmDados->GravaAnormal(QStringLiteral("Relatório Ocorrências ") + periodo, dmDados->NomeOperador,
+                                  QStringLiteral("O"), QStringLiteral("014"));
+            Db::commit(m_db);
+        }
+    });
+}

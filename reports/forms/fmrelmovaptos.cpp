@@ -1,0 +1,337 @@
+#include "fmrelmovaptos.h"
+#include "ui_fmrelmovaptos.h"
+
+#include "database.h"
+#include "fmrelmovaptosq.h"
+#include "gerencial.h"
+#include "reportform.h"
+#include "titleband.h"
+
+#include <QGuiApplication>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
+
+const QList<TfmRelmovaptos::Campo> &TfmRelmovaptos::campos()
+{
+    static const QList<Campo> lista{{"Número", "numero", Texto},
+                                    {"Data de entrada", "datahora_e", DataHora},
+                                    {"Data de Saída", "datahora_s", DataHora},
+                                    {"Hóspede", "idhospede", Hospede},
+                                    {"Classificação", "classificacao", Texto},
+                                    {"Quantidade de horas", "qtd_horas", Inteiro},
+                                    {"Valor da Hospedagem", "v_hospedagem", Dinheiro_},
+                                    {"Porcentagem de desconto", "perc_desc", Inteiro},
+                                    {"Valor do desconto", "v_desconto", Dinheiro_},
+                                    {"Valor consumo", "v_consumo", Dinheiro_},
+                                    {"Valor fiado", "v_fiado", Dinheiro_},
+                                    {"Total da conta", "total_conta", Dinheiro_},
+                                    {"Dinheiro", "dinheiro", Dinheiro_},
+                                    {"Cheque", "cheque", Dinheiro_},
+                                    {"Cartão", "cartao", Dinheiro_},
+                                    {"Fiado", "fiado", Dinheiro_},
+                                    {"Troco", "troco", Dinheiro_},
+                                    {"Operador", "operador", Texto},
+                                    {"Tipo UH", "tipouh", Texto}};
+    return lista;
+}
+
+const QList<std::pair<QString, QString>> &TfmRelmovaptos::operadores()
+{
+    static const QList<std::pair<QString, QString>> lista{{"Igual", "="},      {"Maior", ">"},
+                                                          {"Maior ou iqual", ">="}, {"Menor", "<"},
+                                                          {"Menor iqual", "<="}, {"Diferente", "<>"}};
+    return lista;
+}
+
+namespace {
+
+// The column as it is compared: FLOAT money rounded to the centavo, so a value
+// picked from the list matches the rows that hold it.
+QString expressao(const TfmRelmovaptos::Campo &c)
+{
+    const QString col = QStringLiteral("m.") + QLatin1String(c.coluna);
+    return c.tipo == TfmRelmovaptos::Dinheiro_ ? QStringLiteral("round(cast(%1 as double), 2)").arg(col) : col;
+}
+
+QString colunasGrade()
+{
+    QStringList c{"m.numero", "h.nome as hospede", "m.datahora_e", "m.datahora_s", "m.classificacao", "m.qtd_horas"};
+    for (const char *d : {"v_hospedagem", "v_consumo"})
+        c << Db::dinheiro(QStringLiteral("m.") + d);
+    c << "m.perc_desc";
+    for (const char *d : {"v_desconto", "v_fiado", "dinheiro", "cheque", "cartao", "fiado", "troco"})
+        c << Db::dinheiro(QStringLiteral("m.") + d);
+    c << "m.operador" << "m.tipouh" << Db::dinheiro("m.total_conta") << "m.idhospede";
+    return c.join(QStringLiteral(", "));
+}
+
+} // namespace
+
+QList<TfmRelmovaptos::Opcao> TfmRelmovaptos::opcoes(const QSqlDatabase &db, int campo)
+{
+    const Campo &c = campos().at(campo);
+    QList<Opcao> out;
+    if (c.tipo == Hospede) {
+        QSqlQuery q = Db::exec(db, QStringLiteral("select idhospede, nome from hospedes where idhospede in "
+                                                  "(select idhospede from movaptos) order by nome"));
+        while (q.next())
+            out << Opcao{q.value(1).toString(), q.value(0)};
+        return out;
+    }
+    const QString e = expressao(c);
+    QSqlQuery q = Db::exec(db, QStringLiteral("select distinct %1 from movaptos m where %2 is not null order by 1")
+                                   .arg(e, QStringLiteral("m.") + QLatin1String(c.coluna)));
+    while (q.next()) {
+        const QVariant v = q.value(0);
+        QString texto;
+        if (c.tipo == DataHora)
+            texto = Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn:ss"), v.toDateTime());
+        else if (c.tipo == Dinheiro_)
+            texto = Reports::fieldText(Formats::arredonda(v.toDouble()));
+        else
+            texto = Reports::fieldText(v);
+        out << Opcao{texto, v};
+    }
+    return out;
+}
+
+QSqlQuery TfmRelmovaptos::filtra(const QSqlDatabase &db, const Condicao &c1, bool ou, const std::optional<Condicao> &c2)
+{
+    auto termo = [](const Condicao &c, const char *nome) {
+        return expressao(campos().at(c.campo)) + QLatin1Char(' ') + operadores().at(c.operador).second
+               + QStringLiteral(" :") + QLatin1String(nome);
+    };
+    auto valor = [](const Condicao &c) {
+        return campos().at(c.campo).tipo == Dinheiro_ ? QVariant(Formats::arredonda(c.valor.toDouble())) : c.valor;
+    };
+    QString sql = QStringLiteral("select %1 from movaptos m left join hospedes h on h.idhospede = m.idhospede where ")
+                      .arg(colunasGrade())
+                  + termo(c1, "valor1");
+    QVariantMap binds{{"valor1", valor(c1)}};
+    if (c2) {
+        sql += (ou ? QStringLiteral(" or ") : QStringLiteral(" and ")) + termo(*c2, "valor2");
+        binds.insert("valor2", valor(*c2));
+    }
+    return Db::exec(db, sql, binds);
+}
+
+TfmRelmovaptos::TfmRelmovaptos(const QSqlDatabase &db, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TfmRelmovaptos), m_db(db), m_model(new QSqlQueryModel(this))
+{
+    ui->setupUi(this);
+    setWindowTitle(QStringLiteral("Movimentações dos apartamentos"));
+    TitleBand::apply(ui->Panel1, ui->Label2);
+    connect(ui->buVisualizar, &QPushButton::clicked, this, &TfmRelmovaptos::VisualizarClick);
+    connect(ui->buRelatorio, &QPushButton::clicked, this, &TfmRelmovaptos::RelatorioClick);
+    connect(ui->buFechar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btLimpar1, &QPushButton::clicked, this, &TfmRelmovaptos::LimparClick);
+    connect(ui->btLimpar2, &QPushButton::clicked, this, &TfmRelmovaptos::Limpar2Click);
+    LimparClick();
+    connect(ui->combocampo, &QComboBox::activated, this, &TfmRelmovaptos::combocampoChange);
+    connect(ui->combooperador, &QComboBox::activated, this, &TfmRelmovaptos::combooperadorChange);
+    connect(ui->combo1, &QComboBox::activated, this, &TfmRelmovaptos::combo1Change);
+    connect(ui->ComboBox3, &QComboBox::activated, this, &TfmRelmovaptos::ComboBox3Change);
+    connect(ui->combocampo2, &QComboBox::activated, this, &TfmRelmovaptos::combocampo2Change);
+    connect(ui->combooperador2, &QComboBox::activated, this, &TfmRelmovaptos::combooperador2Change);
+    connect(ui->Combo2, &QComboBox::activated, this, &TfmRelmovaptos::fecha);
+    // On opening only the first column can be chosen.
+    ui->ComboBox3->setEnabled(false);
+}
+
+TfmRelmovaptos::~TfmRelmovaptos() { delete ui; }
+
+void TfmRelmovaptos::fecha()
+{
+    ui->DBGrid1->setModel(nullptr);
+    m_model->clear();
+    qyTemp.reset();
+}
+
+void TfmRelmovaptos::enche(int campo, QComboBox *lista, QList<Opcao> &opcoes)
+{
+    lista->clear();
+    opcoes.clear();
+    if (campo < 0)
+        return;
+    Gerencial::protege(m_db, [&] { opcoes = TfmRelmovaptos::opcoes(m_db, campo); });
+    for (const Opcao &o : opcoes)
+        lista->addItem(o.texto);
+    lista->setCurrentIndex(-1);
+}
+
+void TfmRelmovaptos::combocampoChange()
+{
+    fecha();
+    ui->combooperador->setEnabled(true);
+    enche(ui->combocampo->currentIndex(), ui->combo1, m_opcoes1);
+    ui->combo1->setEnabled(false);
+}
+
+void TfmRelmovaptos::combooperadorChange()
+{
+    fecha();
+    ui->combo1->setEnabled(true);
+}
+
+void TfmRelmovaptos::combo1Change()
+{
+    fecha();
+    ui->ComboBox3->setEnabled(true);
+}
+
+void TfmRelmovaptos::ComboBox3Change()
+{
+    fecha();
+    const QString t = ui->ComboBox3->currentText();
+    ui->combocampo2->setEnabled(t == QLatin1String("e") || t == QLatin1String("ou"));
+}
+
+void TfmRelmovaptos::combocampo2Change()
+{
+    fecha();
+    ui->combooperador2->setEnabled(true);
+    enche(ui->combocampo2->currentIndex(), ui->Combo2, m_opcoes2);
+    ui->Combo2->setEnabled(false);
+}
+
+void TfmRelmovaptos::combooperador2Change()
+{
+    fecha();
+    ui->Combo2->setEnabled(true);
+}
+
+namespace {
+void preenche(QComboBox *c, const QStringList &itens)
+{
+    c->clear();
+    c->addItems(itens);
+    c->setCurrentIndex(-1);
+}
+QStringList titulos()
+{
+    QStringList t;
+    for (const TfmRelmovaptos::Campo &c : TfmRelmovaptos::campos())
+        t << QString::fromUtf8(c.titulo);
+    return t;
+}
+QStringList nomesOperadores()
+{
+    QStringList t;
+    for (const auto &o : TfmRelmovaptos::operadores())
+        t << o.first;
+    return t;
+}
+} // namespace
+
+void TfmRelmovaptos::LimparClick()
+{
+    fecha();
+    preenche(ui->combocampo, titulos());
+    preenche(ui->combooperador, nomesOperadores());
+    ui->combo1->clear();
+    m_opcoes1.clear();
+    ui->combooperador->setEnabled(false);
+    ui->combo1->setEnabled(false);
+    ui->combocampo->setEnabled(true);
+    Limpar2Click();
+}
+
+void TfmRelmovaptos::Limpar2Click()
+{
+    fecha();
+    preenche(ui->combocampo2, titulos());
+    preenche(ui->combooperador2, nomesOperadores());
+    ui->Combo2->clear();
+    m_opcoes2.clear();
+    preenche(ui->ComboBox3, {QStringLiteral("e"), QStringLiteral("ou")});
+    ui->ComboBox3->setEnabled(true);
+    ui->combocampo2->setEnabled(false);
+    ui->combooperador2->setEnabled(false);
+    ui->Combo2->setEnabled(false);
+}
+
+std::optional<TfmRelmovaptos::Condicao> TfmRelmovaptos::condicao(const QComboBox *campo, const QComboBox *oper,
+                                                                 const QComboBox *valor,
+                                                                 const QList<Opcao> &opcoes) const
+{
+    if (campo->currentIndex() < 0 || oper->currentIndex() < 0 || valor->currentIndex() < 0
+        || valor->currentIndex() >= opcoes.size())
+        return std::nullopt;
+    return Condicao{campo->currentIndex(), oper->currentIndex(), opcoes.at(valor->currentIndex()).valor};
+}
+
+void TfmRelmovaptos::VisualizarClick()
+{
+    modo = 1;
+    ExecutaFiltro();
+}
+
+void TfmRelmovaptos::RelatorioClick()
+{
+    modo = 2;
+    ExecutaFiltro();
+}
+
+void TfmRelmovaptos::totais(bool limpa)
+{
+    int horas = 0;
+    Dinheiro consumo, desconto, fiado, dinheiro, cheque, total;
+    if (!limpa && qyTemp) {
+        for (bool ok = qyTemp->first(); ok; ok = qyTemp->next()) {
+            const QSqlRecord r = qyTemp->record();
+            horas += r.value("qtd_horas").toInt();
+            consumo += Gerencial::dinheiro(r.value("v_consumo"));
+            desconto += Gerencial::dinheiro(r.value("v_desconto"));
+            fiado += Gerencial::dinheiro(r.value("fiado"));
+            dinheiro += Gerencial::dinheiro(r.value("dinheiro"));
+            cheque += Gerencial::dinheiro(r.value("cheque"));
+            total += Gerencial::dinheiro(r.value("total_conta"));
+        }
+    }
+    auto escreve = [limpa](QLabel *l, const QString &t) { l->setText(limpa ? QString() : t); };
+    escreve(ui->lbTotalHoras, QString::number(horas));
+    escreve(ui->lbTotalConsumo, Formats::reais(consumo));
+    escreve(ui->lbTotalDesconto, Formats::reais(desconto));
+    escreve(ui->lbTotalFiado, Formats::reais(fiado));
+    escreve(ui->lbTotalDinheiro, Formats::reais(dinheiro));
+    escreve(ui->lbTotalCheque, Formats::reais(cheque));
+    escreve(ui->lbTotalGeral, Formats::reais(total));
+}
+
+void TfmRelmovaptos::ExecutaFiltro()
+{
+    Gerencial::protege(m_db, [this] {
+        fecha();
+        const std::optional<Condicao> c1 = condicao(ui->combocampo, ui->combooperador, ui->combo1, m_opcoes1);
+        if (!c1) {
+            modo = 0;
+            return;
+        }
+        const QString conector = ui->ComboBox3->currentText();
+        std::optional<Condicao> c2;
+        if (ui->ComboBox3->currentIndex() >= 0)
+            c2 = condicao(ui->combocampo2, ui->combooperador2, ui->Combo2, m_opcoes2);
+        qyTemp = std::make_unique<QSqlQuery>(filtra(m_db, *c1, conector != QLatin1String("e"), c2));
+        if (modo == 1) {
+            totais(false);
+            m_model->setQuery(std::move(*qyTemp));
+            qyTemp.reset();
+            const QStringList cabecalhos{"Número",        "Hóspede",     "Entrada",           "Saída",
+                                         "Classificação", "Horas",       "Hospedagem R$",     "Consumo R$",
+                                         "Perc desconto (%)", "Desconto R$", "Val fiado R$", "dinheiro R$ ",
+                                         "Cheque R$",     "Cartão",      "Fiado R$",          "Troco R$",
+                                         "Operador",      "tipouh"};
+            for (int i = 0; i < cabecalhos.size(); ++i)
+                m_model->setHeaderData(i, Qt::Horizontal, cabecalhos[i]);
+            ui->DBGrid1->setModel(m_model);
+            for (int i = cabecalhos.size(); i < m_model->columnCount(); ++i)
+                ui->DBGrid1->hideColumn(i);
+        } else if (modo == 2) {
+            totais(true);
+            TfmRelmovaptosq form(qyTemp.get(), Reports::HeaderData::fromDatabase(m_db));
+            Reports::run(form.QuickRep1, this);
+        }
+        modo = 0;
+    });
+    modo = 0;
+}
