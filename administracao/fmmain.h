@@ -68,6 +68,9 @@ public slots:
     void Sobre1Click();
     void Sair1Click();
     // Management reports (fmmain_relatorios.cpp).
+    void Movimentaesnasportas2Click();
+    void Movimentaesdoslocaisdeacesso1Click();
+    void Consistnciademovimentaes1Click();
     void ocorrencias1Click();
     void FiltrodeMovimentaes1Click();
     void Dirio1Click();

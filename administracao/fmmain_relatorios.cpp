@@ -56,4 +56,19 @@ void TfmMain::FiltrodeMovimentaes1Click()
     guarda([this] { Lancadores::FiltrodeMovimentaes1Click(dmDados->ConexaoBD(), this); });
 }
 
+void TfmMain::Movimentaesnasportas2Click()
+{
+    guarda([this] { Lancadores::Movimentaesnasportas2Click(dmDados->ConexaoBD(), this); });
+}
+
+void TfmMain::Movimentaesdoslocaisdeacesso1Click()
+{
+    guarda([this] { Lancadores::Movimentaesdoslocaisdeacesso1Click(dmDados->ConexaoBD(), this); });
+}
+
+void TfmMain::Consistnciademovimentaes1Click()
+{
+    guarda([this] { Lancadores::Consistnciademovimentaes1Click(dmDados->ConexaoBD(), this); });
+}
+
 } // namespace administracao

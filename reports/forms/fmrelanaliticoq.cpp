@@ -41,8 +41,7 @@ TfmRelAnaliticoQ::TfmRelAnaliticoQ(const QSqlDatabase &db, const HeaderData &hea
     , SubDetailBand1(QuickRep1.addSubDetail(QStringLiteral("SubDetailBand1"), rowHeight, DetailBand1, qySubDetail))
     , SummaryBand1(QuickRep1.addBand(BandType::Summary, QStringLiteral("SummaryBand1"), 6))
 {
-    cabecalho.label(QStringLiteral("lbPeriodo"), QStringLiteral("Período:"),
-                    QRectF(QuickRep1.usableWidth() - 125, 0, 15, 4.5), arial(8, true));
+    Gerencial::rotuloPeriodo(*this, {});
     qyRelatorio.setBinds([this] {
         QVariantMap b{{"ini1", m_inicio}, {"fim1", m_fim}, {"ini2", m_inicio}, {"fim2", m_fim}};
         if (!m_numero.isEmpty())

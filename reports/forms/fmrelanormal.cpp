@@ -5,7 +5,6 @@
 #include "dados.h"
 #include "database.h"
 #include "dialogs.h"
-#include "fmperiodo.h"
 #include "fmrelanormalq.h"
 #include "gerencial.h"
 #include "titleband.h"
@@ -81,12 +80,10 @@ void TfmRelAnormal::ActOKExecute()
 {
     Gerencial::protege(m_db, [this] {
         const QString textoInicio = ui->edInicio->displayText(), textoFim = ui->edFim->displayText();
-        const QDateTime inicio = TfmPeriodo::readDateTime(textoInicio);
-        const QDateTime fim = TfmPeriodo::readDateTime(textoFim);
-        if (!inicio.isValid() || !fim.isValid()) {
-            Dialogs::error(QStringLiteral("'%1:00' não é uma data e hora válida").arg(inicio.isValid() ? textoFim : textoInicio));
+        const std::optional<std::pair<QDateTime, QDateTime>> p = Gerencial::lePeriodo(textoInicio, textoFim);
+        if (!p)
             return;
-        }
+        const auto &[inicio, fim] = *p;
         const Filtro f = filtro(escolhido(ui->combExcecoes), ui->combExcecoes->currentText(),
                                 escolhido(ui->combRegOp), ui->combRegOp->currentText());
         QVariantMap binds = f.binds;

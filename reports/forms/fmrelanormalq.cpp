@@ -1,4 +1,5 @@
 #include "fmrelanormalq.h"
+#include "gerencial.h"
 
 using namespace Reports;
 
@@ -24,8 +25,7 @@ TfmRelAnormalq::TfmRelAnormalq(QSqlQuery *qySQL, const QString &periodo, const Q
     , qyRelatorio(qySQL)
     , DetailBand1(addDetail(QStringLiteral("DetailBand1"), qyRelatorio, px(12)))
 {
-    cabecalho.label(QStringLiteral("lbPeriodo"), QStringLiteral("Período:"),
-                    QRectF(QuickRep1.usableWidth() - 125, 0, 15, 4.5), arial(8, true));
+    Gerencial::rotuloPeriodo(*this, {});
     qrPeriodo.text = periodo;
     caption(QStringLiteral("lbDataHora"), QStringLiteral("DATA / HORA"), 0, 32);
     Element &lbOperador = caption(QStringLiteral("lbOperador"), QStringLiteral("OPERADOR"), 34, 30);

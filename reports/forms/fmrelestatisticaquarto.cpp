@@ -18,8 +18,7 @@ TFmRelEstatisticaQuarto::TFmRelEstatisticaQuarto(const QSqlDatabase &db, const H
     , DetailBand1(addDetail(QStringLiteral("DetailBand1"), qyConsulta))
     , SummaryBand1(QuickRep1.addBand(BandType::Summary, QStringLiteral("SummaryBand1"), 6))
 {
-    cabecalho.label(QStringLiteral("lbPeriodo"), QStringLiteral("Período:"),
-                    QRectF(QuickRep1.usableWidth() - 125, 0, 15, 4.5), arial(8, true));
+    Gerencial::rotuloPeriodo(*this, {});
     qyConsulta.setBinds([this] {
         return QVariantMap{{"ini1", PdataIni}, {"fim1", PdataFim}, {"ini2", PdataIni}, {"fim2", PdataFim}};
     });

@@ -13,8 +13,7 @@ TfmRelOcupacoesQ::TfmRelOcupacoesQ(const QSqlDatabase &db, const HeaderData &hea
     , DetailBand1(addDetail(QStringLiteral("DetailBand1"), qyRelatorio))
     , SummaryBand1(QuickRep1.addBand(BandType::Summary, QStringLiteral("SummaryBand1"), 6))
 {
-    cabecalho.label(QStringLiteral("lbPeriodo"), QStringLiteral("Período:"),
-                    QRectF(QuickRep1.usableWidth() - 125, 0, 15, 4.5), arial(8, true));
+    Gerencial::rotuloPeriodo(*this, {});
     qyRelatorio.setBinds([this] { return QVariantMap{{"inicio", m_inicio}, {"fim", m_fim}}; });
     const QList<std::tuple<const char *, const char *, const char *, double, double>> colunas{
         {"UH", "qrNumero", "numero", 0, 20},

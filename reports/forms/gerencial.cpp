@@ -1,6 +1,7 @@
 #include "gerencial.h"
 #include "database.h"
 #include "dialogs.h"
+#include "fmperiodo.h"
 
 #include <QSqlError>
 
@@ -17,6 +18,23 @@ void protege(const QSqlDatabase &db, const std::function<void()> &acao)
         Db::rollbackQuietly(db);
         Dialogs::error(QString::fromLocal8Bit(e.what()));
     }
+}
+
+void rotuloPeriodo(Reports::ReportForm &f, const QString &texto)
+{
+    f.cabecalho.label(QStringLiteral("lbPeriodo"), QStringLiteral("Período:"),
+                      QRectF(f.QuickRep1.usableWidth() - 125, 0, 15, 4.5), Reports::arial(8, true));
+    f.qrPeriodo.text = texto;
+}
+
+std::optional<std::pair<QDateTime, QDateTime>> lePeriodo(const QString &inicio, const QString &fim)
+{
+    const QDateTime i = TfmPeriodo::readDateTime(inicio), f = TfmPeriodo::readDateTime(fim);
+    if (!i.isValid() || !f.isValid()) {
+        Dialogs::error(QStringLiteral("'%1:00' não é uma data e hora válida").arg(i.isValid() ? fim : inicio));
+        return std::nullopt;
+    }
+    return std::make_pair(i, f);
 }
 
 QString somaDinheiro(const QString &column, const QString &alias)

@@ -1,6 +1,7 @@
 #pragma once
 #include "formats.h"
 #include "report.h"
+#include "reportform.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -21,6 +22,13 @@ QString somaDinheiro(const QString &column, const QString &alias);
 // parametr.horaencerradia as an hour; nullopt (after the conversion error box)
 // when it is not a whole number.
 std::optional<int> horaEncerraDia(const QSqlDatabase &db);
+
+// "Período:" before the period text at the top right of the header.
+void rotuloPeriodo(Reports::ReportForm &form, const QString &texto);
+
+// The two period texts of a dialog ("dd/mm/yyyy hh:nn") as date and time;
+// nullopt (after the conversion error box) when one does not read.
+std::optional<std::pair<QDateTime, QDateTime>> lePeriodo(const QString &inicio, const QString &fim);
 
 // A money value as the forms read it: rounded to centavos; NULL is zero.
 inline Dinheiro dinheiro(const QVariant &v) { return Dinheiro::fromReais(v.toDouble()); }

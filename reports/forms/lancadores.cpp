@@ -6,7 +6,10 @@
 #include "fmperiodo.h"
 #include "fmrelanaliticoq.h"
 #include "fmrelanormal.h"
+#include "fmrelhistmovportas.h"
 #include "fmrelmovaptos.h"
+#include "fmrelmovlocais.h"
+#include "fmrelmovport.h"
 #include "fmrelestatisticaquarto.h"
 #include "fmrelocupacoesq.h"
 
@@ -125,6 +128,26 @@ void FiltrodeMovimentaes1Click(const QSqlDatabase &db, QWidget *parent)
 {
     TfmRelmovaptos window(db, parent);
     window.exec();
+}
+
+void Movimentaesnasportas2Click(const QSqlDatabase &db, QWidget *parent)
+{
+    TfmRelMovPort dialog(db, parent);
+    dialog.exec();
+}
+
+void Movimentaesdoslocaisdeacesso1Click(const QSqlDatabase &db, QWidget *parent)
+{
+    TfmRelMovLocais dialog(db, parent);
+    dialog.exec();
+}
+
+void Consistnciademovimentaes1Click(const QSqlDatabase &db, QWidget *parent)
+{
+    TfmPeriodo dialog(parent);
+    porPeriodo(db, dialog, QStringLiteral("Consistência de movimentação"), [&db](TfmPeriodo &d, const QString &texto) {
+        TfmRelhistmovportas::executa(db, HeaderData::fromDatabase(db), d.periodStart(), d.periodEnd(), texto, &d);
+    });
 }
 
 } // namespace Lancadores

@@ -17,5 +17,8 @@ void Ocupaesnosquartos1Click(const QSqlDatabase &db, QWidget *parent);
 void Visitasporquarto1Click(const QSqlDatabase &db, QWidget *parent);
 void ocorrencias1Click(const QSqlDatabase &db, QWidget *parent);
 void FiltrodeMovimentaes1Click(const QSqlDatabase &db, QWidget *parent);
+void Movimentaesnasportas2Click(const QSqlDatabase &db, QWidget *parent);
+void Movimentaesdoslocaisdeacesso1Click(const QSqlDatabase &db, QWidget *parent);
+void Consistnciademovimentaes1Click(const QSqlDatabase &db, QWidget *parent);
 
 } // namespace Lancadores

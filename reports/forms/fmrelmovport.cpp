@@ -1,0 +1,41 @@
+#include "fmrelmovport.h"
+#include "ui_fmrelmovport.h"
+
+#include "clock.h"
+#include "fmrelmovportq.h"
+#include "gerencial.h"
+#include "titleband.h"
+
+#include <QGuiApplication>
+#include <QStyle>
+
+TfmRelMovPort::TfmRelMovPort(const QSqlDatabase &db, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TfmRelMovPort), m_db(db)
+{
+    ui->setupUi(this);
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    TitleBand::apply(ui->Panel1, ui->Label2);
+    ui->buOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+    ui->buCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    const QDateTime agora = Clock::get().now();
+    ui->edinicio->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:mm"), agora.addDays(-30)));
+    ui->edfim->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:mm"), agora));
+    connect(ui->buOK, &QPushButton::clicked, this, &TfmRelMovPort::ActOKExecute);
+    connect(ui->buCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfmRelMovPort::~TfmRelMovPort() { delete ui; }
+
+void TfmRelMovPort::ActOKExecute()
+{
+    Gerencial::protege(m_db, [this] {
+        const std::optional<std::pair<QDateTime, QDateTime>> p =
+            Gerencial::lePeriodo(ui->edinicio->displayText(), ui->edfim->displayText());
+        if (!p)
+            return;
+        TfmRelMovPortq form(m_db, Reports::HeaderData::fromDatabase(m_db));
+        form.periodo(p->first, p->second, ui->edinicio->displayText() + QStringLiteral(" a ") + ui->edfim->displayText(),
+                     ui->CheckBox1->isChecked());
+        Reports::run(form.QuickRep1, this);
+    });
+}
