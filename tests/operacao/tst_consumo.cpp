@@ -150,7 +150,8 @@ private slots:
         login();
         auto w = window();
         dmDados->DataHoraAtual = QDateTime(QDate(2026, 5, 1), QTime(22, 5, 0));
-        w->ui->rbSoConsumo->setChecked(soConsumo);
+        if (soConsumo)
+            w->ui->rbSoConsumo->click();
         ScriptedDialogs d;
         if (prato) {
             escolhe<TfmListPratos>(*w, "FILE A PARMEGIANA", &TfmMain::Button4Click);
@@ -172,8 +173,34 @@ private slots:
                                  "ANA", "N"};
         QCOMPARE(l[0], esperada);
         QVERIFY(fila().isEmpty());
+        // The line shows in its own list only: the room's, or the counter sale's.
+        QCOMPARE(w->qyConsumo().count(), 1);
+        w->ui->rbAptos->click();
         QCOMPARE(w->qyConsumo().count(), soConsumo ? 0 : 1);
         QVERIFY(w->ui->edDescricao->text().isEmpty() && w->ui->edQtd->text().isEmpty() && w->ui->Edit2->text().isEmpty());
+    }
+
+    void postingClearsAComputedBill()
+    {
+        login();
+        auto w = window();
+        w->ui->rbSoConsumo->click();
+        auto lanca = [&] {
+            w->ui->edDescricao->setText("AGUA");
+            w->CodigoProduto = 1;
+            w->PrecoProduto = Dinheiro::centavos(300);
+            w->ui->edQtd->setText("1");
+            w->Button3Click();
+        };
+        ScriptedDialogs d;
+        lanca();
+        w->buFecharcontaClick();
+        QVERIFY(w->ui->buImprec->isEnabled() && w->ui->buSair->isEnabled());
+        QCOMPARE(w->ui->edTotal->text(), QString("3,00"));
+        lanca();
+        QVERIFY_DIALOGS(d);
+        QVERIFY(!w->ui->buImprec->isEnabled() && !w->ui->buSair->isEnabled());
+        QCOMPARE(w->ui->edTotal->text(), QString("0,00"));
     }
 
     void voucherIsFourteenRowsOnlyForKitchenItemsWithTheSwitchOn_data()
@@ -200,7 +227,8 @@ private slots:
         login();
         auto w = window();
         dmDados->DataHoraAtual = QDateTime(QDate(2026, 5, 1), QTime(22, 5, 9));
-        w->ui->rbSoConsumo->setChecked(soConsumo);
+        if (soConsumo)
+            w->ui->rbSoConsumo->click();
         escolhe<TfmListaPrecos>(*w, "PORÇÃO DE FRITAS", &TfmMain::Button2Click);
         w->ui->edQtd->setText("3");
         ScriptedDialogs d;
@@ -313,11 +341,8 @@ private slots:
         config("IMPRIMEEM", "C:\\nota.txt");
         login();
         auto w = window();
-        w->ui->rbSoConsumo->setChecked(soConsumo);
-        if (soConsumo) {
-            w->qyConsumo().setSql("select * from consumo where numero = 0 order by contador");
-            w->AtualizaConsumo();
-        }
+        if (soConsumo)
+            w->ui->rbSoConsumo->click();
         QCOMPARE(w->qyConsumo().value("descricao").toString(), QString("CERVEJA"));
         ScriptedDialogs d;
         // Cancelled, then empty: nothing happens.
