@@ -175,6 +175,7 @@ private slots:
         QVERIFY(fila().isEmpty());
         // The line shows in its own list only: the room's, or the counter sale's.
         QCOMPARE(w->qyConsumo().count(), 1);
+        QCOMPARE(w->qyConsumo().text(0, 2), QString(prato ? "24691,34" : "15,00"));
         w->ui->rbAptos->click();
         QCOMPARE(w->qyConsumo().count(), soConsumo ? 0 : 1);
         QVERIFY(w->ui->edDescricao->text().isEmpty() && w->ui->edQtd->text().isEmpty() && w->ui->Edit2->text().isEmpty());
