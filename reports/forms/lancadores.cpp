@@ -7,6 +7,7 @@
 #include "fmrelanaliticoq.h"
 #include "fmrelanormal.h"
 #include "fmrelhistmovportas.h"
+#include "frelselecionacaixa.h"
 #include "fmrelmovaptos.h"
 #include "fmrelmovlocais.h"
 #include "fmrelmovport.h"
@@ -148,6 +149,12 @@ void Consistnciademovimentaes1Click(const QSqlDatabase &db, QWidget *parent)
     porPeriodo(db, dialog, QStringLiteral("Consistência de movimentação"), [&db](TfmPeriodo &d, const QString &texto) {
         TfmRelhistmovportas::executa(db, HeaderData::fromDatabase(db), d.periodStart(), d.periodEnd(), texto, &d);
     });
+}
+
+void Caixa1Click(const QSqlDatabase &db, QWidget *parent)
+{
+    TfRelSelecionaCaixa lista(db, parent);
+    lista.exec();
 }
 
 } // namespace Lancadores

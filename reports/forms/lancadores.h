@@ -20,5 +20,6 @@ void FiltrodeMovimentaes1Click(const QSqlDatabase &db, QWidget *parent);
 void Movimentaesnasportas2Click(const QSqlDatabase &db, QWidget *parent);
 void Movimentaesdoslocaisdeacesso1Click(const QSqlDatabase &db, QWidget *parent);
 void Consistnciademovimentaes1Click(const QSqlDatabase &db, QWidget *parent);
+void Caixa1Click(const QSqlDatabase &db, QWidget *parent);
 
 } // namespace Lancadores

@@ -1,0 +1,22 @@
+#pragma once
+#include <QDate>
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+
+namespace Ui { class TfRelCaixa; }
+class QStandardItemModel;
+
+// One closed cash book: its movements in order, with the amounts in and out and
+// the balance after each.
+class TfRelCaixa : public QDialog {
+    Q_OBJECT
+public:
+    TfRelCaixa(const QSqlDatabase &db, int idhstcaixa, const QDate &fechamento, QWidget *parent = nullptr);
+    ~TfRelCaixa() override;
+
+    Ui::TfRelCaixa *ui;
+    // The cash book's rows, as the report prints them.
+    QSqlQuery qyCaixa;
+    QStandardItemModel *grade;
+};
