@@ -7,6 +7,7 @@
 #include "dialogs.h"
 #include "fmconfig.h"
 #include "fmhospedes.h"
+#include "fmparametros.h"
 #include "fmrelferiadoq.h"
 #include "fmrtr.h"
 #include "fmsobre.h"
@@ -251,6 +252,12 @@ void TfmMain::Configuraesgerais1Click()
 {
     Tfmconfig fmconfig(*dmDados->ArquivoIni, this);
     fmconfig.exec();
+}
+
+void TfmMain::Parmetros1Click()
+{
+    TfmParametros fmParametros(this);
+    fmParametros.exec();
 }
 
 void TfmMain::Operao1Click()

@@ -64,6 +64,7 @@ public slots:
     void Feriados2Click();
     void ComunicaocomRTR1Click();
     void Configuraesgerais1Click();
+    void Parmetros1Click();
     void Operao1Click();
     void Sobre1Click();
     void Sair1Click();

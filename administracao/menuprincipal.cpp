@@ -27,7 +27,7 @@ const QList<ItemMenu> &itens()
         {"Despesas1", "N4", nullptr, nullptr, nullptr},
         {"Despesas1", "Lanamentos1", "&Lançamentos", nullptr, nullptr},
         {"Cadastro1", "Feriados1", "Fer&iados", "cadferiados", nullptr},
-        {"Cadastro1", "Parmetros1", "Parâme&tros", "cadparametros", nullptr},
+        {"Cadastro1", "Parmetros1", "Parâme&tros", "cadparametros", &M::Parmetros1Click},
         {"Cadastro1", "Configuraesgerais1", "Configurações gerais", "cadconfig", &M::Configuraesgerais1Click},
         {"Cadastro1", "N5", nullptr, nullptr, nullptr},
         {"Cadastro1", "Sair2", "&Sair", nullptr, &M::Sair1Click},
