@@ -1,0 +1,92 @@
+#include "fmferiados.h"
+#include "ui_fmferiados.h"
+#include "ui_fpai.h"
+#include "ui_fpergunta.h"
+
+#include "clock.h"
+#include "dados.h"
+#include "database.h"
+#include "datasets.h"
+#include "datasource.h"
+#include "dialogs.h"
+#include "formats.h"
+#include "record.h"
+
+#include <QCalendarWidget>
+
+namespace administracao {
+
+TfAno::TfAno(QWidget *parent) : TfPergunta(QStringLiteral("Informe o ano"), QStringLiteral("Ano a gerar"), parent)
+{
+    ui->Edit1->setInputMask(QStringLiteral("0000;_"));
+    ui->Edit1->setToolTip(QStringLiteral("Informe o ano para gerar os feriados nacionais automaticamente"));
+    ui->Edit1->setText(QString::number(Clock::get().now().date().year()));
+}
+
+int TfAno::ano() const { return Formats::paraInteiro(texto()).value_or(0); }
+
+bool TfAno::aceita()
+{
+    // Year 0 has no calendar dates.
+    if (texto().trimmed().size() == 4 && ano() >= 1)
+        return true;
+    Dialogs::error(QStringLiteral("Informe uma data válida!"));
+    return false;
+}
+
+TfmFeriados::TfmFeriados(QWidget *parent) : T_FPai(parent), form(new Ui::TfmFeriados)
+{
+    form->setupUi(corpo());
+    ui->Label1->setText(QStringLiteral("Feriados"));
+    form->DBDateEdit1->calendarWidget()->setFirstDayOfWeek(Qt::Sunday);
+    tbFeriado = Datasets::create(Datasets::tbFeriado(), this);
+    setDataset(tbFeriado);
+    DtsPadrao->bind(form->DBDateEdit1, "dia");
+    DtsPadrao->bind(form->DBEdit1, "descricao");
+    setPesquisa(Pesquisas::feriados, 0);
+    connect(form->btGerar, &QPushButton::clicked, this, &TfmFeriados::btGerarClick);
+}
+
+TfmFeriados::~TfmFeriados() { delete form; }
+
+void TfmFeriados::GravaFeriado(const QSqlDatabase &db, const QString &descricao, const QDate &dia)
+{
+    Db::exec(db, "INSERT INTO feriados (dia, descricao) VALUES (:d, :n) ON DUPLICATE KEY UPDATE dia = dia",
+             {{"d", dia}, {"n", descricao}});
+}
+
+void TfmFeriados::geraNacionais(const QSqlDatabase &db, int ano)
+{
+    static const struct {
+        int dia, mes;
+        const char *nome;
+    } nacionais[] = {
+        {1, 1, "Dia Mundial da Paz"}, {21, 4, "Tiradentes"}, {1, 5, "Dia do Trabalho"}, {7, 9, "Independência"},
+        {12, 10, "C. N. S. Aparecida"}, {2, 11, "Finados"}, {15, 11, "Proc. República"}, {25, 12, "Natal"},
+    };
+    for (const auto &f : nacionais)
+        GravaFeriado(db, QString::fromUtf8(f.nome), QDate(ano, f.mes, f.dia));
+}
+
+void TfmFeriados::btGerarClick()
+{
+    int ano = 0;
+    {
+        TfAno prompt(this);
+        if (prompt.exec() != QDialog::Accepted)
+            return;
+        ano = prompt.ano();
+    }
+    const QSqlDatabase db = dmDados->ConexaoBD();
+    try {
+        geraNacionais(db, ano);
+        dmDados->Commit();
+    } catch (const DbError &e) {
+        Db::rollbackQuietly(db);
+        Dialogs::error(QStringLiteral("Não foi possível executar a operação. Mensagem do sistema:\n") + e.text());
+        return;
+    }
+    protegido([&] { tbFeriado->open(QDate(ano, 12, 25)); });
+}
+
+} // namespace administracao

@@ -1,0 +1,32 @@
+#include "fpergunta.h"
+#include "ui_fpergunta.h"
+
+#include "titleband.h"
+
+#include <QApplication>
+
+namespace administracao {
+
+TfPergunta::TfPergunta(const QString &titulo, const QString &rotulo, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TfPergunta)
+{
+    ui->setupUi(this);
+    setWindowTitle(QApplication::applicationDisplayName());
+    ui->Label1->setText(titulo);
+    ui->Label2->setText(rotulo);
+    TitleBand::apply(ui->Panel1, ui->Label1);
+    connect(ui->btOK, &QPushButton::clicked, this, &TfPergunta::btOKClick);
+    connect(ui->btCancelar, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+TfPergunta::~TfPergunta() { delete ui; }
+
+QString TfPergunta::texto() const { return ui->Edit1->text(); }
+
+void TfPergunta::btOKClick()
+{
+    if (aceita())
+        accept();
+}
+
+} // namespace administracao
