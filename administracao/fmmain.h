@@ -88,6 +88,11 @@ public slots:
     void Aptos1Click();
     void Locaisdeacesso1Click();
     void Senha1Click();
+    void Fornecedores1Click();
+    void Descritivodeestoque1Click();
+    void Pratos1Click();
+    void Feriados1Click();
+    void Gruposdeplanodecontas1Click();
 
 protected:
     void showEvent(QShowEvent *e) override;

@@ -24,6 +24,11 @@ private slots:
         QTest::newRow("Aptos") << "Aptos1" << "administracao::TfmApartamentos";
         QTest::newRow("Locais de acesso") << "Locaisdeacesso1" << "administracao::TfmLocaisAcesso";
         QTest::newRow("Senha") << "Senha1" << "administracao::TfmSenha";
+        QTest::newRow("Fornecedores") << "Fornecedores1" << "administracao::TfmFornecedor";
+        QTest::newRow("Descritivo de estoque") << "Descritivodeestoque1" << "administracao::TfmEstoque";
+        QTest::newRow("Pratos") << "Pratos1" << "administracao::TfmPratos";
+        QTest::newRow("Feriados") << "Feriados1" << "administracao::TfmFeriados";
+        QTest::newRow("Grupos de plano de contas") << "Gruposdeplanodecontas1" << "administracao::TfmGrupoDespesas";
     }
     void itemOpensItsWindow()
     {

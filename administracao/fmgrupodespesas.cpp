@@ -1,0 +1,160 @@
+#include "fmgrupodespesas.h"
+#include "ui_fmgrupodespesas.h"
+#include "ui_fpai.h"
+#include "ui_fpergunta.h"
+
+#include "dados.h"
+#include "database.h"
+#include "datasets.h"
+#include "datasource.h"
+#include "dialogs.h"
+#include "gridquery.h"
+#include "record.h"
+
+namespace administracao {
+
+namespace {
+int despesas(const char *coluna, const QVariant &id)
+{
+    return Db::scalar(dmDados->ConexaoBD(),
+                      QStringLiteral("SELECT COUNT(*) FROM tbdespesa WHERE %1 = :id").arg(QLatin1String(coluna)),
+                      {{"id", id}}).toInt();
+}
+} // namespace
+
+TfDescricao::TfDescricao(QWidget *parent)
+    : TfPergunta(QStringLiteral("Subgrupos de Despesas"), QStringLiteral("Descrição"), parent)
+{
+    ui->Edit1->clear();
+    ui->Edit1->setMaxLength(50);
+}
+
+bool TfDescricao::aceita()
+{
+    if (!texto().trimmed().isEmpty())
+        return true;
+    Dialogs::warning(QStringLiteral("Informe a descrição!"));
+    return false;
+}
+
+TfmGrupoDespesas::TfmGrupoDespesas(QWidget *parent) : T_FPai(parent), form(new Ui::TfmGrupoDespesas)
+{
+    form->setupUi(corpo());
+    ui->Label1->setText(QStringLiteral("Grupos de Despesas"));
+    tbGrupoDespesa = Datasets::create(Datasets::tbGrupoDespesa(), this);
+    setDataset(tbGrupoDespesa);
+    DtsPadrao->bind(form->DBEdit1, "descricao");
+    setPesquisa(Pesquisas::gruposDespesas, 1);
+
+    qySubgrupos = new GridQuery(QStringLiteral("qySubgrupos"), this);
+    qySubgrupos->setConnection(dmDados->ConexaoBD());
+    qySubgrupos->setSql("SELECT * FROM tbsubgrupodespesa WHERE idgrupodespesa = :idgrupodespesa ORDER BY descricao");
+    qySubgrupos->setColumns({{"Descrição", "descricao"}});
+    qySubgrupos->setKeyField("idsubgrupodespesa");
+    ligaGrade(form->DBGrid1, qySubgrupos);
+    connect(tbGrupoDespesa, &Record::dataChanged, this, &TfmGrupoDespesas::abreSubgrupos);
+    connect(form->Button1, &QPushButton::clicked, this, &TfmGrupoDespesas::Button1Click);
+    connect(form->Button2, &QPushButton::clicked, this, &TfmGrupoDespesas::Button2Click);
+    resize(660, 400);
+}
+
+TfmGrupoDespesas::~TfmGrupoDespesas() { delete form; }
+
+QString TfmGrupoDespesas::recusaGrupo()
+{
+    return QStringLiteral("Não é possível excluir, pois existem despesas lançadas neste grupo!");
+}
+
+QString TfmGrupoDespesas::recusaSubgrupo()
+{
+    return QStringLiteral("Não é possível excluir, pois existem despesas lançadas neste subgrupo!");
+}
+
+QVariant TfmGrupoDespesas::grupoGravado() const
+{
+    if (!tbGrupoDespesa->isBrowsing() || tbGrupoDespesa->isEmpty())
+        return {};
+    return tbGrupoDespesa->value("idgrupodespesa");
+}
+
+void TfmGrupoDespesas::abreSubgrupos()
+{
+    const QVariant grupo = grupoGravado();
+    qySubgrupos->setParam("idgrupodespesa", grupo.isValid() ? grupo : QVariant(0));
+    protegido([&] { qySubgrupos->open(); });
+}
+
+void TfmGrupoDespesas::ActIncluirExecute()
+{
+    T_FPai::ActIncluirExecute();
+    if (tbGrupoDespesa->state() == Record::Insert)
+        form->DBEdit1->setFocus();
+}
+
+void TfmGrupoDespesas::Button1Click()
+{
+    const QVariant grupo = grupoGravado();
+    if (!grupo.isValid()) {
+        Dialogs::warning(QStringLiteral("Salve o registro antes de cadastrar os subgrupos!"));
+        return;
+    }
+    QString descricao;
+    {
+        TfDescricao prompt(this);
+        if (prompt.exec() != QDialog::Accepted)
+            return;
+        descricao = prompt.texto();
+    }
+    const QSqlDatabase db = dmDados->ConexaoBD();
+    try {
+        Db::exec(db, "INSERT INTO tbsubgrupodespesa (idgrupodespesa, descricao) VALUES (:g, :d)",
+                 {{"g", grupo}, {"d", cortaTexto(descricao, 50)}});
+        dmDados->Commit();
+    } catch (const DbError &e) {
+        Db::rollbackQuietly(db);
+        Dialogs::error(QStringLiteral("Falha ao cadastrar! \nMensagem: ") + e.text());
+    }
+    protegido([&] { qySubgrupos->refresh(); });
+}
+
+void TfmGrupoDespesas::Button2Click()
+{
+    if (qySubgrupos->isEmpty())
+        return;
+    const QVariant id = qySubgrupos->value("idsubgrupodespesa");
+    int usos = 0;
+    if (!protegido([&] { usos = despesas("idsubgrupodespesa", id); }))
+        return;
+    if (usos > 0) {
+        Dialogs::warning(recusaSubgrupo());
+        return;
+    }
+    if (!Dialogs::yesNo(QStringLiteral("Deseja excluir esse item?")))
+        return;
+    protegido([&] {
+        // An expense may have taken it while the question was open.
+        if (despesas("idsubgrupodespesa", id) > 0)
+            throw RecordError(recusaSubgrupo());
+        Db::exec(dmDados->ConexaoBD(), "DELETE FROM tbsubgrupodespesa WHERE idsubgrupodespesa = :id", {{"id", id}});
+        dmDados->Commit();
+    });
+    protegido([&] { qySubgrupos->refresh(); });
+}
+
+bool TfmGrupoDespesas::podeExcluir()
+{
+    int usos = 0;
+    if (!protegido([&] { usos = despesas("idgrupodespesa", tbGrupoDespesa->value("idgrupodespesa")); }))
+        return false;
+    if (usos > 0)
+        Dialogs::warning(recusaGrupo());
+    return usos == 0;
+}
+
+void TfmGrupoDespesas::excluiComplementos()
+{
+    if (despesas("idgrupodespesa", tbGrupoDespesa->value("idgrupodespesa")) > 0)
+        throw RecordError(recusaGrupo());
+}
+
+} // namespace administracao

@@ -1,0 +1,49 @@
+#pragma once
+#include "fpai.h"
+#include "fpergunta.h"
+
+#include <QSqlDatabase>
+
+class GridQuery;
+class Record;
+
+namespace administracao {
+
+namespace Ui { class TfmPratos; }
+
+// The quantity prompt of a dish item: a whole number.
+class TfmQtde : public TfPergunta {
+    Q_OBJECT
+public:
+    explicit TfmQtde(QWidget *parent = nullptr);
+    int quantidade() const;
+
+protected:
+    bool aceita() override;
+};
+
+// The dishes and the products each one uses, whose stock a sale of the dish lowers.
+class TfmPratos : public T_FPai {
+    Q_OBJECT
+public:
+    explicit TfmPratos(QWidget *parent = nullptr);
+    ~TfmPratos() override;
+
+    Ui::TfmPratos *form;
+    Record *tbPrato;
+    GridQuery *tbItensPratos;
+
+    // A dish holds a product once: its row takes the new quantity, else one is added. Does not commit.
+    static void gravaItem(const QSqlDatabase &db, const QVariant &prato, const QVariant &produto, int quantidade);
+
+public slots:
+    void ActIncluirExecute() override;
+    void Button1Click();
+    void Button2Click();
+
+private:
+    void abreItens();
+    QVariant pratoGravado() const;
+};
+
+} // namespace administracao
