@@ -234,6 +234,29 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // Two rows share a code: the change reaches the one shown, after its event.
+    void changeReachesTheRowShown()
+    {
+        ScriptedDialogs dialogs;
+        c->outra("UPDATE parametr SET tabprecos = '04'");
+        classe("00001", "SUITE");
+        classe("00001", "COPIA");
+        TfmClassificacao w;
+        w.show();
+        w.tbClassificacao->open("00001");
+        w.tbClassificacao->setCurrentIndex(1);
+        QCOMPARE(w.tbClassificacao->value("descricao").toString(), QStringLiteral("SUITE"));
+        w.ui->ActAlterar->trigger();
+        w.form->DBEdit1->setText("SUITE MASTER");
+        w.form->DBEdit5->setText("7,5");
+        QVERIFY(w.ActGravarExecute());
+        QCOMPARE(c->linhas("SELECT descricao, valhextra1 FROM classif ORDER BY descricao"),
+                 (QStringList{"COPIA|", "SUITE MASTER|7.5"}));
+        QCOMPARE(w.form->DBEdit5->text(), QStringLiteral("7,50"));
+        QCOMPARE(c->linhas("SELECT descricao FROM anormal"), QStringList{"Alteração dos dados da tabela tbClassificacao"});
+        QVERIFY_DIALOGS(dialogs);
+    }
+
     void removePrice_data()
     {
         QTest::addColumn<int>("answer");
