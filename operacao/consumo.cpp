@@ -140,12 +140,6 @@ bool Consumo::transfere(const LinhaConsumo &linha, int destino)
     return u.numRowsAffected() > 0;
 }
 
-int Consumo::conta(int numero)
-{
-    return Db::scalar(m_db, QStringLiteral("select count(*) from consumo where numero = :codigo"), {{"codigo", numero}})
-        .toInt();
-}
-
 namespace ListaConsumo {
 
 QString padrao(const QString &texto) { return Db::likeLiteral(texto) + QLatin1Char('%'); }

@@ -93,9 +93,6 @@ public:
     // or when the line or the room changed meanwhile.
     bool transfere(const LinhaConsumo &linha, int destino);
 
-    // The lines of a room (or the counter sale, 0).
-    int conta(int numero);
-
 private:
     QSqlDatabase m_db;
 };

@@ -432,6 +432,12 @@ private slots:
         l.numero = b;
         QVERIFY(!c.transfere(l, a));
         QVERIFY(!c.transfere(l, 0));
+        // A delete seen from the room the line has left deletes nothing.
+        Consumo::Exclusao e;
+        e.linha = l;
+        e.linha.numero = a;
+        QVERIFY(!c.exclui(e));
+        QCOMPARE(Db::scalar(db(), "select count(*) from consumo").toInt(), 1);
         Db::rollback(db());
         QVERIFY_DIALOGS(d);
     }
