@@ -394,17 +394,20 @@ void Bill::totaliza()
     painel.edTotal = Formats::numero(ValorTotal);
 }
 
-void Bill::edPercDescExit()
+void Bill::edPercDescExit(const QString &perc, const QString &valor)
 {
     inteiro([&] {
+        painel.edPercDesc = perc;
+        painel.edValDesc = valor;
         descontoHospedagem();
         totaliza();
     });
 }
 
-void Bill::Edit1Exit()
+void Bill::Edit1Exit(const QString &texto)
 {
     inteiro([&] {
+        painel.Edit1 = texto;
         if (painel.Edit1.trimmed().isEmpty())
             painel.Edit1 = QStringLiteral("0");
         PercDescConsumo = numero(painel.Edit1);
@@ -451,7 +454,7 @@ void Bill::pagamentoDblClick(Pagamento p)
     }
 }
 
-void Bill::pagamentoExit(Pagamento p)
+void Bill::pagamentoExit(Pagamento p, const QString &digitado)
 {
     inteiro([&] {
         QString *texto = nullptr;
@@ -462,6 +465,7 @@ void Bill::pagamentoExit(Pagamento p)
         case Pagamento::Cartao: texto = &painel.edCartao; valor = &ValorCartao; break;
         case Pagamento::Fiado: texto = &painel.edFiadorec; valor = &ValorFiadoRec; break;
         }
+        *texto = digitado;
         *valor = ExtraiValor(*texto);
         *texto = Formats::numero(*valor);
         ValorTroco = adiantamento() + ValorDinheiro + ValorCheque + ValorCartao + ValorFiadoRec - ValorTotal;

@@ -55,16 +55,17 @@ public:
     // The panel reset.
     void LimpaConta();
 
-    // Handlers of the discount and payment controls; each runs on the texts of
-    // `painel`. A text that is not a number throws, and the bill stays as it was.
-    void edPercDescExit();
-    void edValDescExit() { edPercDescExit(); }
-    void Edit1Exit();
+    // Handlers of the discount and payment controls, with what the operator
+    // typed. A text that is not a number, or a refused discount, throws, and the
+    // bill and its panel stay as they were.
+    void edPercDescExit(const QString &perc, const QString &valor);
+    void edValDescExit(const QString &perc, const QString &valor) { edPercDescExit(perc, valor); }
+    void Edit1Exit(const QString &texto);
     enum class Pagamento { Dinheiro, Cheque, Cartao, Fiado };
     // Double click: the amount due goes into one edit, the others are emptied.
     void pagamentoDblClick(Pagamento p);
     // Enter or exit: the edit's amount is read and the change worked out.
-    void pagamentoExit(Pagamento p);
+    void pagamentoExit(Pagamento p, const QString &texto);
     // Adds the guest's open balance to the bill, or takes it off again.
     void edFiadoDblClick();
     // Courtesy by VIP points for the room `codigo`: no lodging, no lodging discount.

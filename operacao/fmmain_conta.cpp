@@ -145,8 +145,7 @@ void TfmMain::btCortesiaClick()
 void TfmMain::edPercDescExit()
 {
     protege(m_emConta, [this] {
-        leConta();
-        m_conta->edPercDescExit();
+        m_conta->edPercDescExit(ui->edPercDesc->text(), ui->edValDesc->text());
     });
     mostraConta();
 }
@@ -154,8 +153,7 @@ void TfmMain::edPercDescExit()
 void TfmMain::Edit1Exit()
 {
     protege(m_emConta, [this] {
-        leConta();
-        m_conta->Edit1Exit();
+        m_conta->Edit1Exit(ui->Edit1->text());
     });
     mostraConta();
 }
@@ -172,8 +170,11 @@ void TfmMain::pagamentoDblClick(Bill::Pagamento p)
 void TfmMain::pagamentoExit(Bill::Pagamento p)
 {
     protege(m_emConta, [&] {
-        leConta();
-        m_conta->pagamentoExit(p);
+        QLineEdit *edit = p == Bill::Pagamento::Dinheiro ? ui->edDinheiro
+                          : p == Bill::Pagamento::Cheque ? ui->edCheque
+                          : p == Bill::Pagamento::Cartao ? ui->edCartao
+                                                         : ui->edFiadorec;
+        m_conta->pagamentoExit(p, edit->text());
     });
     mostraConta();
 }

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <atomic>
 #include <QtTest>
 #include <functional>
 
@@ -182,6 +183,8 @@ private slots:
         Db::exec(db(), "insert into aptos (numero, classificacao, situacao) values ('02', '00001', '0')");
         Db::commit(db());
         const int livre = Db::scalar(db(), "select codigo from aptos where numero = '02'").toInt();
+        Db::exec(db(), "insert into tconsumo (numero, codigo, descricao) values (5, '1', 'na tela')");
+        Db::commit(db());
         DialogsWithTimers d;
         d.when = pergunta;
         d.meanwhile = [&] {
@@ -203,6 +206,7 @@ private slots:
         QCOMPARE(second("select datahora_s from aptos where codigo = :c", {{"c", c}}).toDateTime(), porta);
         QCOMPARE(second("select situacao from aptos where codigo = :c", {{"c", livre}}).toString(), QString("1"));
         QCOMPARE(second("select situacao from tmovaptos").toInt(), 0);
+        QCOMPARE(second("select count(*) from tconsumo").toInt(), 1);
         // No at the monitor keeps the bill in the panel, ready to close.
         QCOMPARE(b.contaPronta(), pergunta == monitor);
     }
@@ -346,6 +350,372 @@ private slots:
         QVERIFY_DIALOGS(d);
         // Mode "07" charges with the bill's day code: "8" on the holiday, "9" on the Sunday before it.
         QCOMPARE(b.painel.edValHosp, valor);
+    }
+
+    // ---------------------------------------------------------------- totals and discounts
+
+    // Lodging 100,00 (2 h), consumption 50,00, an advance of 30,00.
+    void totals_data()
+    {
+        QTest::addColumn<QString>("percDesc");
+        QTest::addColumn<QString>("valDesc");
+        QTest::addColumn<QString>("edit1");
+        QTest::addColumn<QString>("tipohosp");
+        QTest::addColumn<bool>("vip");
+        QTest::addColumn<double>("hospedagem");
+        QTest::addColumn<QStringList>("painel"); // edValHosp, edPercDesc, edValDesc, edConsumo, edTotal; empty: refused
+        QTest::newRow("10 % and 20 % on the consumption") << "10" << "0,00" << "20" << "" << false << 100.0
+                                                          << QStringList{"100,00", "10", "10,00", "40,00", "130,00"};
+        QTest::newRow("a value of 25 typed after the bill") << "0" << "25" << "20" << "" << false << 100.0
+                                                            << QStringList{"100,00", "25,0000", "25", "40,00", "115,00"};
+        QTest::newRow("courtesy by VIP points keeps the consumption discount") << "10" << "0,00" << "20" << "" << true << 100.0
+                                                                               << QStringList{"0,00", "10", "0,00", "40,00", "40,00"};
+        QTest::newRow("guest type 15 answered Yes") << "0" << "0,00" << "20" << "15" << false << 100.0
+                                                    << QStringList{"100,00", "15,0000", "15,00", "50,00", "135,00"};
+        QTest::newRow("a value discount on a lodging of 0 is refused") << "0" << "10" << "20" << "" << false << 0.0
+                                                                       << QStringList{"0,00", "0", "0,00", "40,00", "40,00"};
+        QTest::newRow("a percent above 100 is refused") << "150" << "0,00" << "20" << "" << false << 100.0
+                                                        << QStringList{};
+    }
+    void totals()
+    {
+        QFETCH(QString, percDesc);
+        QFETCH(QString, valDesc);
+        QFETCH(QString, edit1);
+        QFETCH(QString, tipohosp);
+        QFETCH(bool, vip);
+        QFETCH(double, hospedagem);
+        QFETCH(QStringList, painel);
+        FakeClock clock(agora);
+        Db::exec(db(), "update precos set valor = :v where qtdHora = 2", {{"v", hospedagem}});
+        Db::commit(db());
+        const int c = room("01", agora.addSecs(-7200), {}, 0, tipohosp, 30);
+        consumo(c, 1, "Refrigerante", 2, 50);
+        ScriptedDialogs d;
+        if (!tipohosp.isEmpty())
+            d.expect(tipoHospede, Dialogs::Yes);
+        Bill b(db(), *m_config);
+        if (vip)
+            b.btCortesiaClick(c);
+        // An amount typed before the bill goes with the panel reset; it counts when typed after it.
+        const bool depois = valDesc != "0,00";
+        b.painel.edPercDesc = percDesc;
+        b.painel.Edit1 = edit1;
+        if (painel.isEmpty()) {
+            QVERIFY_EXCEPTION_THROWN(b.FecharConta(param(c)), std::invalid_argument);
+            QVERIFY(!b.contaPronta());
+            QCOMPARE(b.painel.edPercDesc, percDesc);
+            QVERIFY(!b.CalculandoConta);
+            QVERIFY_DIALOGS(d);
+            return;
+        }
+        QVERIFY(b.FecharConta(param(c)));
+        QVERIFY_DIALOGS(d);
+        if (depois) {
+            const bool recusado = hospedagem == 0;
+            if (recusado)
+                QVERIFY_EXCEPTION_THROWN(b.edValDescExit(percDesc, valDesc), std::invalid_argument);
+            else
+                b.edValDescExit(percDesc, valDesc);
+        }
+        QCOMPARE((QStringList{b.painel.edValHosp, b.painel.edPercDesc, b.painel.edValDesc, b.painel.edConsumo,
+                              b.painel.edTotal}),
+                 painel);
+        QCOMPARE(b.painel.edAdiantamento, QString("30,00"));
+        QCOMPARE(b.painel.Edit1, tipohosp.isEmpty() ? edit1 : QString("0"));
+        QCOMPARE(Formats::numero(b.ValorTotal), painel.last());
+        QVERIFY(b.painel.buImprec && b.painel.buSair && !b.painel.GroupBox5);
+    }
+
+    // The controls after the bill: each exit works the total out again; a refused
+    // discount leaves the bill as it was.
+    void discountsAfterTheBill()
+    {
+        FakeClock clock(agora);
+        Db::exec(db(), "update precos set valor = 100 where qtdHora = 2");
+        Db::exec(db(), "insert into hospedes (idhospede, nome, saldo) values (7, 'JOSE', 15)");
+        Db::commit(db());
+        const int c = room("01", agora.addSecs(-7200), {}, 7);
+        consumo(c, 1, "Refrigerante", 2, 50);
+        ScriptedDialogs d;
+        d.expect(descontoHospede, Dialogs::No);
+        Bill b(db(), *m_config);
+        b.painel.edPercDesc = "10";
+        b.painel.Edit1 = "20";
+        QVERIFY(b.FecharConta(param(c)));
+        QCOMPARE(b.painel.edTotal, QString("130,00"));
+
+        // The guest's open balance comes in and goes out again.
+        b.edFiadoDblClick();
+        QCOMPARE(b.painel.edFiado, QString("15,00"));
+        QCOMPARE(b.painel.edTotal, QString("145,00"));
+        b.edFiadoDblClick();
+        QCOMPARE(b.painel.edFiado, QString("0,00"));
+        QCOMPARE(b.painel.edTotal, QString("130,00"));
+
+        b.Edit1Exit("0");
+        QCOMPARE(b.painel.edConsumo, QString("50,00"));
+        QCOMPARE(b.ValorDescConsumo, Dinheiro());
+        QCOMPARE(b.painel.edTotal, QString("140,00"));
+
+        b.edValDescExit("0", "25");
+        QCOMPARE(b.painel.edPercDesc, QString("25,0000"));
+        QCOMPARE(b.painel.edTotal, QString("125,00"));
+
+        for (const auto &[perc, valor] : {std::pair{"150", "0,00"}, std::pair{"-1", "0,00"}, std::pair{"0", "120"},
+                                          std::pair{"1,2,3", "0,00"}}) {
+            QVERIFY_EXCEPTION_THROWN(b.edPercDescExit(perc, valor), std::invalid_argument);
+            QCOMPARE(b.painel.edPercDesc, QString("25,0000"));
+            QCOMPARE(b.painel.edValDesc, QString("25"));
+            QCOMPARE(b.ValorDesconto, Dinheiro::centavos(2500));
+            QCOMPARE(b.painel.edTotal, QString("125,00"));
+        }
+
+        // Courtesy by points takes the lodging and its discount out.
+        b.btCortesiaClick(c);
+        QCOMPARE(b.painel.edPercDesc, QString("0"));
+        QCOMPARE(b.painel.edValDesc, QString("0,00"));
+        QCOMPARE(b.ValorDesconto, Dinheiro());
+        QCOMPARE(b.painel.edTotal, QString("50,00"));
+
+        // The consumption percent stays for the next bill.
+        b.Edit1Exit("20");
+        b.LimpaConta();
+        QCOMPARE(b.painel.Edit1, QString("20"));
+        QVERIFY(!b.contaPronta());
+        QVERIFY_DIALOGS(d);
+    }
+
+    // Points chosen for one room never make another room's stay free.
+    void pointsCourtesyStaysWithItsRoom()
+    {
+        FakeClock clock(agora);
+        const int a = room("01", agora.addSecs(-7200));
+        const int c = room("02", agora.addSecs(-7200));
+        ScriptedDialogs d;
+        Bill b(db(), *m_config);
+        b.btCortesiaClick(a);
+        QVERIFY(b.FecharConta(param(c)));
+        QVERIFY(!b.CortesiaPontos);
+        QCOMPARE(b.painel.edValHosp, QString("30,00"));
+        b.btCortesiaClick(a);
+        QVERIFY(b.FecharConta(param(a)));
+        QVERIFY(b.CortesiaPontos);
+        QCOMPARE(b.painel.edValHosp, QString("0,00"));
+        QVERIFY_DIALOGS(d);
+    }
+
+    // ---------------------------------------------------------------- the bill monitor
+
+    void handOverAfterTheCommit()
+    {
+        settings("");
+        FakeClock clock(agora);
+        const int c = room("0123456", agora.addSecs(-7200));
+        consumo(c, 1000, "Vinho", 1, 12345.67);
+        consumo(c, 7, "Água", 3, 9);
+        Db::exec(db(), "insert into tconsumo (numero, codigo, descricao, quantidade, valor) values (99, '1', 'velho', 1, 1)");
+        Db::commit(db());
+        DialogsWithTimers d;
+        d.when = monitor;
+        d.meanwhile = [&] { QCOMPARE(second("select situacao from tmovaptos").toInt(), 0); };
+        d.expect(monitor, Dialogs::Yes);
+        Bill b(db(), *m_config);
+        QVERIFY(b.FecharConta(param(c)));
+        QVERIFY_DIALOGS(d);
+        Db::commit(m_db->second());
+        QSqlQuery t = Db::exec(m_db->second(), "select numero, descricao, datahora_e, datahora_s, qtd_horas, "
+                                               "cast(v_hospedagem as double), cast(v_desconto as double), "
+                                               "cast(v_consumo as double), cast(subtotal as double), "
+                                               "cast(total_conta as double), tipo, situacao, numeromonitor from tmovaptos");
+        QVERIFY(t.next());
+        QCOMPARE(t.value(0).toString(), QString("01234"));
+        QCOMPARE(t.value(1).toString(), QString("Suíte 0123456"));
+        QCOMPARE(t.value(2).toDateTime(), agora.addSecs(-7200));
+        QCOMPARE(t.value(3).toDateTime(), agora);
+        QCOMPARE(t.value(4).toInt(), 2);
+        QCOMPARE(Dinheiro::fromReais(t.value(5).toDouble()), Dinheiro::centavos(3000));
+        QCOMPARE(Dinheiro::fromReais(t.value(7).toDouble()), Dinheiro::centavos(1235467));
+        QCOMPARE(Dinheiro::fromReais(t.value(9).toDouble()), Dinheiro::centavos(1238467));
+        QCOMPARE(t.value(10).toString(), QString("0"));
+        QCOMPARE(t.value(11).toInt(), 1);
+        QVERIFY(!t.next()); // the single row is updated, never inserted
+        QSqlQuery l = Db::exec(m_db->second(), "select numero, codigo, descricao, quantidade, cast(valor as double) "
+                                               "from tconsumo order by descricao desc");
+        QVERIFY(l.next());
+        QCOMPARE(l.value(1).toString(), QString("100")); // product 1000 cut to the column
+        QCOMPARE(l.value(0).toInt(), c);
+        QCOMPARE(Dinheiro::fromReais(l.value(4).toDouble()), Dinheiro::centavos(1234567));
+        QVERIFY(l.next());
+        QCOMPARE(l.value(2).toString(), QString("Água"));
+        QVERIFY(!l.next());
+
+        // A room without consumption empties the lines and sends nothing to add.
+        const int s = room("02", agora.addSecs(-7200));
+        d.expect(monitor, Dialogs::Yes);
+        d.meanwhile = {};
+        QVERIFY(b.FecharConta(param(s)));
+        QCOMPARE(second("select count(*) from tconsumo").toInt(), 0);
+        QCOMPARE(second("select v_consumo from tmovaptos").toDouble(), 0.0);
+        QCOMPARE(second("select numero from tmovaptos").toString(), QString("02"));
+        QVERIFY_DIALOGS(d);
+    }
+
+    // The monitor resets its state on its own connection while bills go out:
+    // both lock the lines first, so neither waits for the other's time-out.
+    void handOverBesideTheMonitorsReset()
+    {
+        FakeClock clock(agora);
+        const int c = room("01", agora.addSecs(-7200));
+        consumo(c, 1, "Refrigerante", 1, 5);
+        Db::exec(db(), "set session innodb_lock_wait_timeout = 5");
+        std::atomic<bool> fim = false;
+        QString erroMonitor;
+        const Db::Settings conf = m_db->settings();
+        QThread *monitorThread = QThread::create([&] {
+            {
+                QSqlDatabase m = Db::prepare("monitor_reset", conf, Db::Mode::Autocommit);
+                try {
+                    Db::open(m, Db::Mode::Autocommit);
+                    while (!fim) {
+                        Db::exec(m, "START TRANSACTION");
+                        Db::exec(m, "select numero from tconsumo for update");
+                        QSqlQuery u = Db::exec(m, "update tmovaptos set situacao = 0 where situacao = 2");
+                        if (u.numRowsAffected() > 0)
+                            Db::exec(m, "delete from tconsumo");
+                        Db::exec(m, "COMMIT");
+                    }
+                } catch (const DbError &e) {
+                    erroMonitor = e.text();
+                }
+                m.close();
+            }
+            QSqlDatabase::removeDatabase("monitor_reset");
+        });
+        monitorThread->start();
+        ScriptedDialogs d;
+        Bill b(db(), *m_config);
+        for (int i = 0; i < 40; ++i) {
+            if (i > 0)
+                d.expect(renovar, Dialogs::Yes);
+            QVERIFY(b.FecharConta(param(c)));
+            Db::exec(db(), "update tmovaptos set situacao = 2");
+            Db::commit(db());
+        }
+        fim = true;
+        monitorThread->wait();
+        delete monitorThread;
+        QVERIFY2(erroMonitor.isEmpty(), qPrintable(erroMonitor));
+        QVERIFY_DIALOGS(d);
+    }
+
+    // ---------------------------------------------------------------- counter sale and payment
+
+    void counterSale()
+    {
+        FakeClock clock(agora);
+        const int c = room("01", agora.addSecs(-7200), {}, 0, {}, 30);
+        Bill::Parametros p = param(c);
+        p.soConsumo = true;
+        ScriptedDialogs d;
+        d.expect("Nenhum Item consumido!");
+        Bill b(db(), *m_config);
+        QVERIFY(!b.FecharConta(p));
+        QVERIFY(!b.painel.buImprec && !b.painel.buSair);
+        QVERIFY_DIALOGS(d);
+
+        consumo(0, 1, "Cerveja", 2, 12);
+        consumo(0, 2, "Amendoim", 1, 4.5);
+        consumo(c, 3, "Do quarto", 1, 100);
+        QVERIFY(!b.FecharConta(p));
+        QVERIFY(b.painel.buImprec && b.painel.buSair);
+        QCOMPARE(b.painel.edConsumo, QString("16,50"));
+        QCOMPARE(b.painel.edTotal, QString("16,50"));
+        QCOMPARE(b.consumo.size(), 2);
+        QVERIFY(!b.quarto);
+        // The change counts the sale's own advance, none, not the selected room's.
+        b.pagamentoDblClick(Bill::Pagamento::Dinheiro);
+        QCOMPARE(b.painel.edDinheiro, QString("16,50"));
+        b.pagamentoExit(Bill::Pagamento::Dinheiro, b.painel.edDinheiro);
+        QCOMPARE(b.painel.edTroco, QString("0,00"));
+        // No guest on a counter sale.
+        d.expect("Hospede não registrado!");
+        b.pagamentoDblClick(Bill::Pagamento::Fiado);
+        QCOMPARE(second("select count(*) from tmovaptos where situacao = 1").toInt(), 0);
+        QVERIFY_DIALOGS(d);
+    }
+
+    void extraiValor_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("valor"); // empty: the conversion error
+        QTest::newRow("currency and thousands") << "R$ 1.234,50" << "1234,50";
+        QTest::newRow("whole reais") << "R$ 50" << "50,00";
+        QTest::newRow("empty") << "" << "0,00";
+        QTest::newRow("a minus sign is dropped") << "-5" << "5,00";
+        QTest::newRow("two commas") << "1,2,3" << "";
+        QTest::newRow("a decimal point and two digits") << "12.50" << "12,50";
+        QTest::newRow("a decimal point and one digit") << "12.5" << "12,50";
+        QTest::newRow("a thousands point") << "1.234" << "1234,00";
+        QTest::newRow("40 digits") << QString(40, '9') << "";
+    }
+    void extraiValor()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QString, valor);
+        if (valor.isEmpty())
+            QVERIFY_EXCEPTION_THROWN(Bill::ExtraiValor(texto), std::invalid_argument);
+        else
+            QCOMPARE(Formats::numero(Bill::ExtraiValor(texto)), valor);
+    }
+
+    // Total 130,00 with an advance of 30,00.
+    void paymentEntry()
+    {
+        FakeClock clock(agora);
+        Db::exec(db(), "update precos set valor = 100 where qtdHora = 2");
+        Db::commit(db());
+        const int c = room("01", agora.addSecs(-7200), {}, 0, {}, 30);
+        consumo(c, 1, "Refrigerante", 2, 30);
+        ScriptedDialogs d;
+        Bill b(db(), *m_config);
+        // Before any bill a double click does nothing.
+        b.pagamentoDblClick(Bill::Pagamento::Dinheiro);
+        QCOMPARE(b.painel.edDinheiro, QString());
+        QVERIFY(b.FecharConta(param(c)));
+        QCOMPARE(b.painel.edTotal, QString("130,00"));
+
+        for (auto p : {Bill::Pagamento::Dinheiro, Bill::Pagamento::Cheque}) {
+            b.pagamentoDblClick(p);
+            const QString &edit = p == Bill::Pagamento::Dinheiro ? b.painel.edDinheiro : b.painel.edCheque;
+            QCOMPARE(edit, QString("100,00"));
+            QCOMPARE(b.painel.edTroco, QString());
+            b.pagamentoExit(p, edit);
+            QCOMPARE(b.painel.edTroco, QString("0,00"));
+        }
+        QCOMPARE(b.painel.edDinheiro, QString());
+        b.pagamentoDblClick(Bill::Pagamento::Cartao);
+        QCOMPARE(b.painel.edCartao, QString("130,00"));
+        QCOMPARE(b.ValorCartao, Dinheiro::centavos(13000));
+        QCOMPARE(b.painel.edCheque, QString());
+        QCOMPARE(b.ValorCheque, Dinheiro());
+        b.pagamentoExit(Bill::Pagamento::Cartao, b.painel.edCartao);
+        QCOMPARE(b.painel.edTroco, QString("30,00"));
+
+        b.pagamentoExit(Bill::Pagamento::Dinheiro, "R$ 50");
+        QCOMPARE(b.painel.edDinheiro, QString("50,00"));
+        QCOMPARE(b.painel.edTroco, QString("80,00"));
+        // A text that is no amount changes nothing.
+        QVERIFY_EXCEPTION_THROWN(b.pagamentoExit(Bill::Pagamento::Cartao, "1,2,3"), std::invalid_argument);
+        QCOMPARE(b.ValorCartao, Dinheiro::centavos(13000));
+        QCOMPARE(b.painel.edCartao, QString("130,00"));
+
+        d.expect("Hospede não registrado!");
+        b.pagamentoDblClick(Bill::Pagamento::Fiado);
+        QCOMPARE(b.painel.edFiadorec, QString());
+        d.expect("Hospede não registrado!");
+        b.edFiadoDblClick();
+        QVERIFY_DIALOGS(d);
     }
 };
 

@@ -1,0 +1,181 @@
+#include "dados.h"
+#include "database.h"
+#include "doorboard.h"
+#include "fakeclock.h"
+#include "fmmain.h"
+#include "fmobservacao.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "ui_fmmain.h"
+#include "ui_fmobservacao.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using operacao::TfmMain;
+
+namespace {
+const QDateTime agora(QDate(2026, 5, 4), QTime(16, 0));
+}
+
+// The bill page of the front desk's window: the click, the panel, the exits
+// and the switch to counter sales.
+class TestBillWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TdmDados> m_dm;
+    QSqlDatabase db() { return m_db->db(); }
+
+    std::unique_ptr<TfmMain> window()
+    {
+        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
+        m_dm->abreConfiguracao();
+        if (!m_dm->conecta())
+            qFatal("no connection");
+        m_dm->leParametros();
+        m_dm->NomeOperador = "ANA";
+        m_dm->TabelaPrecos = "03";
+        m_dm->TempoTolerancia = 15;
+        m_dm->DataHoraAtual = agora;
+        auto w = std::make_unique<TfmMain>();
+        for (QTimer *t : w->timers())
+            t->stop();
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet2);
+        return w;
+    }
+    int room(const QString &numero, const QString &observacao = {})
+    {
+        Db::exec(db(), "insert into aptos (numero, descricao, classificacao, situacao, datahora_e, observacao, usarporta, "
+                       "adiantamento) values (:n, 'Suíte', '00001', '1', :e, :o, -1, 0)",
+                 {{"n", numero}, {"e", agora.addSecs(-7200)}, {"o", observacao}});
+        Db::commit(db());
+        return Db::scalar(db(), "select codigo from aptos where numero = :n", {{"n", numero}}).toInt();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
+        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
+        m_db = std::make_unique<TestDb>("billwindow");
+        m_db->writeSettings(m_home.filePath("sistema.ini"));
+        QFile f(m_home.filePath("sistema.ini"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("\n[CONFIG]\nMostraPergMonitorExterno=0\nCOMUNICAPORTA=0\nUSARCONTROLEDEPORTAS=0\n");
+    }
+    void init()
+    {
+        m_db->truncate({"aptos", "classif", "precos", "consumo", "tconsumo", "anormal"});
+        Db::exec(db(), "insert into classif (codigo, descricao) values ('00001', 'Luxo')");
+        Db::exec(db(), "insert into precos (cod_class, diasemana, qtdHora, valor) values ('00001', '2', 2, 100)");
+        Db::commit(db());
+    }
+    void cleanup() { m_dm.reset(); }
+
+    void clickShowsTheBillAndLocksTheList()
+    {
+        FakeClock clock(agora);
+        const int c = room("01", "Cliente pediu toalhas");
+        room("02");
+        auto w = window();
+        w->AtualizaOcupados();
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+        ScriptedDialogs d;
+        w->ui->Edit1->setText("20");
+        Db::exec(db(), "insert into consumo (numero, produto, descricao, quantidade, valor) values (:n, 1, 'Água', 1, 50)",
+                 {{"n", c}});
+        Db::commit(db());
+        QTest::mouseClick(w->ui->buFecharconta, Qt::LeftButton);
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(w->ui->edHorasGastas->text(), QString("02:00"));
+        QCOMPARE(w->ui->edValHosp->text(), QString("100,00"));
+        QCOMPARE(w->ui->edConsumo->text(), QString("40,00"));
+        QCOMPARE(w->ui->edTotal->text(), QString("140,00"));
+        QVERIFY(w->ui->buImprec->isEnabled());
+        QVERIFY(w->ui->buSair->isEnabled());
+        QVERIFY(!w->ui->GroupBox5->isEnabled());
+        // The renewed exit time, committed, is in the list.
+        QCOMPARE(w->qyOcupados().value("datahora_s").toDateTime(), agora);
+        // The observation stands over the desk without stopping the bill.
+        auto obs = w->findChildren<operacao::TfmObservacao *>();
+        QCOMPARE(obs.size(), 1);
+        QVERIFY(obs.first()->isVisible() && !obs.first()->isModal());
+        QCOMPARE(obs.first()->ui->Label2->text(), QString("Cliente pediu toalhas"));
+        const bool titulo = obs.first()->ui->Label1->isVisible();
+        obs.first()->Timer1Timer();
+        QCOMPARE(obs.first()->ui->Label1->isVisible(), !titulo);
+        QTest::mouseClick(obs.first()->ui->BitBtn1, Qt::LeftButton);
+        QTRY_COMPARE(w->findChildren<operacao::TfmObservacao *>().size(), 0);
+
+        // Typing a percent clears the amount; leaving it works the total out.
+        w->ui->edPercDesc->setFocus();
+        w->ui->edPercDesc->selectAll();
+        QTest::keyClicks(w->ui->edPercDesc, "10");
+        QCOMPARE(w->ui->edValDesc->text(), QString("0,00"));
+        QTest::keyClick(w->ui->edPercDesc, Qt::Key_Return);
+        QCOMPARE(w->ui->edValDesc->text(), QString("10,00"));
+        QCOMPARE(w->ui->edTotal->text(), QString("130,00"));
+        // A refused discount: the error box, and the panel as it was.
+        d.expectPrefix("Desconto inválido");
+        w->ui->edPercDesc->selectAll();
+        QTest::keyClicks(w->ui->edPercDesc, "150");
+        QTest::keyClick(w->ui->edPercDesc, Qt::Key_Return);
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(w->ui->edPercDesc->text(), QString("10"));
+        QCOMPARE(w->ui->edTotal->text(), QString("130,00"));
+
+        // A double click carries the total into the cash edit.
+        QTest::mouseDClick(w->ui->edDinheiro, Qt::LeftButton);
+        QCOMPARE(w->ui->edDinheiro->text(), QString("130,00"));
+
+        // Another page clears the panel and frees the list.
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet1);
+        QVERIFY(!w->ui->buSair->isEnabled());
+        QVERIFY(w->ui->GroupBox5->isEnabled());
+        QCOMPARE(w->ui->edTotal->text(), QString("0,00"));
+        QCOMPARE(w->ui->Edit1->text(), QString("20"));
+        QVERIFY_DIALOGS(d);
+    }
+
+    void counterSaleSwitchFollowsTheGrid()
+    {
+        FakeClock clock(agora);
+        const int c = room("01");
+        Db::exec(db(), "insert into consumo (numero, produto, descricao, quantidade, valor) values "
+                       "(:n, 1, 'Do quarto', 1, 50), (0, 2, 'Balcão', 2, 8.5)",
+                 {{"n", c}});
+        Db::commit(db());
+        auto w = window();
+        w->AtualizaOcupados();
+        w->AtualizaConsumo();
+        QCOMPARE(w->qyConsumo().count(), 1);
+        ScriptedDialogs d;
+        QTest::mouseClick(w->ui->buFecharconta, Qt::LeftButton);
+        QVERIFY(w->ui->buSair->isEnabled());
+
+        w->ui->rbSoConsumo->click();
+        QVERIFY(!w->ui->buSair->isEnabled());
+        QCOMPARE(w->ui->GroupBox7->title(), QString("SOMENTE CONSUMO"));
+        QVERIFY(!w->ui->edFiadorec->isEnabled());
+        QCOMPARE(w->qyConsumo().count(), 1);
+        QCOMPARE(w->qyConsumo().value("descricao").toString(), QString("Balcão"));
+        // The occupied list moving does not take the grid back to the room.
+        w->AtualizaOcupados();
+        QCOMPARE(w->qyConsumo().value("descricao").toString(), QString("Balcão"));
+        QTest::mouseClick(w->ui->buFecharconta, Qt::LeftButton);
+        QCOMPARE(w->ui->edTotal->text(), QString("8,50"));
+        QVERIFY(w->ui->buSair->isEnabled());
+
+        w->ui->rbAptos->click();
+        QCOMPARE(w->ui->GroupBox7->title(), QString("Consumo (UH)"));
+        QCOMPARE(w->qyConsumo().value("descricao").toString(), QString("Do quarto"));
+        QVERIFY(!w->ui->buSair->isEnabled());
+        QVERIFY_DIALOGS(d);
+    }
+};
+
+QTEST_MAIN(TestBillWindow)
+#include "tst_billwindow.moc"
