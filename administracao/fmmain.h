@@ -82,6 +82,12 @@ public slots:
     void Analtico24horas1Click();
     void Ocupaesnosquartos1Click();
     void Visitasporquarto1Click();
+    // Registration lists, guests, stock and expenses (fmmain_relcadastros.cpp).
+    void Classificao2Click();
+    void Estoque2Click();
+    void Fornecedores2Click();
+    void Planosdecontas1Click();
+    void Compas1Click();
 
     // Registration windows (fmmain_cadastros.cpp).
     void Classificao1Click();

@@ -1,0 +1,30 @@
+// The owner's lists of registrations, guests, stock and expenses.
+#include "fmmain.h"
+
+#include "dados.h"
+#include "fmminimo.h"
+#include "fmrelclassif.h"
+#include "fmrelestoque.h"
+#include "fmrelforneq.h"
+#include "fmrelgrupodespq.h"
+
+namespace administracao {
+
+namespace {
+template <class Form>
+void lista(TfmMain *w)
+{
+    w->guarda([w] {
+        const QSqlDatabase db = dmDados->ConexaoBD();
+        Form::executa(db, Reports::HeaderData::fromDatabase(db), w);
+    });
+}
+} // namespace
+
+void TfmMain::Classificao2Click() { lista<TfmRelClassif>(this); }
+void TfmMain::Estoque2Click() { lista<TfmRelEstoque>(this); }
+void TfmMain::Fornecedores2Click() { lista<TfmRelForneq>(this); }
+void TfmMain::Planosdecontas1Click() { lista<TfmRelGrupoDespQ>(this); }
+void TfmMain::Compas1Click() { lista<TfmMinimo>(this); }
+
+} // namespace administracao

@@ -1,0 +1,19 @@
+#pragma once
+#include "reportform.h"
+
+#include <QSqlQuery>
+
+// "Compras": the products at or below their minimum stock, from the query the
+// launcher ran.
+class TfmMinimo : public Reports::ReportForm {
+public:
+    TfmMinimo(QSqlQuery *qySQL, const Reports::HeaderData &header);
+
+    Reports::SqlSource qyRelatorio;
+    Reports::Band &DetailBand1;
+
+    // The launcher's query: products whose quantity is at most their minimum (an
+    // empty minimum compares as not true), by description.
+    static QString consulta();
+    static void executa(const QSqlDatabase &db, const Reports::HeaderData &header, QWidget *parent = nullptr);
+};
