@@ -264,9 +264,14 @@ int Report::fontIndex(const QFont &f)
 
 Report::Layout &Report::layout() { return *m_layouts.back(); }
 
+namespace {
+struct Cancelled {};
+} // namespace
+
 int Report::prepare()
 {
     m_prepared = false;
+    m_cancelled = false;
     m_layouts.clear();
     m_rows.clear();
     m_document = Document();
@@ -307,6 +312,11 @@ int Report::prepare()
         }
         if (Band *summary = firstBand(BandType::Summary))
             printBand(*summary, true);
+    } catch (const Cancelled &) {
+        m_layouts.clear();
+        m_rows.clear();
+        m_cancelled = true;
+        return 0;
     } catch (...) {
         m_layouts.clear();
         m_rows.clear();
@@ -337,6 +347,8 @@ int Report::prepare()
 
 void Report::printDetail(Band &detail)
 {
+    if (onProgress && !onProgress(int(m_layouts.size())))
+        throw Cancelled{};
     if (detail.onRecord)
         detail.onRecord();
     printBand(detail, true);

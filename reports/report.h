@@ -222,6 +222,11 @@ public:
     int prepare();
     bool prepared() const { return m_prepared; }
 
+    // Called before every detail row with the pages started so far; returning
+    // false stops the layout: prepare() then returns 0 and keeps no page.
+    std::function<bool(int pages)> onProgress;
+    bool cancelled() const { return m_cancelled; }
+
     // While printing: the page being laid out (1-based). After prepare(): the total.
     int currentPage() const { return m_currentPage; }
     int pageCount() const { return m_pageCount; }
@@ -263,6 +268,7 @@ private:
     std::vector<std::unique_ptr<Band>> m_bands;
 
     bool m_prepared = false;
+    bool m_cancelled = false;
     int m_currentPage = 0;
     int m_pageCount = 0;
     QDateTime m_emissao;

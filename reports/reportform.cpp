@@ -4,7 +4,11 @@
 #include "formats.h"
 #include "reportpreview.h"
 
+#include <QCoreApplication>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QProgressDialog>
 
 namespace Reports {
 
@@ -104,9 +108,56 @@ Band &ReportForm::addDetail(const QString &name, DataSource &source, double heig
     return b;
 }
 
-void run(Report &report, QWidget *parent)
+namespace {
+// The progress of one layout, shown once it has run for progressDelayMs.
+class Progresso {
+public:
+    explicit Progresso(QWidget *parent) : m_parent(parent) { m_tempo.start(); }
+
+    bool operator()(int paginas)
+    {
+        if (++m_linhas % 64 != 0 || m_tempo.elapsed() < progressDelayMs)
+            return true;
+        if (!m_dialogo) {
+            m_dialogo = std::make_unique<QProgressDialog>(m_parent);
+            m_dialogo->setWindowTitle(QGuiApplication::applicationDisplayName());
+            m_dialogo->setCancelButtonText(QStringLiteral("Cancelar"));
+            m_dialogo->setRange(0, 0);
+            m_dialogo->setWindowModality(Qt::ApplicationModal);
+            m_dialogo->setMinimumDuration(0);
+            m_dialogo->show();
+        }
+        if (paginas != m_paginas || m_eventos.elapsed() >= 50) {
+            m_paginas = paginas;
+            m_dialogo->setLabelText(QStringLiteral("Preparando o relatório: %1 página(s)").arg(paginas));
+            QCoreApplication::processEvents();
+            m_eventos.start();
+        }
+        return !m_dialogo->wasCanceled();
+    }
+
+private:
+    QWidget *m_parent;
+    QElapsedTimer m_tempo, m_eventos;
+    std::unique_ptr<QProgressDialog> m_dialogo;
+    qint64 m_linhas = 0;
+    int m_paginas = -1;
+};
+} // namespace
+
+bool run(Report &report, QWidget *parent)
 {
-    report.prepare();
+    {
+        Progresso progresso(parent);
+        report.onProgress = std::ref(progresso);
+        struct Solta {
+            Report &r;
+            ~Solta() { r.onProgress = nullptr; }
+        } solta{report};
+        report.prepare();
+    }
+    if (report.cancelled())
+        return false;
     TotalPaginas = report.pageCount();
     ReportPreview preview(report.document(), parent);
     preview.setDefaultSaveFormat(report.defaultSaveFormat);
@@ -115,6 +166,7 @@ void run(Report &report, QWidget *parent)
     if (report.previewMaximized)
         preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
     preview.exec();
+    return true;
 }
 
 void promptLoop(QDialog &dialog, const std::function<void()> &runReport)

@@ -68,10 +68,14 @@ public:
     Band &addDetail(const QString &name, DataSource &source, double height = rowHeight, bool alternate = true);
 };
 
+// How long a layout runs before it shows its progress with a cancel button.
+inline int progressDelayMs = 500;
+
 // The run protocol of a launcher: prepare the report, keep its page total in
 // TotalPaginas, show the preview modally. Database errors pass through before
-// anything is shown.
-void run(Report &report, QWidget *parent = nullptr);
+// anything is shown. A long layout shows the pages laid out so far with a
+// cancel button; a cancelled run shows nothing and returns false.
+bool run(Report &report, QWidget *parent = nullptr);
 
 // The prompt loop: shows `dialog` until it closes without OK, running the report
 // after every OK. The dialog keeps its values between turns.
