@@ -131,7 +131,10 @@ void TfmMain::VerificaPontuacao()
                                      QStringLiteral("select sum(pontuacaodisponivel) as soma from vippontuacao "
                                                     "where idhospede = :idhospede"),
                                      {{"idhospede", qyOcupados().value(QStringLiteral("idhospede"))}});
-    ui->btCortesia->setEnabled(soma.toInt() >= qyOcupados().value(QStringLiteral("pontuacaocortesia")).toInt());
+    const QVariant necessaria = qyOcupados().value(QStringLiteral("pontuacaocortesia"));
+    ui->DBText2->setText(soma.isNull() ? QString() : soma.toString());
+    ui->DBText3->setText(necessaria.isNull() ? QString() : necessaria.toString());
+    ui->btCortesia->setEnabled(soma.toInt() >= necessaria.toInt());
 }
 
 void TfmMain::btCortesiaClick()

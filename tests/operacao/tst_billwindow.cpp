@@ -4,6 +4,7 @@
 #include "fakeclock.h"
 #include "fmmain.h"
 #include "fmobservacao.h"
+#include "inifile.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "ui_fmmain.h"
@@ -174,6 +175,39 @@ private slots:
         QCOMPARE(w->qyConsumo().value("descricao").toString(), QString("Do quarto"));
         QVERIFY(!w->ui->buSair->isEnabled());
         QVERIFY_DIALOGS(d);
+    }
+
+    // A guest with enough points: the panel offers the courtesy, and the bill of
+    // that room charges no lodging.
+    void pointsCourtesyThroughThePanel()
+    {
+        FakeClock clock(agora);
+        Db::exec(db(), "update classif set pontuacaoporvisita = 10, pontuacaocortesia = 50");
+        Db::exec(db(), "insert into vippontuacao (idhospede, pontuacao, pontuacaodisponivel) values (7, 30, 30), (7, 30, 30)");
+        const int c = room("01");
+        Db::exec(db(), "update aptos set idhospede = 7 where codigo = :c", {{"c", c}});
+        Db::commit(db());
+        IniFile(m_home.filePath("sistema.ini")).writeBool("CONFIG", "VIP", true);
+        auto w = window();
+        w->config().leVIP();
+        w->qyOcupados().tag = 0;
+        w->AtualizaOcupados();
+        w->dsqyOcupadosDataChange();
+        QVERIFY(w->ui->gbCortesia->isEnabled());
+        QCOMPARE(w->ui->DBText2->text(), QString("60"));
+        QCOMPARE(w->ui->DBText3->text(), QString("50"));
+        QVERIFY(w->ui->btCortesia->isEnabled());
+        QTest::mouseClick(w->ui->btCortesia, Qt::LeftButton);
+        QVERIFY(!w->ui->btCortesia->isEnabled());
+        w->tmAPAGARTimer();
+        QCOMPARE(w->ui->Label39->text(), QString("CORTESIA"));
+        ScriptedDialogs d;
+        d.expect("Deseja usar o desconto pré cadastrado para o hospede?", Dialogs::No);
+        QTest::mouseClick(w->ui->buFecharconta, Qt::LeftButton);
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(w->ui->edValHosp->text(), QString("0,00"));
+        QCOMPARE(w->ui->edTotal->text(), QString("0,00"));
+        IniFile(m_home.filePath("sistema.ini")).writeBool("CONFIG", "VIP", false);
     }
 };
 
