@@ -291,6 +291,8 @@ bool Bill::contaSoConsumo()
     }
     LimpaConta();
     soConsumo = true;
+    // The guest of a room billed before has nothing to do with a counter sale.
+    IdHospedeConta = 0;
     painel.buImprec = true;
     leConsumo(0);
     painel.edConsumo = Formats::numero(ValorConsumo);

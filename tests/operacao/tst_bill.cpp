@@ -614,12 +614,19 @@ private slots:
     void counterSale()
     {
         FakeClock clock(agora);
-        const int c = room("01", agora.addSecs(-7200), {}, 0, {}, 30);
+        const int c = room("01", agora.addSecs(-7200), {}, 7, {}, 30);
         Bill::Parametros p = param(c);
         p.soConsumo = true;
         ScriptedDialogs d;
+        d.expect(descontoHospede, Dialogs::No);
         d.expect("Nenhum Item consumido!");
         Bill b(db(), *m_config);
+        // A room bill with a guest comes first.
+        QVERIFY(b.FecharConta(param(c)));
+        QCOMPARE(b.IdHospedeConta, 7);
+        b.LimpaConta(); // the switch to "Só Consumo" clears the panel
+        Db::exec(db(), "update tmovaptos set situacao = 0");
+        Db::commit(db());
         QVERIFY(!b.FecharConta(p));
         QVERIFY(!b.painel.buImprec && !b.painel.buSair);
         QVERIFY_DIALOGS(d);
@@ -633,6 +640,7 @@ private slots:
         QCOMPARE(b.painel.edTotal, QString("16,50"));
         QCOMPARE(b.consumo.size(), 2);
         QVERIFY(!b.quarto);
+        QCOMPARE(b.IdHospedeConta, 0);
         // The change counts the sale's own advance, none, not the selected room's.
         b.pagamentoDblClick(Bill::Pagamento::Dinheiro);
         QCOMPARE(b.painel.edDinheiro, QString("16,50"));
