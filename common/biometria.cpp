@@ -175,13 +175,12 @@ void Biometria::tmCheckFingerTimer()
 
 void Biometria::IdentificaDigital()
 {
+    // The polling goes on after the pause, however the identification ends.
+    const auto retoma = qScopeGuard([this] { tmNovaLeitura->start(); });
     if (!dmDados || dmDados->programa() == Login::Program::Administracao)
         return;
     FingerprintReader &r = leitor();
-    const auto fim = qScopeGuard([&] {
-        r.close();
-        tmNovaLeitura->start();
-    });
+    const auto fecha = qScopeGuard([&r] { r.close(); });
     r.open();
     if (r.capture() != 0)
         return;
@@ -200,9 +199,8 @@ void Biometria::IdentificaDigital()
             Portaria::ExibeCliente(idhospede);
         if (Portaria::AtualizaListas)
             Portaria::AtualizaListas();
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(dmDados->ConexaoBD());
-        Dialogs::error(e.text());
+    } catch (const std::exception &e) {
+        dmDados->desfaz(e);
     }
 }
 

@@ -78,6 +78,47 @@ QSqlDatabase TdmDados::ConexaoBD() const { return QSqlDatabase::database(m_conne
 
 void TdmDados::Commit() { Db::commit(ConexaoBD()); }
 
+bool TdmDados::reconecta()
+{
+    if (!m_ausente)
+        return true;
+    if (m_tentativa.isValid() && m_tentativa.elapsed() < IntervaloReconexao)
+        return false;
+    m_tentativa.start();
+    // A fresh connection, never the driver's own reconnect, which would carry on
+    // as if the lost unit had not been dropped.
+    QSqlDatabase db = ConexaoBD();
+    db.close();
+    try {
+        Db::open(db, Db::Mode::Main);
+    } catch (const DbError &) {
+        return false;
+    }
+    m_ausente = false;
+    emit servidorMudou(true);
+    return true;
+}
+
+void TdmDados::desfaz(const std::exception &e)
+{
+    // While the server is away every failure is that one, said already.
+    if (m_ausente)
+        return;
+    const auto *erro = dynamic_cast<const DbError *>(&e);
+    if (erro && erro->isConnectionError()) {
+        ConexaoBD().close();
+        m_ausente = true;
+        m_tentativa.invalidate(); // a server that restarted is back at the next attempt
+        emit servidorMudou(false);
+        Dialogs::error(QStringLiteral("Sem conexão com o servidor de banco de dados. A operação em andamento foi "
+                                      "desfeita; o sistema volta a funcionar sozinho quando o servidor responder.\n")
+                       + erro->text());
+        return;
+    }
+    Db::rollbackQuietly(ConexaoBD());
+    Dialogs::error(erro ? erro->text() : QString::fromUtf8(e.what()));
+}
+
 bool TdmDados::DataModule1Create(PasswordPrompt *prompt)
 {
     abreConfiguracao();
@@ -214,9 +255,15 @@ void TdmDados::DataModuleDestroy()
 void TdmDados::GravaAnormal(const QString &descricao, const QString &operador, const QString &tipo,
                             const QString &codigo)
 {
+    GravaAnormal(ConexaoBD(), descricao, operador, tipo, codigo);
+}
+
+void TdmDados::GravaAnormal(const QSqlDatabase &db, const QString &descricao, const QString &operador,
+                            const QString &tipo, const QString &codigo)
+{
     if (!AnormalAtivo)
         return;
-    Db::exec(ConexaoBD(),
+    Db::exec(db,
              "insert into anormal (datahora,codigo,tipo,descricao,operador) "
              "values (:Sdatahora,:Scodigo,:Stipo,:Sdescricao,:Soperador)",
              {{"Sdatahora", Clock::get().now()},

@@ -4,12 +4,14 @@
 #include "login.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
 #include <array>
+#include <exception>
 #include <memory>
 
 class QApplication;
@@ -56,8 +58,22 @@ public:
     QSqlDatabase ConexaoBD() const;
     void Commit();
 
-    // Event log; writes nothing when AnormalAtivo is off. Does not commit.
+    // A lost connection (2002, 2003, 2006, 2013) took the unit in flight with it: it is
+    // closed, never reused, and the server counts as away until reconecta() opens a new one.
+    bool servidorAusente() const { return m_ausente; }
+    // While the server is away, opens a new connection (at most one attempt per
+    // IntervaloReconexao ms). True when the connection is up.
+    bool reconecta();
+    int IntervaloReconexao = 2000;
+    // A unit of work failed with `e`: rolled back and given up, then reported in the
+    // error box; a lost connection is reported once per outage.
+    void desfaz(const std::exception &e);
+
+    // Event log; writes nothing when AnormalAtivo is off. Does not commit. The
+    // first form writes on ConexaoBD, the second on the connection of the unit of work.
     void GravaAnormal(const QString &descricao, const QString &operador, const QString &tipo, const QString &codigo);
+    void GravaAnormal(const QSqlDatabase &db, const QString &descricao, const QString &operador, const QString &tipo,
+                      const QString &codigo);
     // Audit log of the registration windows, with the logged-in operator. Does not commit.
     void GravaLogSistema(const QString &formulario, const QString &mensagem);
     // A counter sale. Does not commit.
@@ -93,10 +109,16 @@ public:
     // The logged-in operator's row (rights), as read at login.
     Operator operador;
 
+signals:
+    // The server went away (false) or answers again (true).
+    void servidorMudou(bool presente);
+
 private:
     Login::Program m_program;
     QString m_connection;
     int m_exitCode = 0;
+    bool m_ausente = false;
+    QElapsedTimer m_tentativa;
 };
 
 extern TdmDados *dmDados;

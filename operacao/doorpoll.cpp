@@ -82,19 +82,22 @@ DoorPoll::Resultado DoorPoll::roda(const QString &portas, const QDateTime &T, co
             if (o.modulomesa && s.situacao == QLatin1String("2") && !virou)
                 continue;
             const QString nova = o.modulomesa && s.situacao == QLatin1String("2") ? QStringLiteral("2") : QStringLiteral("1");
+            // The entry time re-checked: on a key table a room in cleaning keeps its
+            // state, so another station working from the same read must find it changed.
             if (!muda(Db::exec(m_db,
                                QStringLiteral("update aptos set situacaodaporta = 'F', situacao = :nova, datahora_e = :t, "
                                               "datahora_s = null, fechamentodaporta = :t "
-                                              "where codigo = :cod and situacao = :velha"),
-                               {{"nova", nova}, {"t", T}, {"cod", s.codigo}, {"velha", s.situacao}})))
+                                              "where codigo = :cod and situacao = :velha and datahora_e <=> :e"),
+                               {{"nova", nova}, {"t", T}, {"cod", s.codigo}, {"velha", s.situacao},
+                                {"e", ouNulo(s.datahora_e)}})))
                 continue;
             estadia.preparaEstadia(s.codigo, s.numero, T, o.tempo);
             res.desocupados = res.ocupados = true;
             if (!o.modulomesa && dmDados) {
                 const QString texto = s.numero + QLatin1Char(' ') + Formats::formataData(QStringLiteral("dd/mm/yy hh:nn"), T);
-                dmDados->GravaAnormal(QStringLiteral("UH saiu de arrumando para ocupado ") + texto, o.operador,
+                dmDados->GravaAnormal(m_db, QStringLiteral("UH saiu de arrumando para ocupado ") + texto, o.operador,
                                       QStringLiteral("O"), QStringLiteral("003"));
-                dmDados->GravaAnormal(QStringLiteral("Entrada UH ") + texto, o.operador, QStringLiteral("O"),
+                dmDados->GravaAnormal(m_db, QStringLiteral("Entrada UH ") + texto, o.operador, QStringLiteral("O"),
                                       QStringLiteral("003"));
             }
         } else if (livreOuArrumando && o.modulomesa) {

@@ -15,10 +15,11 @@ namespace {
 
 QVariant dataOuNulo(const QDateTime &t) { return t.isValid() ? QVariant(t) : QVariant(QMetaType(QMetaType::QDateTime)); }
 
-void grava(const QString &descricao, const QString &operador, const char *tipo, const char *codigo)
+void grava(const QSqlDatabase &db, const QString &descricao, const QString &operador, const char *tipo,
+           const char *codigo)
 {
     if (dmDados)
-        dmDados->GravaAnormal(descricao, operador, QString::fromLatin1(tipo), QString::fromLatin1(codigo));
+        dmDados->GravaAnormal(db, descricao, operador, QString::fromLatin1(tipo), QString::fromLatin1(codigo));
 }
 
 QString dataCurta(const QDateTime &t) { return Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), t); }
@@ -40,6 +41,7 @@ std::optional<Quarto> Estadia::le(int codigo)
     q.numero = r.value(1).toString();
     q.situacao = r.value(2).toString().trimmed();
     q.porta = r.value(3).toInt();
+    q.portaNula = r.value(3).isNull();
     q.usarporta = r.value(4).toInt();
     q.permitelimpeza = r.value(5).isNull() ? -1 : r.value(5).toInt();
     q.datahora_e = r.value(6).toDateTime();
@@ -148,7 +150,7 @@ bool Estadia::abre(const Quarto &q, const QDateTime &agora, const QString &tempo
     if (u.numRowsAffected() < 1)
         return false;
     preparaEstadia(q.codigo, q.numero, agora, tempo);
-    grava(QStringLiteral("Entrada UH ") + q.numero + QLatin1Char(' ')
+    grava(m_db, QStringLiteral("Entrada UH ") + q.numero + QLatin1Char(' ')
               + Formats::formataData(QStringLiteral("dd/mm/yy hh:nn:ss"), agora),
           operador, "O", "003");
     return true;
@@ -156,11 +158,18 @@ bool Estadia::abre(const Quarto &q, const QDateTime &agora, const QString &tempo
 
 namespace {
 // Refused when the room follows its door and its position reads `estado`; the
-// key table has its own text.
+// key table has its own text. A room that follows a door it has not (no
+// position, or one the door string does not reach) is refused as well: its
+// door cannot be checked.
 std::optional<Recusa> recusaPorta(const Quarto &q, const QString &portas, const char *estado, bool modulomesa,
                                   const QString &textoChave, const QString &textoPorta)
 {
-    if (q.segueAPorta() && Estadia::posicao(portas, q.porta) == QLatin1String(estado))
+    if (!q.segueAPorta())
+        return std::nullopt;
+    if (q.portaNula || q.porta < 1 || q.porta > portas.size())
+        return Recusa{Recusa::Erro, QStringLiteral("'%1' não é um valor inteiro válido")
+                                        .arg(q.portaNula ? QString() : QString::number(q.porta))};
+    if (Estadia::posicao(portas, q.porta) == QLatin1String(estado))
         return Recusa{Recusa::Informacao, modulomesa ? textoChave : textoPorta};
     return std::nullopt;
 }
@@ -209,7 +218,7 @@ bool Estadia::cancela(const Quarto &q, const QDateTime &agora, const QString &op
                            {{"s", agora}, {"c", q.codigo}, {"e", dataOuNulo(q.datahora_e)}});
     if (u.numRowsAffected() < 1)
         return false;
-    grava(QStringLiteral("Cancelamento do apto.: ") + q.numero, operador, "O", "003");
+    grava(m_db, QStringLiteral("Cancelamento do apto.: ") + q.numero, operador, "O", "003");
     apagaConsumo(q.codigo);
     return true;
 }
@@ -224,7 +233,7 @@ bool Estadia::liberaOcupado(const Quarto &q, const QString &operador)
                            {{"c", q.codigo}, {"e", dataOuNulo(q.datahora_e)}});
     if (u.numRowsAffected() < 1)
         return false;
-    grava(QStringLiteral("Limpeza do apto.: ") + q.numero, operador, "O", "003");
+    grava(m_db, QStringLiteral("Limpeza do apto.: ") + q.numero, operador, "O", "003");
     apagaConsumo(q.codigo);
     return true;
 }
@@ -234,7 +243,7 @@ void Estadia::registraArrumacao(const QString &numero, const QDateTime &inicio, 
 {
     if (!inicio.isValid() || inicio.secsTo(fim) <= qint64(tempoArrumacao) * 60)
         return;
-    grava(QStringLiteral("UH %1 arrumando de %2 a %3").arg(numero, dataCurta(inicio), dataCurta(fim)), operador, "A",
+    grava(m_db, QStringLiteral("UH %1 arrumando de %2 a %3").arg(numero, dataCurta(inicio), dataCurta(fim)), operador, "A",
           "001");
 }
 
@@ -258,12 +267,12 @@ bool Estadia::liberaArrumacao(const Quarto &q, const QDateTime &agora, int tempo
 bool Estadia::iniciaFaxina(const Quarto &q, const QDateTime &relogio, const QString &operador)
 {
     QSqlQuery u = Db::exec(m_db,
-                           QStringLiteral("update aptos set usarporta = -2, situacao = 2, iniciofaxina = now() "
+                           QStringLiteral("update aptos set usarporta = -2, situacao = 2, iniciofaxina = :inicio "
                                           "where codigo = :pcod and situacao = '0' and coalesce(usarporta, 0) = 0"),
-                           {{"pcod", q.codigo}});
+                           {{"inicio", relogio}, {"pcod", q.codigo}});
     if (u.numRowsAffected() < 1)
         return false;
-    grava(QStringLiteral("UH %1 entrou em faxina em %2").arg(q.numero, dataCurta(relogio)), operador, "A", "004");
+    grava(m_db, QStringLiteral("UH %1 entrou em faxina em %2").arg(q.numero, dataCurta(relogio)), operador, "A", "004");
     return true;
 }
 
@@ -275,7 +284,7 @@ bool Estadia::encerraFaxina(const Quarto &q, const QDateTime &relogio, const QSt
                            {{"pcod", q.codigo}});
     if (u.numRowsAffected() < 1)
         return false;
-    grava(QStringLiteral("UH %1 finalizou faxina em %2").arg(q.numero, dataCurta(relogio)), operador, "A", "005");
+    grava(m_db, QStringLiteral("UH %1 finalizou faxina em %2").arg(q.numero, dataCurta(relogio)), operador, "A", "005");
     return true;
 }
 

@@ -15,6 +15,7 @@ struct Quarto {
     QString numero;
     QString situacao;
     int porta = 0;
+    bool portaNula = false;
     int usarporta = 0;
     int permitelimpeza = -1;
     QDateTime datahora_e, datahora_s, iniciofaxina;
@@ -28,15 +29,16 @@ struct Quarto {
 
 // A refused command: the box to show and its text.
 struct Recusa {
-    enum Tipo { Informacao, Aviso, Simples } tipo = Informacao;
+    enum Tipo { Informacao, Aviso, Simples, Erro } tipo = Informacao;
     QString texto;
 };
 
 // The steps of a stay that the door poll and the operator's commands share, and
 // the operator's commands themselves. Every update names the room by `codigo`
 // and re-checks the state it was decided on, so a station working on a row that
-// another station changed meanwhile changes nothing. Nothing here commits: the
-// caller ends its unit of work.
+// another station changed meanwhile changes nothing. Everything, events included,
+// is written on the connection given, the caller's unit of work; nothing here
+// commits.
 class Estadia {
 public:
     explicit Estadia(const QSqlDatabase &db) : m_db(db) {}
@@ -83,7 +85,7 @@ public:
     bool liberaOcupado(const Quarto &q, const QString &operador);
     // Release from cleaning, with the over-time event.
     bool liberaArrumacao(const Quarto &q, const QDateTime &agora, int tempoArrumacao, const QString &operador);
-    // Manual cleaning of a free room; the start time comes from the server's clock.
+    // Manual cleaning of a free room; the cleaning starts at `relogio`, the station's clock.
     bool iniciaFaxina(const Quarto &q, const QDateTime &relogio, const QString &operador);
     bool encerraFaxina(const Quarto &q, const QDateTime &relogio, const QString &operador);
     // Automatic end of cleaning: frees each room in cleaning whose cleaning has

@@ -26,10 +26,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 namespace operacao {
 
@@ -110,6 +112,10 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     criaMenus();
     ligaControles();
     ligaConta();
+    connect(dmDados, &TdmDados::servidorMudou, this, [this](bool presente) {
+        ui->lbServidor->setVisible(!presente);
+        m_recarregar = m_recarregar || presente;
+    });
     // Every key reaches the window before the focused control.
     qApp->installEventFilter(this);
 
@@ -236,20 +242,38 @@ void TfmMain::ligaControles()
     connect(ui->Edit3, &QLineEdit::returnPressed, this, &TfmMain::Button5Click);
 }
 
-void TfmMain::guarda(bool &emCurso, const std::function<void()> &f)
+bool TfmMain::guarda(bool &emCurso, const std::function<void()> &f)
 {
-    if (emCurso || m_fechado)
-        return;
+    if (emCurso || m_fechado || !dmDados->reconecta())
+        return false;
     emCurso = true;
+    const auto fim = qScopeGuard([&emCurso] { emCurso = false; });
+    QList<QTimer *> ativos;
+    for (QTimer *t : timers())
+        if (t->isActive())
+            ativos << t;
     try {
+        if (std::exchange(m_recarregar, false))
+            recarregaListas();
         f();
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(dmDados->ConexaoBD());
-        Dialogs::error(e.text());
+        return true;
     } catch (const std::exception &e) {
-        Dialogs::error(QString::fromLocal8Bit(e.what()));
+        if (!m_fechado)
+            for (QTimer *t : std::as_const(ativos))
+                if (!t->isActive())
+                    t->start();
+        dmDados->desfaz(e);
     }
-    emCurso = false;
+    return false;
+}
+
+void TfmMain::recarregaListas()
+{
+    // A list whose reopen failed while the server was away stands empty.
+    m_board->AtualizaListas();
+    m_board->qyPrecosDesocupados.refresh();
+    m_board->qyLocaisAcesso.refresh();
+    qyCaixa.refresh();
 }
 
 void TfmMain::protege(bool &emCurso, const std::function<void()> &f) { guarda(emCurso, f); }
@@ -495,9 +519,9 @@ void TfmMain::Timer1Timer()
 
 void TfmMain::MostraAlarmePortas()
 {
+    const auto retoma = qScopeGuard([this] { Timer1->start(); });
     TfmAdvert fmadvert([this] { return LeStatusPortas(); }, m_config->PORTAFECHADA, this);
     fmadvert.exec();
-    Timer1->start();
 }
 
 bool TfmMain::contaProntaParaFechar() const
@@ -665,6 +689,7 @@ void TfmMain::mostra(const Recusa &r)
     case Recusa::Informacao: Dialogs::information(r.texto); break;
     case Recusa::Aviso: Dialogs::warning(r.texto); break;
     case Recusa::Simples: Dialogs::plain(r.texto); break;
+    case Recusa::Erro: Dialogs::error(r.texto); break;
     }
 }
 

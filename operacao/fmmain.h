@@ -108,6 +108,12 @@ public:
     // Cell colour of the cash grid.
     static QVariant DBGrid6DrawColumnCell(const QString &descricao, double saldo, const QString &campo);
 
+    // One handler or timer tick as a unit of work, not entered again while it runs
+    // (its own box included) and skipped while the server is away. Any exception rolls
+    // the unit back, starts again the timers it stopped and is reported. False when
+    // `f` did not run to its end.
+    bool guarda(bool &emCurso, const std::function<void()> &f);
+
 public slots:
     void FormCreate();
     void FormShow();
@@ -175,9 +181,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    // One handler or tick: a database failure rolls back, shows the error box and
-    // the program goes on; the same handler is not entered again meanwhile.
-    void guarda(bool &emCurso, const std::function<void()> &f);
+    // The server answers again: every list is read afresh.
+    void recarregaListas();
     QTimer *criaTimer(const char *nome, int intervalo, void (TfmMain::*slot)());
     void criaMenus();
     void ligaControles();
@@ -215,6 +220,7 @@ private:
     std::unique_ptr<Bill> m_conta;
     bool m_mostrado = false;
     bool m_fechado = false;
+    bool m_recarregar = false;
     // Handlers in progress.
     bool m_emCriacao = false, m_emExibicao = false, m_emDataHora = false, m_emTimer1 = false, m_emTimer2 = false,
          m_emTimer4 = false, m_emTimer6 = false, m_emFaxina = false, m_emEncerra = false, m_emTecla = false,

@@ -281,6 +281,43 @@ private slots:
         QVERIFY(bio()->tmNovaLeitura->isActive());
         QVERIFY(!bio()->leitor().fingerPresent());
     }
+
+    // However an identification ends, the pause follows and the polling starts
+    // again after it; a failure of the gate window rolls its unit back.
+    void pollingGoesOnAfterEveryIdentification_data()
+    {
+        QTest::addColumn<bool>("semModulo");
+        QTest::newRow("no data module: nothing to identify with") << true;
+        QTest::newRow("the gate window fails after a write") << false;
+    }
+    void pollingGoesOnAfterEveryIdentification()
+    {
+        QFETCH(bool, semModulo);
+        ScriptedDialogs dialogs;
+        hospede(30, "ANA");
+        dedo("ana");
+        QVERIFY(bio()->cadastra(30, 1));
+        Portaria::aberta = [] { return false; };
+        Portaria::ExibeCliente = [this](int) {
+            Db::exec(conexao(), "UPDATE hospedes SET obs = 'meio feito' WHERE idhospede = 30");
+            throw std::runtime_error("falhou a portaria");
+        };
+        Portaria::AtualizaListas = {};
+        bio()->CarregaDigitais();
+        dedo("ana");
+        TdmDados *const modulo = dmDados;
+        if (semModulo)
+            dmDados = nullptr;
+        else
+            dialogs.expect("falhou a portaria");
+        bio()->tmCheckFingerTimer();
+        dmDados = modulo;
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(bio()->tmNovaLeitura->isActive());
+        Db::commit(conexao());
+        QCOMPARE(Db::scalar(m_db->second(), "SELECT obs FROM hospedes WHERE idhospede = 30").toString(), QString());
+        Db::commit(m_db->second());
+    }
 };
 
 QTEST_MAIN(TestBiometria)

@@ -5,8 +5,10 @@
 #include "fakeclock.h"
 #include "fmconfigconexao.h"
 #include "fmlogin.h"
+#include "inifile.h"
 #include "password.h"
 #include "scripteddialogs.h"
+#include "tcpforwarder.h"
 #include "testdb.h"
 #include "ui_fmlogin.h"
 
@@ -394,6 +396,66 @@ private slots:
         QCOMPARE(Db::scalar(other, "select count(*) from anormal").toInt(), 1);
         dm.reset();
         QCOMPARE(Db::scalar(other, "select count(*) from anormal").toInt(), 2);
+    }
+
+    // A lost connection is closed, never reused: the unit in flight went with it.
+    // One box says so for the whole outage; a new connection opens once the
+    // server answers, and it starts clean.
+    void lostConnectionIsReopenedWithoutTheLostUnit()
+    {
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        IniFile(ini()).writeString("BANCO", "PORTA", QString::number(rede.port()));
+        auto dm = connected();
+        dm->IntervaloReconexao = 0;
+        QList<bool> sinais;
+        connect(dm.get(), &TdmDados::servidorMudou, this, [&sinais](bool presente) { sinais << presente; });
+        QVERIFY(dm->reconecta());
+        dm->GravaAnormal("unidade perdida", "ANA", "O", "001");
+
+        rede.cut();
+        ScriptedDialogs d;
+        d.expectPrefix("Sem conexão com o servidor de banco de dados");
+        for (int i = 0; i < 2; ++i) {
+            try {
+                dm->Commit();
+                QFAIL("commit on a cut connection");
+            } catch (const DbError &e) {
+                QVERIFY2(i > 0 || e.isConnectionError(), qPrintable(QString::number(e.number()) + " " + e.text()));
+                dm->desfaz(e);
+            }
+            QVERIFY(dm->servidorAusente());
+            QVERIFY(!dm->ConexaoBD().isOpen());
+            QVERIFY(!dm->reconecta());
+        }
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(d.shown.size(), 1);
+        QCOMPARE(d.shown.first().kind, Dialogs::Error);
+        QCOMPARE(sinais, QList<bool>{false});
+
+        rede.restore();
+        QVERIFY(dm->reconecta());
+        QVERIFY(!dm->servidorAusente());
+        QCOMPARE(sinais, (QList<bool>{false, true}));
+        dm->Commit();
+        QCOMPARE(Db::scalar(db(), "select count(*) from anormal where descricao = 'unidade perdida'").toInt(), 0);
+        // A session of the main programs again.
+        QCOMPARE(Db::scalar(dm->ConexaoBD(), "select @@autocommit").toInt(), 0);
+        dm.reset();
+    }
+
+    // Any other failure only rolls the unit back and shows the error box; the connection stays.
+    void failedUnitIsRolledBackOnTheSameConnection()
+    {
+        auto dm = connected();
+        dm->GravaAnormal("unidade desfeita", "ANA", "O", "001");
+        ScriptedDialogs d;
+        d.expect("falhou");
+        dm->desfaz(std::runtime_error("falhou"));
+        QVERIFY_DIALOGS(d);
+        QVERIFY(!dm->servidorAusente());
+        dm->Commit();
+        QCOMPARE(Db::scalar(db(), "select count(*) from anormal where descricao = 'unidade desfeita'").toInt(), 0);
+        dm.reset();
     }
 };
 

@@ -1,5 +1,6 @@
 #include "database.h"
 #include "formats.h"
+#include "tcpforwarder.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -31,6 +32,38 @@ private slots:
         Db::rollback(db);
         QCOMPARE(Dinheiro::fromReais(lido), Dinheiro::fromReais(valor));
         QCOMPARE(Dinheiro::fromReais(q.value("valor").toDouble()), Dinheiro::fromReais(valor));
+    }
+
+    // The driver never reconnects on its own: a statement after the connection
+    // dropped fails, so a caller cannot carry on in a session that lost its unit.
+    void lostConnectionIsNotReopenedBehindTheCaller()
+    {
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        Db::Settings s = m_db->settings();
+        s.host = TestDb::server().host;
+        s.port = rede.port();
+        s.socket.clear();
+        {
+            QSqlDatabase c = Db::prepare("perdida", s, Db::Mode::Main);
+            Db::open(c, Db::Mode::Main);
+            Db::exec(c, "set @unidade = 1");
+            rede.cut();
+            rede.restore();
+            for (int i = 0; i < 2; ++i) {
+                try {
+                    const QVariant v = Db::scalar(c, "select @unidade");
+                    QFAIL(qPrintable("the statement ran on a new session: " + v.toString()));
+                } catch (const DbError &e) {
+                    QVERIFY2(i > 0 || e.isConnectionError(), qPrintable(QString::number(e.number()) + " " + e.text()));
+                }
+            }
+            QCOMPARE(rede.connections(), 0);
+            c.close();
+            Db::open(c, Db::Mode::Main);
+            QVERIFY(Db::scalar(c, "select @unidade").isNull());
+            c.close();
+        }
+        QSqlDatabase::removeDatabase("perdida");
     }
 
     void likeLiteralMatchesOnlyTheText()

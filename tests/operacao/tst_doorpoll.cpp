@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <functional>
 #include <thread>
 
 using operacao::DoorPoll;
@@ -60,6 +62,40 @@ class TestDoorPoll : public QObject {
         return Db::scalar(db(), "select count(*) from consumo where numero = :c", {{"c", codigo}}).toInt();
     }
     static QString portas(const QString &primeira) { return primeira + QString(23, 'X'); }
+    // Waits until the server shows the connection `id` waiting for a row lock.
+    // The server refreshes its transaction list only after 0.1 s without a read,
+    // so it is polled more slowly than that.
+    bool esperaBloqueio(const std::atomic<qint64> &id)
+    {
+        for (int i = 0; i < 100; ++i) {
+            QTest::qWait(200);
+            if (id.load() > 0
+                && Db::scalar(m_db->db(), "select count(*) from information_schema.innodb_trx "
+                                          "where trx_mysql_thread_id = :id and trx_state = 'LOCK WAIT'",
+                              {{"id", id.load()}})
+                           .toInt()
+                       == 1)
+                return true;
+        }
+        return false;
+    }
+    // Runs `passo` as another station, on a thread of its own (the client blocks
+    // while the row it wants is locked), and commits it; `id` gets its connection id.
+    std::thread outraEstacao(std::atomic<qint64> &id, std::function<void(QSqlDatabase &)> passo)
+    {
+        const Db::Settings cfg = m_db->settings();
+        return std::thread([cfg, &id, passo] {
+            {
+                QSqlDatabase c = Db::prepare("estacao2", cfg, Db::Mode::Main);
+                Db::open(c, Db::Mode::Main);
+                id = Db::scalar(c, "select connection_id()").toLongLong();
+                passo(c);
+                Db::commit(c);
+                c.close();
+            }
+            QSqlDatabase::removeDatabase("estacao2");
+        });
+    }
 
 private slots:
     void initTestCase()
@@ -300,23 +336,66 @@ private slots:
         Db::commit(db());
         QCOMPARE(LocaisAcesso(db()).roda("F", T), 1);
         std::atomic<int> segunda{-1};
-        const Db::Settings cfg = m_db->settings();
-        std::thread t([&] {
-            {
-                QSqlDatabase c = Db::prepare("estacao2", cfg, Db::Mode::Main);
-                Db::open(c, Db::Mode::Main);
-                segunda = LocaisAcesso(c).roda("F", T.addSecs(1));
-                Db::commit(c);
-                c.close();
-            }
-            QSqlDatabase::removeDatabase("estacao2");
-        });
-        QTest::qWait(500);
-        QCOMPARE(segunda.load(), -1); // still waiting on the row
+        std::atomic<qint64> id{0};
+        std::thread t = outraEstacao(id, [&](QSqlDatabase &c) { segunda = LocaisAcesso(c).roda("F", T.addSecs(1)); });
+        const bool esperou = esperaBloqueio(id);
+        const int antes = segunda.load();
         Db::commit(db());
         t.join();
+        QVERIFY(esperou);
+        QCOMPARE(antes, -1); // it waited on the row until the first station committed
         QCOMPARE(segunda.load(), 0);
         QCOMPARE(Db::scalar(db(), "select count(*) from logportas").toInt(), 1);
+    }
+
+    // Two key-table stations read the key taken from a room in cleaning: the room
+    // stays in cleaning, so the second station must see the entry time changed
+    // and leave the new-stay steps (receipt number, consumption) to the first.
+    void twoKeyTableStationsRunTheEntryOnce()
+    {
+        const int codigo = room("101", 1, "2", "A", 0, T.addSecs(-7200), T.addSecs(-1800));
+        DoorPoll::Opcoes o;
+        o.modulomesa = true;
+        o.operador = "ANA";
+        QCOMPARE(DoorPoll(db()).roda(portas("F"), T, o).desocupados, true);
+        std::atomic<qint64> id{0};
+        std::atomic<bool> segunda{true};
+        std::thread t = outraEstacao(id, [&](QSqlDatabase &c) {
+            segunda = DoorPoll(c).roda(portas("F"), T.addSecs(3), o).desocupados;
+        });
+        const bool esperou = esperaBloqueio(id);
+        Db::commit(db());
+        t.join();
+        QVERIFY(esperou);
+        QVERIFY(!segunda.load());
+        const QSqlRecord r = row(codigo);
+        QCOMPARE(r.value("situacao").toString(), "2");
+        QCOMPARE(r.value("datahora_e").toDateTime(), T);
+        QCOMPARE(r.value("idrecibo").toInt(), 8241);
+        QCOMPARE(Db::scalar(db(), "select idrecibo from parametr").toInt(), 8241);
+    }
+
+    // A stay routine or a door poll given another connection writes its events
+    // there, in the same unit as the room: rolled back with it, committed with it.
+    void eventsAreWrittenOnTheConnectionOfTheUnit()
+    {
+        const int a = room("101", 1, "0", "A");
+        const int b = room("102", 2, "0", "A");
+        QSqlDatabase outra = m_db->second();
+        DoorPoll(outra).roda("FA" + QString(22, 'X'), T, {});
+        Estadia estadia(outra);
+        QVERIFY(estadia.abre(*estadia.le(b), T, "00:10:00", "ANA"));
+        Db::rollback(outra);
+        Db::commit(db());
+        QCOMPARE(Db::scalar(m_db->db(), "select count(*) from anormal").toInt(), 0);
+
+        DoorPoll(outra).roda("FA" + QString(22, 'X'), T, {});
+        QVERIFY(estadia.abre(*estadia.le(b), T, "00:10:00", "ANA"));
+        Db::rollback(db());
+        Db::commit(outra);
+        QCOMPARE(eventos().size(), 3);
+        QCOMPARE(row(a).value("situacao").toString(), "1");
+        QCOMPARE(row(b).value("situacao").toString(), "1");
     }
 
     void accessPointOpenThenClosedLogsOnePassage_data()

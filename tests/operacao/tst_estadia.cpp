@@ -4,7 +4,9 @@
 #include "fakeclock.h"
 #include "fmadvert.h"
 #include "fmmain.h"
+#include "inifile.h"
 #include "scripteddialogs.h"
+#include "tcpforwarder.h"
 #include "testdb.h"
 #include "ui_fmmain.h"
 
@@ -37,7 +39,10 @@ class TestEstadia : public QObject {
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TdmDados> m_dm;
     std::unique_ptr<FakeClock> m_clock;
+    // Any box a test did not script fails it.
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
     TestBoard *m_board = nullptr;
+    quint16 m_porta = 0; // the server's port in sistema.ini; 0: the test server's own
     const QDateTime T{QDate(2026, 5, 1), QTime(22, 0)};
 
     QSqlDatabase db() { return m_dm->ConexaoBD(); }
@@ -46,6 +51,8 @@ class TestEstadia : public QObject {
         const QString ini = m_home.filePath("sistema.ini");
         QFile::remove(ini);
         m_db->writeSettings(ini);
+        if (m_porta)
+            IniFile(ini).writeString("BANCO", "PORTA", QString::number(m_porta));
         QFile f(ini);
         QVERIFY(f.open(QIODevice::Append));
         f.write("\n" + extra);
@@ -115,6 +122,8 @@ private slots:
     }
     void init()
     {
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_porta = 0;
         m_clock = std::make_unique<FakeClock>(T);
         m_db->truncate({"aptos", "classif", "anormal", "consumo"});
         Db::exec(m_db->db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
@@ -130,6 +139,8 @@ private slots:
         m_dm.reset();
         Doors::setBoard(nullptr);
         m_clock.reset();
+        const auto dialogs = std::move(m_dialogs);
+        QVERIFY_DIALOGS(*dialogs);
     }
 
     void checkInRefusals_data()
@@ -323,7 +334,8 @@ private slots:
         QSqlRecord r = committed(codigo);
         QCOMPARE(r.value("situacao").toString(), "2");
         QCOMPARE(r.value("usarporta").toInt(), -2);
-        QVERIFY(!r.value("iniciofaxina").isNull());
+        // The station's clock, which the automatic end of cleaning compares with.
+        QCOMPARE(r.value("iniciofaxina").toDateTime(), T);
         QCOMPARE(w->qyArrumando().count(), 1);
         // A free room still marked for cleaning by hand ends it.
         Db::exec(m_db->db(), "update aptos set situacao = '0' where codigo = :c", {{"c", codigo}});
@@ -427,6 +439,139 @@ private slots:
             QVERIFY(timerParado);
             QVERIFY(w->Timer1->isActive());
         }
+    }
+
+    // A room that follows a door it has not cannot have its door checked: the
+    // command ends with the conversion error before anything is written.
+    void roomWithoutAValidDoorIsRefusedBeforeAnyWrite_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QVariant>("porta");
+        QTest::addColumn<QString>("box");
+        const QVariant nula(QMetaType(QMetaType::Int));
+        QTest::newRow("check-in, no position") << "entrada" << nula << "'' não é um valor inteiro válido";
+        QTest::newRow("check-in, position 0") << "entrada" << QVariant(0) << "'0' não é um valor inteiro válido";
+        QTest::newRow("check-in, beyond the door string") << "entrada" << QVariant(49) << "'49' não é um valor inteiro válido";
+        QTest::newRow("cancel, beyond the door string") << "cancela" << QVariant(49) << "'49' não é um valor inteiro válido";
+        QTest::newRow("free at once, no position") << "limpa" << nula << "'' não é um valor inteiro válido";
+    }
+    void roomWithoutAValidDoorIsRefusedBeforeAnyWrite()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QVariant, porta);
+        QFETCH(QString, box);
+        const bool livre = comando == "entrada";
+        const int codigo = room("101", 1, livre ? "0" : "1", 0, livre ? QVariant() : QVariant(T.addSecs(-60)), {}, 0);
+        Db::exec(m_db->db(), "update aptos set porta = :p", {{"p", porta}});
+        Db::commit(m_db->db());
+        m_board->doors = portas("");
+        auto w = window();
+        m_dialogs->expect(box);
+        if (comando == "entrada")
+            w->Button1Click();
+        else if (comando == "cancela")
+            w->DBGrid3DblClick();
+        else
+            w->Limpezadoquarto1Click();
+        QCOMPARE(m_dialogs->shown.value(0).kind, Dialogs::Error);
+        w->Timer2Timer();
+        QCOMPARE(committed(codigo).value("situacao").toString(), livre ? "0" : "1");
+        QCOMPARE(Db::scalar(m_db->second(), "select idrecibo from parametr").toInt(), 8240);
+        QCOMPARE(eventos(), QStringList());
+    }
+
+    // Any failure ends the unit of work: what it wrote is rolled back, so the
+    // periodic commit finds nothing of it, and the timers it stopped run again.
+    void failedUnitIsRolledBackAndTheTimersItStoppedRunAgain_data()
+    {
+        QTest::addColumn<bool>("erroDoServidor");
+        QTest::newRow("any exception") << false;
+        QTest::newRow("database error") << true;
+    }
+    void failedUnitIsRolledBackAndTheTimersItStoppedRunAgain()
+    {
+        QFETCH(bool, erroDoServidor);
+        const int codigo = room("101", 1, "0", -2);
+        auto w = window();
+        w->Timer1->start();
+        bool emCurso = false;
+        m_dialogs->expect("falhou no meio");
+        const bool completo = w->guarda(emCurso, [&] {
+            Db::exec(m_dm->ConexaoBD(), "update aptos set situacao = '1' where codigo = :c", {{"c", codigo}});
+            w->Timer1->stop();
+            if (erroDoServidor)
+                throw DbError(1205, "falhou no meio");
+            throw std::runtime_error("falhou no meio");
+        });
+        QVERIFY(!completo);
+        QVERIFY(!emCurso);
+        QVERIFY(w->Timer1->isActive());
+        w->Timer2Timer();
+        QCOMPARE(committed(codigo).value("situacao").toString(), "0");
+    }
+
+    // A check-in that fails after its first writes (here the clock of the event)
+    // leaves no stay behind for the periodic commit.
+    void checkInFailingHalfwayLeavesNothing()
+    {
+        struct RelogioQuebrado : FakeClock {
+            using FakeClock::FakeClock;
+            bool quebrado = false;
+            QDateTime now() const override
+            {
+                if (quebrado)
+                    throw std::runtime_error("relógio parado");
+                return FakeClock::now();
+            }
+        };
+        m_clock.reset();
+        auto *relogio = new RelogioQuebrado(T);
+        m_clock.reset(relogio);
+        const int codigo = room("101", 1, "0", -2);
+        auto w = window();
+        relogio->quebrado = true;
+        m_dialogs->expect("relógio parado");
+        w->Button1Click();
+        relogio->quebrado = false;
+        w->Timer2Timer();
+        QCOMPARE(committed(codigo).value("situacao").toString(), "0");
+        QCOMPARE(Db::scalar(m_db->second(), "select idrecibo from parametr").toInt(), 8240);
+    }
+
+    // The server goes away: the tick in flight is given up, one box says so, the
+    // status bar shows it and later ticks skip quietly; once it answers again the
+    // next door poll reconnects and opens the stay whose door closed meanwhile.
+    void doorClosedWhileTheServerWasAwayIsProcessedWhenItReturns()
+    {
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        m_porta = rede.port();
+        const int codigo = room("101", 1, "0");
+        auto w = window();
+        m_dm->IntervaloReconexao = 0;
+        w->Timer4Timer();
+        QCOMPARE(w->qyDesocupados().count(), 1);
+        QVERIFY(w->ui->lbServidor->isHidden());
+
+        rede.cut();
+        m_board->doors = portas("F");
+        m_dialogs->expectPrefix("Sem conexão com o servidor de banco de dados");
+        w->Timer1Timer();
+        QVERIFY(m_dm->servidorAusente());
+        QVERIFY(!w->ui->lbServidor->isHidden());
+        w->Timer4Timer();
+        w->Timer2Timer();
+        w->TmFaxinaTimer();
+        w->Timer1Timer();
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(committed(codigo).value("situacao").toString(), "0");
+
+        rede.restore();
+        w->Timer1Timer();
+        QVERIFY(!m_dm->servidorAusente());
+        QVERIFY(w->ui->lbServidor->isHidden());
+        QCOMPARE(committed(codigo).value("situacao").toString(), "1");
+        QCOMPARE(w->qyOcupados().count(), 1);
+        QCOMPARE(w->qyDesocupados().count(), 0);
     }
 };
 

@@ -35,6 +35,8 @@ class TestFmMain : public QObject {
     std::unique_ptr<TestDb> m_db;
     std::unique_ptr<TdmDados> m_dm;
     RecordingBoard *m_board = nullptr;
+    // Any box a test did not script fails it.
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
     QSqlDatabase db() { return m_db->db(); }
     QString path(const QString &f) const { return m_home.filePath(f); }
     IniFile ini() { return IniFile(path("sistema.ini")); }
@@ -90,6 +92,7 @@ private slots:
     }
     void init()
     {
+        m_dialogs = std::make_unique<ScriptedDialogs>();
         Db::commit(m_db->second());
         m_db->truncate({"aptos", "classif", "feriados", "anormal", "precos", "caixa"});
         Db::exec(db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
@@ -104,6 +107,8 @@ private slots:
     {
         m_dm.reset();
         Doors::setBoard(nullptr);
+        const auto dialogs = std::move(m_dialogs);
+        QVERIFY_DIALOGS(*dialogs);
     }
 
     void boardIsPreparedOnlyOnADoorDrivingStation_data()
@@ -153,6 +158,9 @@ private slots:
         const bool desp = config.contains("DESP=1");
         const bool obs = config.contains("obshosp=1");
         QCOMPARE(w->windowTitle(), QString("Operação"));
+        QCOMPARE(w->ui->GroupBox2->title(), QString("UHs OCUPADOS"));
+        QCOMPARE(w->ui->GroupBox5->title(), QString("UHs OCUPADOS"));
+        QVERIFY(w->ui->lbServidor->isHidden());
         QCOMPARE(w->ui->Panel1->text(), QString("ANA"));
         QCOMPARE(w->Faxina1->isEnabled(), faxina);
         QCOMPARE(w->ui->TabbedNotebook1->isTabVisible(3), caixa);

@@ -1,7 +1,12 @@
 #include "scripteddialogs.h"
 
-ScriptedDialogs::ScriptedDialogs() { Dialogs::set(this); }
-ScriptedDialogs::~ScriptedDialogs() { Dialogs::set(nullptr); }
+ScriptedDialogs::ScriptedDialogs() : m_previous(&Dialogs::get()) { Dialogs::set(this); }
+// A script set up for one step gives the boxes back to the one that stood before it.
+ScriptedDialogs::~ScriptedDialogs()
+{
+    if (&Dialogs::get() == this)
+        Dialogs::set(m_previous);
+}
 
 ScriptedDialogs &ScriptedDialogs::expect(const QString &text, int answer)
 {

@@ -6,7 +6,7 @@
 
 // Dialogs for tests: each expected box is given with its exact text and the
 // answer; an unexpected box is recorded as a failure (and answered Cancel/No).
-// Installed for its lifetime.
+// Installed for its lifetime; the service that stood before comes back after it.
 class ScriptedDialogs : public Dialogs {
 public:
     ScriptedDialogs();
@@ -41,6 +41,7 @@ private:
         std::optional<QString> inputAnswer;
     };
     QList<Expect> m_queue;
+    Dialogs *m_previous;
 };
 
 // QVERIFY2 on a ScriptedDialogs: every box came and nothing else.
