@@ -133,14 +133,13 @@ QString TfmMain::painel(int i) const { return m_paineis.value(i) ? m_paineis.val
 
 void TfmMain::guarda(const std::function<void()> &handler)
 {
+    // While the server is away nothing runs; the loss was said once already.
+    if (!dmDados->reconecta())
+        return;
     try {
         handler();
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(dmDados->ConexaoBD());
-        Dialogs::error(e.text());
     } catch (const std::exception &e) {
-        Db::rollbackQuietly(dmDados->ConexaoBD());
-        Dialogs::error(QString::fromLocal8Bit(e.what()));
+        dmDados->desfaz(e);
     }
 }
 

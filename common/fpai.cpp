@@ -111,22 +111,22 @@ void T_FPai::setPesquisa(const Pesquisa &pesquisa, int chave)
 
 bool T_FPai::protegido(const std::function<void()> &work)
 {
-    QString erro;
+    // While the server is away nothing runs; the loss was said once already.
+    if (dmDados && !dmDados->reconecta())
+        return false;
     try {
         work();
         return true;
-    } catch (const DbError &e) {
-        erro = e.text();
-    } catch (const RecordError &e) {
-        erro = e.text();
     } catch (const std::exception &e) {
-        erro = QString::fromLocal8Bit(e.what());
+        if (dmDados)
+            dmDados->desfaz(e);
+        else
+            Dialogs::error(QString::fromUtf8(e.what()));
     } catch (...) {
-        erro = QStringLiteral("Erro inesperado");
+        if (dmDados)
+            Db::rollbackQuietly(dmDados->ConexaoBD());
+        Dialogs::error(QStringLiteral("Erro inesperado"));
     }
-    if (dmDados)
-        Db::rollbackQuietly(dmDados->ConexaoBD());
-    Dialogs::error(erro);
     return false;
 }
 

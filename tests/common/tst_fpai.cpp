@@ -496,6 +496,31 @@ private slots:
         QCOMPARE(w->ed("razao")->text(), razao);
         QVERIFY_DIALOGS(dialogs);
     }
+
+    // The owner's windows come back from a lost connection as the front desk does:
+    // the save in flight is given up and said once, the next one runs on a new connection.
+    void lostConnectionIsSaidOnceAndTheNextSaveReconnects()
+    {
+        auto w = fornecedores();
+        m_dm->IntervaloReconexao = 0;
+        const qint64 id = Db::scalar(m_dm->ConexaoBD(), "SELECT CONNECTION_ID()").toLongLong();
+        Db::exec(db(), "KILL CONNECTION " + QString::number(id));
+        w->ui->ActIncluir->trigger();
+        w->ed("razao")->setText("PERDIDO");
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+            QVERIFY(!w->ActGravarExecute());
+            QVERIFY_DIALOGS(dialogs);
+        }
+        QVERIFY(m_dm->servidorAusente());
+        ScriptedDialogs dialogs;
+        QVERIFY(w->ActGravarExecute());
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(!m_dm->servidorAusente());
+        QCOMPARE(Db::scalar(m_db->second(), "SELECT COUNT(*) FROM fornecedores WHERE razao = 'PERDIDO'").toInt(), 1);
+        Db::commit(m_db->second());
+    }
 };
 
 QTEST_MAIN(TestFPai)
