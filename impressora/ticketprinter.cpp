@@ -59,7 +59,7 @@ TicketPrinter::TicketPrinter(const Db::Settings &db, const QString &portName, co
     : QObject(parent),
       m_connection(QStringLiteral("impressora_%1").arg(quintptr(this), 0, 16)),
       m_portName(portName),
-      m_windowsDir(windowsDir)
+      m_device(serialDevice(portName, windowsDir))
 {
     m_db = Db::prepare(m_connection, db, Db::Mode::Autocommit);
     ComPort1.setBaudRate(QSerialPort::Baud9600);
@@ -92,32 +92,55 @@ void TicketPrinter::connectDb()
 
 bool TicketPrinter::isConnected() const { return m_db.isOpen(); }
 
-QString TicketPrinter::devicePath() const { return serialDevice(m_portName, m_windowsDir); }
-
 TicketPrinter::Outcome TicketPrinter::poll()
 {
     QList<Row> rows;
+    bool refused = false;
     try {
+        if (!m_db.isOpen())
+            Db::open(m_db, Db::Mode::Autocommit);
+        if (!m_printed.isEmpty()) {
+            try {
+                deleteRows(m_printed);
+                m_printed.clear();
+            } catch (const DbError &e) {
+                if (e.isConnectionError())
+                    throw;
+                // Refused, not lost: the rest of the queue goes on without them.
+                dbFailed(e);
+                refused = true;
+            }
+        }
         rows = fetch();
     } catch (const DbError &e) {
         dbFailed(e);
         return Outcome::NoServer;
     }
-    setState(m_serverState, "ok", "conectado ao servidor de banco de dados");
+    if (!refused)
+        setState(m_serverState, "ok", "conectado ao servidor de banco de dados");
     if (rows.isEmpty())
         return Outcome::Empty;
 
     if (!openPort())
         return Outcome::PortFailed;
-    QList<int> sent;
     bool written = true;
+    bool deleted = true;
     for (const Row &row : std::as_const(rows)) {
         if (!send(row)) {
             written = false;
             break;
         }
-        sent << row.contador;
+        m_printed << row.contador;
         emit lineSent(row.contador);
+        try {
+            deleteRows({row.contador});
+            m_printed.removeOne(row.contador);
+        } catch (const DbError &e) {
+            // Sending on would print lines whose rows stay queued.
+            dbFailed(e);
+            deleted = false;
+            break;
+        }
     }
     const QString portError = ComPort1.errorString();
     ComPort1.close();
@@ -128,25 +151,20 @@ TicketPrinter::Outcome TicketPrinter::poll()
         setState(m_portState, "write", QStringLiteral("falha ao enviar para a porta %1 (%2): %3")
                             .arg(m_portName, ComPort1.portName(), portError));
 
-    if (!sent.isEmpty()) {
-        try {
-            deleteSent(sent);
-        } catch (const DbError &e) {
-            dbFailed(e);
-            return Outcome::DeleteFailed;
-        }
-    }
+    if (!deleted)
+        return Outcome::DeleteFailed;
     return written ? Outcome::Printed : Outcome::WriteFailed;
 }
 
 QList<TicketPrinter::Row> TicketPrinter::fetch()
 {
-    if (!m_db.isOpen())
-        Db::open(m_db, Db::Mode::Autocommit);
     QList<Row> rows;
     QSqlQuery q = Db::exec(m_db, "select contador, texto from impressao order by contador");
-    while (q.next())
-        rows << Row{q.value(0).toInt(), q.value(1).toString().toLatin1() + "\n\r"};
+    while (q.next()) {
+        const int contador = q.value(0).toInt();
+        if (!m_printed.contains(contador)) // printed already, its delete still owed
+            rows << Row{contador, q.value(1).toString().toLatin1() + "\n\r"};
+    }
     return rows;
 }
 
@@ -179,7 +197,7 @@ bool TicketPrinter::send(const Row &row)
     return ComPort1.error() == QSerialPort::NoError;
 }
 
-void TicketPrinter::deleteSent(const QList<int> &keys)
+void TicketPrinter::deleteRows(const QList<int> &keys)
 {
     for (qsizetype start = 0; start < keys.size(); start += deleteChunk) {
         const QList<int> chunk = keys.mid(start, deleteChunk);

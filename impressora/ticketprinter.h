@@ -26,9 +26,13 @@ QString serialDevice(const QString &portName, const QString &windowsDir);
 
 // Drains the print queue `impressao` to the serial printer: every queued line in
 // `contador` order as its bytes (Latin-1, one byte per character), then LF, CR.
-// The port is open only while a batch is sent. Rows are deleted by key once
-// their line went out, so a row that another station commits late, or adds
-// during a batch, is neither lost nor printed twice.
+// The port is open only while a batch is sent; its device is chosen once, when
+// the printer is made, so a vanished device keeps the rows instead of sending
+// them elsewhere. Each row is deleted by key as soon as its line went out, so a
+// row that another station commits late, or adds during a batch, is neither lost
+// nor printed twice. A key whose delete failed is kept and deleted before
+// anything else is sent: a server that dies during a batch stops it, and the
+// lines that went out are not sent again.
 class TicketPrinter : public QObject {
     Q_OBJECT
 public:
@@ -38,7 +42,8 @@ public:
         NoServer,      // no connection, or a query failed: nothing sent
         PortFailed,    // the port could not be opened: nothing sent
         WriteFailed,   // the port failed during the batch: the lines sent before were deleted
-        DeleteFailed,  // lines sent but not deleted: they go out again at the next poll
+        DeleteFailed,  // a line went out but its row was not deleted: the batch stopped there
+                       // and the row is deleted before the next batch, not sent again
     };
     Q_ENUM(Outcome)
 
@@ -55,7 +60,10 @@ public:
     Outcome poll();
 
     QString portName() const { return m_portName; }
-    QString devicePath() const;
+    // The device of the port, as found when the printer was made.
+    QString devicePath() const { return m_device; }
+    // Rows whose line went out and whose delete has not succeeded yet.
+    QList<int> printedNotDeleted() const { return m_printed; }
     // Milliseconds a line may take to leave the port before the batch stops.
     void setWriteTimeout(int ms) { m_writeTimeout = ms; }
 
@@ -72,7 +80,8 @@ private:
     QList<Row> fetch();
     bool openPort();
     bool send(const Row &row);
-    void deleteSent(const QList<int> &keys);
+    // Throws DbError.
+    void deleteRows(const QList<int> &keys);
     void dbFailed(const DbError &e);
     // One line on stderr when a state ("ok" or what failed) changes; the first
     // "ok" is not worth a line.
@@ -81,7 +90,8 @@ private:
     QString m_connection;
     QSqlDatabase m_db;
     QString m_portName;
-    QString m_windowsDir;
+    QString m_device;
+    QList<int> m_printed;
     QSerialPort ComPort1;
     int m_writeTimeout = 5000;
     std::optional<QString> m_serverState;

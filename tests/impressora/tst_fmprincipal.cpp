@@ -105,16 +105,15 @@ private slots:
     void timerRestsDuringAPollAndAlwaysRunsAgain()
     {
         ScriptedDialogs dialogs;
+        auto pty = std::make_unique<PtyPair>(m_station->com(1));
         TfmPrincipal w;
-        {
-            PtyPair pty(m_station->com(1));
-            queue("A");
-            QList<bool> during;
-            connect(w.printer(), &TicketPrinter::lineSent, this, [&] { during << w.Timer1.isActive(); });
-            w.Timer1Timer();
-            QCOMPARE(during, QList<bool>{false});
-            QVERIFY(w.Timer1.isActive());
-        }
+        queue("A");
+        QList<bool> during;
+        connect(w.printer(), &TicketPrinter::lineSent, this, [&] { during << w.Timer1.isActive(); });
+        w.Timer1Timer();
+        QCOMPARE(during, QList<bool>{false});
+        QVERIFY(w.Timer1.isActive());
+        pty.reset();
         queue("B"); // and now no port at all
         QVERIFY(m_station->unplug(1));
         w.Timer1Timer();

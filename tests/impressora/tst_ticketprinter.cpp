@@ -6,6 +6,7 @@
 #include "ticketprinter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryFile>
 #include <QtTest>
 #include <unistd.h>
@@ -288,6 +289,76 @@ private slots:
         PtyPair again(m_station->com(1));
         QCOMPARE(p->poll(), Outcome::Printed);
         QCOMPARE(again.readAll(), QByteArray("B\n\rC\n\r"));
+    }
+
+    void vanishedDeviceIsAnErrorAndTheRowsWait()
+    {
+        auto pty = std::make_unique<PtyPair>(m_station->com(1));
+        auto p = printer();
+        QCOMPARE(p->devicePath(), m_station->com(1));
+        pty.reset(); // the link goes with the adapter
+        QVERIFY(!QFileInfo::exists(m_station->com(1)));
+        queue("A");
+        QCOMPARE(p->poll(), Outcome::PortFailed);
+        QCOMPARE(p->poll(), Outcome::PortFailed);
+        QCOMPARE(p->devicePath(), m_station->com(1)); // never /dev/ttyS0 in the middle of a run
+        QCOMPARE(queued(), QStringList{"A"});
+
+        PtyPair again(m_station->com(1));
+        QCOMPARE(p->poll(), Outcome::Printed);
+        QCOMPARE(again.readAll(), QByteArray("A\n\r"));
+    }
+
+    void serverLostDuringABatchSendsNoLineTwice()
+    {
+        PtyPair pty(m_station->com(1));
+        TcpForwarder net(TestDb::server().host, quint16(TestDb::server().port));
+        Db::Settings s = m_db->settings();
+        s.host = "127.0.0.1";
+        s.port = net.port();
+        auto p = printer(s);
+        queue(7, "A");
+        queue(8, "B");
+        queue(9, "C");
+        bool cut = false;
+        connect(p.get(), &TicketPrinter::lineSent, this, [&] {
+            if (!std::exchange(cut, true))
+                net.cut();
+        });
+        StderrCapture err;
+        QCOMPARE(p->poll(), Outcome::DeleteFailed);
+        QCOMPARE(pty.readAll(), QByteArray("A\n\r")); // the batch stops with the server
+        QCOMPARE(p->printedNotDeleted(), QList<int>{7});
+        QCOMPARE(p->poll(), Outcome::NoServer);
+        QCOMPARE(queued(), (QStringList{"A", "B", "C"}));
+
+        net.restore();
+        QCOMPARE(p->poll(), Outcome::Printed);
+        QCOMPARE(pty.readAll(), QByteArray("B\n\rC\n\r"));
+        QCOMPARE(queued(), QStringList());
+        QCOMPARE(p->printedNotDeleted(), QList<int>());
+    }
+
+    void refusedDeleteKeepsItsLineFromPrintingAgain()
+    {
+        PtyPair pty(m_station->com(1));
+        queue(7, "A");
+        queue(8, "B");
+        // Another station holds row 7, so its delete waits and is refused.
+        QSqlDatabase late = m_db->connection("late_station", Db::Mode::Main);
+        Db::exec(late, "select contador from impressao where contador = 7 for update");
+        auto p = printer();
+        StderrCapture err;
+        QCOMPARE(p->poll(), Outcome::DeleteFailed);
+        QCOMPARE(pty.readAll(), QByteArray("A\n\r"));
+        QCOMPARE(p->poll(), Outcome::Printed); // row 7 is still queued and skipped
+        QCOMPARE(pty.readAll(), QByteArray("B\n\r"));
+        QCOMPARE(queued(), QStringList{"A"});
+
+        Db::rollback(late);
+        QCOMPARE(p->poll(), Outcome::Empty);
+        QCOMPARE(queued(), QStringList());
+        QCOMPARE(pty.readAll(), QByteArray());
     }
 
     void lostServerComesBackWithoutABox()
