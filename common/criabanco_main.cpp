@@ -1,7 +1,7 @@
 // Creates the database named in a station's sistema.ini, or brings an existing
 // one up to date; used by the set-up scripts. Usage: motel-criabanco <sistema.ini>
-#include "base64.h"
 #include "database.h"
+#include "dbcredentials.h"
 #include "inifile.h"
 #include "password.h"
 #include "schema.h"
@@ -21,8 +21,12 @@ int main(int argc, char **argv)
     Db::Settings s;
     s.host = ini.readString("BANCO", "HOSTNAME");
     s.port = ini.readInteger("BANCO", "PORTA", 0);
-    s.user = DecodificaBase64(ini.readString("BANCO", "USER"));
-    s.password = DecodificaBase64(ini.readString("BANCO", "PASSWORD"));
+    try {
+        readDbCredentials(ini, s);
+    } catch (const CredentialsError &e) {
+        err << e.text() << "\n";
+        return 2;
+    }
     const QString name = ini.readString("BANCO", "DATABASE");
     if (s.host.isEmpty() || name.isEmpty()) {
         err << "the settings name no server or database\n";

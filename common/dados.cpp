@@ -3,6 +3,7 @@
 #include "base64.h"
 #include "clock.h"
 #include "database.h"
+#include "dbcredentials.h"
 #include "dialogs.h"
 #include "fmconfigconexao.h"
 #include "fmlogin.h"
@@ -177,8 +178,12 @@ bool TdmDados::conecta()
     s.host = ArquivoIni->readString(banco, QStringLiteral("HOSTNAME"));
     s.database = ArquivoIni->readString(banco, QStringLiteral("DATABASE"));
     s.port = ArquivoIni->readInteger(banco, QStringLiteral("PORTA"), 0);
-    s.password = DecodificaBase64(ArquivoIni->readString(banco, QStringLiteral("PASSWORD")));
-    s.user = DecodificaBase64(ArquivoIni->readString(banco, QStringLiteral("USER")));
+    try {
+        readDbCredentials(*ArquivoIni, s);
+    } catch (const CredentialsError &e) {
+        Dialogs::error(QStringLiteral("Erro ao conectar ao servidor\n") + e.text());
+        return false;
+    }
     ConexaoBD().close();
     QSqlDatabase db = Db::prepare(m_connection, s, Db::Mode::Main);
     try {

@@ -1,6 +1,6 @@
 #include "contasettings.h"
 
-#include "base64.h"
+#include "dbcredentials.h"
 #include "inifile.h"
 #include "stationsettings.h"
 
@@ -12,8 +12,7 @@ ContaSettings ContaSettings::read(const IniFile &ini)
     s.banco.database = ini.readString("BANCO", "DATABASE", "motel");
     s.banco.host = ini.readString("BANCO", "HOSTNAME", "localhost");
     s.banco.port = ini.readInteger("BANCO", "PORTA", 3306);
-    s.banco.password = DecodificaBase64(ini.readString("BANCO", "PASSWORD"));
-    s.banco.user = DecodificaBase64(ini.readString("BANCO", "USER"));
+    readDbCredentials(ini, s.banco);
 
     s.pastaExibe = StationKeys::PATHIMAGENSEXIBEFOTO.text(ini);
     s.pastaAgradece = StationKeys::PATHIMAGENSAGRADECE.text(ini);

@@ -17,6 +17,7 @@ struct ContaSettings {
     QString imagemAguarde;  // only read in one-picture mode
     QString imagemAgradece;
 
+    // Throws CredentialsError for [BANCO] credentials that cannot be used.
     static ContaSettings read(const IniFile &ini);
 };
 

@@ -1,6 +1,7 @@
 #include "fmprincipal.h"
 #include "ui_fmprincipal.h"
 
+#include "dbcredentials.h"
 #include "dialogs.h"
 #include "paths.h"
 
@@ -27,7 +28,15 @@ TfmPrincipal::~TfmPrincipal() = default;
 void TfmPrincipal::FormCreate()
 {
     const QString windowsDir = Paths::windowsDir();
-    const PrinterSettings settings = readSettings(windowsDir);
+    PrinterSettings settings;
+    try {
+        settings = readSettings(windowsDir);
+    } catch (const CredentialsError &e) {
+        // Nothing to poll with: the program ends once the box is closed.
+        Timer1.stop();
+        Dialogs::get().show({Dialogs::Error, QStringLiteral("Impressão serial"), e.text(), Dialogs::Ok});
+        return;
+    }
     m_printer = std::make_unique<TicketPrinter>(settings.db, settings.portName(), windowsDir);
     try {
         m_printer->connectDb();
@@ -43,6 +52,8 @@ void TfmPrincipal::FormCreate()
 
 void TfmPrincipal::Timer1Timer()
 {
+    if (!m_printer)
+        return;
     Timer1.stop();
     struct Restart {
         QTimer &timer;

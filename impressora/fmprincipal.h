@@ -19,6 +19,7 @@ public:
     explicit TfmPrincipal(QWidget *parent = nullptr);
     ~TfmPrincipal() override;
 
+    // None when the settings were refused: the program must end.
     TicketPrinter *printer() const { return m_printer.get(); }
 
     QTimer Timer1;

@@ -23,6 +23,8 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtbase);
 
     impressora::TfmPrincipal fmPrincipal;
+    if (!fmPrincipal.printer())
+        return 1;
     QObject::connect(&guard, &SingleInstance::raiseRequested, &fmPrincipal, &impressora::TfmPrincipal::bringToFront);
     fmPrincipal.show();
     return app.exec();

@@ -1,4 +1,5 @@
 #include "ticketprinter.h"
+#include "dbcredentials.h"
 #include "inifile.h"
 #include "paths.h"
 
@@ -19,8 +20,7 @@ PrinterSettings readSettings(const QString &windowsDir)
     const IniFile banco(QDir(windowsDir).filePath("DUZAD32.INI"));
     s.db.database = banco.readString("BANCO", "DATABASE", "motel");
     s.db.host = banco.readString("BANCO", "HOSTNAME", "localhost");
-    s.db.password = banco.readString("BANCO", "PASSWORD", QString());
-    s.db.user = banco.readString("BANCO", "USER", "root");
+    readDbCredentials(banco, s.db, true, QStringLiteral("root"));
     // The server's default port unless the station names another.
     s.db.port = banco.readInteger("BANCO", "PORTA", 3306);
     const IniFile config(QDir(windowsDir).filePath("IMPRESSORA.INI"));

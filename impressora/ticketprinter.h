@@ -17,6 +17,7 @@ struct PrinterSettings {
     // "COM" + PORTA.
     QString portName() const;
 };
+// Throws CredentialsError for an empty USER.
 PrinterSettings readSettings(const QString &windowsDir);
 
 // Where the port "COMn" is here: the entry COMn of the Windows directory when

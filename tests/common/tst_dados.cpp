@@ -203,23 +203,35 @@ private slots:
 
     void endsWithoutLogin_data()
     {
-        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("key"); // of [BANCO]
+        QTest::addColumn<QString>("value");
         QTest::addColumn<bool>("cancel");
-        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("box"); // "~" is the settings file
         QTest::addColumn<int>("exitCode");
+        const QString wrong = CodificaBase64("wrong");
+        const QString conecta = "Erro ao conectar ao servidor\n";
         QTest::newRow("server refuses the connection")
-            << "wrong" << false << "Erro ao conectar ao servidor\nAccess denied for user" << 1;
-        QTest::newRow("login cancelled") << "" << true << "" << 0;
+            << "PASSWORD" << wrong << false << conecta + "Access denied for user" << 1;
+        QTest::newRow("login cancelled") << "" << "" << true << "" << 0;
+        // Never the operating-system user: a file that names no usable user is refused.
+        QTest::newRow("USER not Base64") << "USER" << "bW90ZW*=" << false
+                                         << conecta + "Arquivo ~, seção [BANCO], chave USER: o valor não está em Base64 válido." << 1;
+        QTest::newRow("USER empty") << "USER" << "" << false
+                                    << conecta + "Arquivo ~, seção [BANCO], chave USER: o usuário do banco de dados está vazio." << 1;
+        QTest::newRow("PASSWORD not Base64") << "PASSWORD" << "senha" << false
+                                             << conecta + "Arquivo ~, seção [BANCO], chave PASSWORD: o valor não está em Base64 válido." << 1;
     }
     void endsWithoutLogin()
     {
-        QFETCH(QString, password);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
         QFETCH(bool, cancel);
         QFETCH(QString, box);
         QFETCH(int, exitCode);
-        if (!password.isEmpty()) {
+        box.replace("~", ini());
+        if (!key.isEmpty()) {
             IniFile settings(ini());
-            settings.writeString("BANCO", "PASSWORD", CodificaBase64(password));
+            settings.writeString("BANCO", key, value);
         }
         ScriptedDialogs dialogs;
         if (!box.isEmpty())
@@ -228,8 +240,8 @@ private slots:
         TdmDados dm(Login::Program::Operacao);
         QVERIFY(!dm.DataModule1Create(&prompt));
         QVERIFY_DIALOGS(dialogs);
-        if (!password.isEmpty())
-            QVERIFY(!dialogs.shown.value(0).text.contains(password));
+        if (key == "PASSWORD") // the secret, stored or decoded, is never shown
+            QVERIFY(!dialogs.shown.value(0).text.contains(value) && !dialogs.shown.value(0).text.contains("wrong"));
         QCOMPARE(dm.exitCode(), exitCode);
         QVERIFY(!dm.ConexaoBD().isOpen());
         QVERIFY(dm.NomeOperador.isEmpty());

@@ -102,6 +102,22 @@ private slots:
         QCOMPARE(queued(), 0);
     }
 
+    void emptyUserIsRefusedAndNothingPolls()
+    {
+        IniFile(m_station->file("DUZAD32.INI")).writeString("BANCO", "USER", "");
+        queue("A");
+        ScriptedDialogs dialogs;
+        dialogs.expect("Arquivo " + m_station->file("DUZAD32.INI") +
+                       ", seção [BANCO], chave USER: o usuário do banco de dados está vazio.");
+        TfmPrincipal w;
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Impressão serial"));
+        QVERIFY(!w.printer());
+        QVERIFY(!w.Timer1.isActive());
+        w.Timer1Timer();
+        QCOMPARE(queued(), 1);
+    }
+
     void timerRestsDuringAPollAndAlwaysRunsAgain()
     {
         ScriptedDialogs dialogs;
