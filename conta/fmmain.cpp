@@ -2,6 +2,7 @@
 #include "ui_fmmain.h"
 
 #include "billmonitor.h"
+#include "dbcredentials.h"
 #include "dialogs.h"
 #include "formats.h"
 #include "inifile.h"
@@ -11,6 +12,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QtDebug>
 #include <algorithm>
@@ -40,20 +42,34 @@ void estilo(QWidget *w, const QColor &cor, int pixels, bool negrito = false)
 }
 
 QString texto(const QDateTime &t) { return t.isValid() ? Formats::dataHora(t) : QString(); }
-QString texto(const std::optional<Dinheiro> &d) { return d ? Formats::reais(*d) : QString(); }
+// The currency as the guest reads it: "R$ 1.234,50".
+QString texto(const std::optional<Dinheiro> &d) { return d ? QStringLiteral("R$ ") + Formats::milhar(*d) : QString(); }
 QString texto(const std::optional<int> &n) { return n ? QString::number(*n) : QString(); }
 
-// A right-aligned amount keeps its right edge and grows to the left when it is
-// wider than its box: a clipped figure would show the guest a wrong amount.
-void valor(QLabel *l, const QString &text)
+// `font` at `pixels`, or smaller until `text` fits `width`: a wide figure must
+// neither be cut (the guest would read a wrong amount) nor spread over its label.
+QFont cabe(QFont font, int pixels, const QString &text, int width)
 {
-    QRect box = l->property("caixa").toRect();
-    if (box.isNull()) {
-        box = l->geometry();
-        l->setProperty("caixa", box);
+    constexpr int menor = 8;
+    font.setPixelSize(pixels);
+    while (pixels > menor && QFontMetrics(font).horizontalAdvance(text) > width)
+        font.setPixelSize(--pixels);
+    return font;
+}
+
+// A right-aligned figure in its own box, at the box's font size while it fits
+// the box and the room that the caption before it leaves.
+void valor(QLabel *l, const QString &text, const QLabel *rotulo = nullptr)
+{
+    int pixels = l->property("pixels").toInt();
+    if (pixels == 0) {
+        pixels = l->font().pixelSize();
+        l->setProperty("pixels", pixels);
     }
-    const int largura = std::max(box.width(), l->fontMetrics().horizontalAdvance(text) + 2);
-    l->setGeometry(box.right() + 1 - largura, box.top(), largura, box.height());
+    int inicio = l->x() + 2;
+    if (rotulo)
+        inicio = std::max(inicio, rotulo->x() + rotulo->fontMetrics().horizontalAdvance(rotulo->text()) + 4);
+    l->setFont(cabe(l->font(), pixels, text, l->geometry().right() + 1 - inicio));
     l->setText(text);
 }
 
@@ -62,6 +78,16 @@ QTableWidgetItem *celula(const QString &text, Qt::Alignment align)
     auto *item = new QTableWidgetItem(text);
     item->setTextAlignment(align | Qt::AlignVCenter);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    return item;
+}
+
+// A grid cell whose text keeps clear of the cell's margins.
+QTableWidgetItem *celula(QTableWidget *grid, int column, const QString &text, Qt::Alignment align)
+{
+    QTableWidgetItem *item = celula(text, align);
+    const QFont f = grid->font();
+    const int margens = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1);
+    item->setFont(cabe(f, f.pixelSize(), text, grid->columnWidth(column) - margens));
     return item;
 }
 
@@ -132,11 +158,17 @@ bool TfmMain::FormCreate()
     ui->Panel1->move(width() / 2 - 400, height() / 2 - 300);
 
     IniFile ini(Paths::stationFolder() + QStringLiteral("/SISTEMA.INI"));
-    m_monitor = std::make_unique<BillMonitor>(ContaSettings::read(ini));
+    QString erro;
     try {
+        m_monitor = std::make_unique<BillMonitor>(ContaSettings::read(ini));
         m_monitor->start();
+    } catch (const CredentialsError &e) {
+        erro = e.text();
     } catch (const DbError &e) {
-        Dialogs::error(QStringLiteral("Erro ao conectar ao servidor\n") + e.text());
+        erro = e.text();
+    }
+    if (!erro.isNull()) {
+        Dialogs::error(QStringLiteral("Erro ao conectar ao servidor\n") + erro);
         return false;
     }
     mostra();
@@ -181,11 +213,11 @@ void TfmMain::mostra()
     ui->dbdatahora_e->setText(texto(b.datahoraE));
     ui->dbdatahora_s->setText(texto(b.datahoraS));
     valor(ui->dbqtd_horas, texto(b.qtdHoras));
-    valor(ui->dbv_hospedagem, texto(b.vHospedagem));
-    valor(ui->dbv_desconto, texto(b.vDesconto));
-    valor(ui->dbsubtotal, texto(b.subtotal));
-    valor(ui->dbv_consumo, texto(b.vConsumo));
-    valor(ui->dbtotal_conta, texto(b.totalConta));
+    valor(ui->dbv_hospedagem, texto(b.vHospedagem), ui->Label3);
+    valor(ui->dbv_desconto, texto(b.vDesconto), ui->Label4);
+    valor(ui->dbsubtotal, texto(b.subtotal), ui->Label5);
+    valor(ui->dbv_consumo, texto(b.vConsumo), ui->Label6);
+    valor(ui->dbtotal_conta, texto(b.totalConta), ui->Label7);
 
     QTableWidget *grid = ui->DBGrid1;
     const QList<BillLine> &linhas = m.lines();
@@ -194,7 +226,7 @@ void TfmMain::mostra()
         grid->setVerticalHeaderItem(r, new QTableWidgetItem(QString()));
         grid->setItem(r, 0, celula(texto(linhas[r].quantidade), Qt::AlignHCenter));
         grid->setItem(r, 1, celula(linhas[r].descricao, Qt::AlignLeft));
-        grid->setItem(r, 2, celula(texto(linhas[r].valor), Qt::AlignHCenter));
+        grid->setItem(r, 2, celula(grid, 2, texto(linhas[r].valor), Qt::AlignHCenter));
     }
 
     CarregaFotoExibe(m.waitingPhoto());

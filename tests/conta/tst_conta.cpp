@@ -1,3 +1,4 @@
+#include "base64.h"
 #include "billmonitor.h"
 #include "contasettings.h"
 #include "database.h"
@@ -117,6 +118,7 @@ private slots:
     void settingsDefaults()
     {
         QFile::remove(iniPath());
+        IniFile(iniPath()).writeString("BANCO", "USER", CodificaBase64("motel"));
         const Conta::ContaSettings s = Conta::ContaSettings::read(IniFile(iniPath()));
         QCOMPARE(s.banco.database, QStringLiteral("motel"));
         QCOMPARE(s.banco.host, QStringLiteral("localhost"));
@@ -135,6 +137,27 @@ private slots:
         QVERIFY(!abre());
         QVERIFY_DIALOGS(d);
         QCOMPARE(d.shown.first().kind, Dialogs::Error);
+    }
+
+    void refusesUnusableCredentials_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("box"); // after "Erro ao conectar ao servidor\nArquivo <file>, seção [BANCO], chave "
+        QTest::newRow("USER not Base64") << "USER" << "bW90ZWw" << "USER: o valor não está em Base64 válido.";
+        QTest::newRow("PASSWORD not Base64") << "PASSWORD" << "c2Vu aGE=" << "PASSWORD: o valor não está em Base64 válido.";
+        QTest::newRow("USER empty") << "USER" << "" << "USER: o usuário do banco de dados está vazio.";
+    }
+    void refusesUnusableCredentials()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        QFETCH(QString, box);
+        IniFile(iniPath()).writeString("BANCO", key, value);
+        ScriptedDialogs d;
+        d.expect("Erro ao conectar ao servidor\nArquivo " + iniPath() + ", seção [BANCO], chave " + box);
+        QVERIFY(!abre());
+        QVERIFY_DIALOGS(d);
     }
 
     void windowLayout()
@@ -236,14 +259,59 @@ private slots:
         ticks(*w);
         QCOMPARE(u.DBGrid1->rowCount(), 3);
         QCOMPARE(u.DBGrid1->item(2, 1)->text(), QStringLiteral("PORCAO"));
-        QCOMPARE(u.DBGrid1->item(2, 2)->text(), QStringLiteral("R$ 10250,35"));
+        QCOMPARE(u.DBGrid1->item(2, 2)->text(), QStringLiteral("R$ 10.250,35"));
         QCOMPARE(u.dbtotal_conta->text(), QStringLiteral("R$ 42,30"));
         QCOMPARE(u.dbdatahora_e->text(), QString());
         QCOMPARE(u.Label12->text(), QStringLiteral("Confira!"));
-        // A wide amount is never cut: its box grows to the left.
-        QCOMPARE(u.dbv_hospedagem->text(), QStringLiteral("R$ 12345,67"));
-        QCOMPARE(u.dbv_hospedagem->geometry().right(), 189 + 90 - 1);
-        QVERIFY(u.dbv_hospedagem->width() > u.dbv_hospedagem->fontMetrics().horizontalAdvance(u.dbv_hospedagem->text()));
+        QCOMPARE(u.dbv_hospedagem->text(), QStringLiteral("R$ 12.345,67"));
+    }
+
+    void amountsUpTo99999Fit()
+    {
+        setBill(1);
+        sql("update tmovaptos set qtd_horas = 999, v_hospedagem = 99999.99, v_desconto = 99999.99, "
+            "subtotal = 99999.99, v_consumo = 99999.99, total_conta = 99999.99");
+        sql("update tconsumo set valor = 99999.99");
+        auto w = abre();
+        QVERIFY(w);
+        ticks(*w);
+        const Conta::Ui::TfmMain &u = *w->ui;
+        // Each figure in the form's box, right-aligned, clear of the caption before it.
+        const struct {
+            QLabel *valor;
+            QLabel *rotulo;
+            QRect caixa;
+        } lugares[] = {
+            {u.dbqtd_horas, nullptr, {12, 96, 41, 26}},
+            {u.dbv_hospedagem, u.Label3, {189, 97, 90, 26}},
+            {u.dbv_desconto, u.Label4, {189, 133, 90, 26}},
+            {u.dbsubtotal, u.Label5, {190, 169, 89, 26}},
+            {u.dbv_consumo, u.Label6, {186, 206, 93, 26}},
+            {u.dbtotal_conta, u.Label7, {142, 262, 152, 36}},
+        };
+        for (const auto &l : lugares) {
+            const QString nome = l.valor->objectName();
+            if (l.rotulo)
+                QCOMPARE(l.valor->text(), QStringLiteral("R$ 99.999,99"));
+            QCOMPARE(l.valor->geometry(), l.caixa);
+            const int largura = QFontMetrics(l.valor->font()).horizontalAdvance(l.valor->text());
+            QVERIFY2(largura <= l.caixa.width(), qPrintable(nome));
+            if (l.rotulo) {
+                const int fimRotulo = l.rotulo->x() + QFontMetrics(l.rotulo->font()).horizontalAdvance(l.rotulo->text());
+                QVERIFY2(l.caixa.right() + 1 - largura >= fimRotulo, qPrintable(nome));
+            }
+        }
+        QTableWidgetItem *celula = u.DBGrid1->item(0, 2);
+        QCOMPARE(celula->text(), QStringLiteral("R$ 99.999,99"));
+        QVERIFY(QFontMetrics(celula->font()).horizontalAdvance(celula->text()) <= u.DBGrid1->columnWidth(2) - 6);
+
+        // A figure that fits keeps the form's size.
+        sql("update tmovaptos set v_hospedagem = 12.5, total_conta = 234.5");
+        ticks(*w);
+        QCOMPARE(u.dbv_hospedagem->text(), QStringLiteral("R$ 12,50"));
+        QCOMPARE(u.dbv_hospedagem->font().pixelSize(), 21);
+        QCOMPARE(u.dbtotal_conta->text(), QStringLiteral("R$ 234,50"));
+        QCOMPARE(u.dbtotal_conta->font().pixelSize(), 29);
     }
 
     void refreshTiming_data()
