@@ -25,3 +25,19 @@ endfunction()
 function(motel_version target version)
   target_compile_definitions(${target} PRIVATE MOTEL_FILE_VERSION="${version}")
 endfunction()
+
+include(GNUInstallDirs)
+# motel_install(<target> NAME <name> GENERIC <generic name> COMMENT <comment>):
+# installs the program and its desktop entry, the place Linux has for the
+# product's name, maker and description.
+function(motel_install target)
+  cmake_parse_arguments(D "" "NAME;GENERIC;COMMENT" "" ${ARGN})
+  set(DESKTOP_NAME "${D_NAME}")
+  set(DESKTOP_GENERIC "${D_GENERIC}")
+  set(DESKTOP_COMMENT "${D_COMMENT}")
+  set(DESKTOP_EXEC "${target}")
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/program.desktop.in ${CMAKE_CURRENT_BINARY_DIR}/${target}.desktop @ONLY)
+  install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
+  install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
+endfunction()
