@@ -84,6 +84,15 @@ class TestTicketPrinter : public QObject {
         return p;
     }
 
+    // A printer that reaches the server through `net`, which the test can cut.
+    std::unique_ptr<TicketPrinter> printerBehind(const TcpForwarder &net)
+    {
+        Db::Settings s = m_db->settings();
+        s.host = "127.0.0.1";
+        s.port = net.port();
+        return printer(s);
+    }
+
 private slots:
     void initTestCase() { m_db = std::make_unique<TestDb>("impressora"); }
 
@@ -313,10 +322,7 @@ private slots:
     {
         PtyPair pty(m_station->com(1));
         TcpForwarder net(TestDb::server().host, quint16(TestDb::server().port));
-        Db::Settings s = m_db->settings();
-        s.host = "127.0.0.1";
-        s.port = net.port();
-        auto p = printer(s);
+        auto p = printerBehind(net);
         queue(7, "A");
         queue(8, "B");
         queue(9, "C");
@@ -365,10 +371,7 @@ private slots:
     {
         PtyPair pty(m_station->com(1));
         TcpForwarder net(TestDb::server().host, quint16(TestDb::server().port));
-        Db::Settings s = m_db->settings();
-        s.host = "127.0.0.1";
-        s.port = net.port();
-        auto p = printer(s);
+        auto p = printerBehind(net);
         queue("A");
         StderrCapture err;
         net.cut();
