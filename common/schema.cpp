@@ -151,6 +151,20 @@ void upgrade(const QSqlDatabase &db)
         Db::exec(db, "ALTER TABLE hospedes ADD COLUMN saldo double(10,2) NOT NULL DEFAULT '0'");
     if (columnLength(db, "aptos", "numero") >= 0 && columnType(db, "aptos", "versaorecibo").isEmpty())
         Db::exec(db, "ALTER TABLE aptos ADD COLUMN versaorecibo int(11)");
+    // The reports select these tables by period; without an index every report
+    // would read the whole history.
+    const char *const indices[][3] = {{"movsocon", "datahora_e", "(datahora_e)"},
+                                      {"movest", "numero_datahora_e", "(numero, datahora_e)"},
+                                      {"tbdespesa", "datavencimento", "(datavencimento)"}};
+    for (const auto &[tabela, nome, colunas] : indices) {
+        const int falta = Db::scalar(db,
+            "select count(*) from information_schema.tables t where t.table_schema = database() "
+            "and t.table_name = :t and not exists (select 1 from information_schema.statistics s "
+            "where s.table_schema = t.table_schema and s.table_name = t.table_name and s.index_name = :i)",
+            {{"t", tabela}, {"i", nome}}).toInt();
+        if (falta)
+            Db::exec(db, QStringLiteral("ALTER TABLE %1 ADD INDEX %2 %3").arg(tabela, nome, colunas));
+    }
     if (QFile::exists(":/sql/procedures.sql")) {
         const QVariant has = Db::scalar(db,
             "select count(*) from information_schema.routines where routine_schema = database() "
