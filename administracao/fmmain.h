@@ -99,6 +99,9 @@ public slots:
     void Pratos1Click();
     void Feriados1Click();
     void Gruposdeplanodecontas1Click();
+    // Stock, expenses and the deletion of movements (fmmain_movimentos.cpp).
+    void EntradasAcerto1Click();
+    void ExclusodeMovimentos1Click();
 
 protected:
     void showEvent(QShowEvent *e) override;

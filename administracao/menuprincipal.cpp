@@ -15,7 +15,7 @@ const QList<ItemMenu> &itens()
         {"Cadastro1", "Locaisdeacesso1", "Locais de acesso", "cadlocais", &M::Locaisdeacesso1Click},
         {"Cadastro1", "Fornecedores1", "For&necedores", "cadfornecedores", &M::Fornecedores1Click},
         {"Cadastro1", "Estoque1", "Esto&que", "cadestoque", nullptr},
-        {"Estoque1", "EntradasAcerto1", "Entradas/Acerto", nullptr, nullptr},
+        {"Estoque1", "EntradasAcerto1", "Entradas/Acerto", nullptr, &M::EntradasAcerto1Click},
         {"Estoque1", "Descritivodeestoque1", "Descritivo de estoque", nullptr, &M::Descritivodeestoque1Click},
         {"Estoque1", "N1", nullptr, nullptr, nullptr},
         {"Estoque1", "Pratos1", "Pratos", nullptr, &M::Pratos1Click},
@@ -68,7 +68,7 @@ const QList<ItemMenu> &itens()
         {"Estatsticas1", "Visitasporquarto1", "Visitas por quarto", nullptr, &M::Visitasporquarto1Click},
 
         {nullptr, "Utilitrios1", "&Utilitários", "utilitarios", nullptr},
-        {"Utilitrios1", "ExclusodeMovimentos1", "&Exclusão de Movimentos", "utexclusao", nullptr},
+        {"Utilitrios1", "ExclusodeMovimentos1", "&Exclusão de Movimentos", "utexclusao", &M::ExclusodeMovimentos1Click},
         {"Utilitrios1", "Senha1", "&Senha", "utsenha", &M::Senha1Click},
         {"Utilitrios1", "ComunicaocomRTR1", "Comunicação com RTR", "utrtr", &M::ComunicaocomRTR1Click},
         {"Utilitrios1", "Configuraesdeenviodeemail1", "Configurações de envio de email", "utemail", nullptr},

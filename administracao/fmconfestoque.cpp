@@ -1,0 +1,83 @@
+#include "fmconfestoque.h"
+#include "ui_fmconfestoque.h"
+
+#include "cadastros.h"
+#include "dialogs.h"
+#include "record.h"
+#include "titleband.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace administracao {
+
+namespace {
+std::optional<double> numero(const QString &texto) { return Formats::paraNumero(texto); }
+
+double exige(const QString &texto)
+{
+    const auto v = numero(texto);
+    if (!v)
+        throw RecordError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
+    return *v;
+}
+} // namespace
+
+TfmConfEstoque::TfmConfEstoque(QWidget *parent) : QDialog(parent), ui(new Ui::TfmConfEstoque)
+{
+    ui->setupUi(this);
+    setWindowTitle(QApplication::applicationDisplayName());
+    TitleBand::apply(ui->Panel1, ui->Label10);
+    for (QLineEdit *e : {ui->Edit1, ui->Edit2, ui->Edit3})
+        filtra(e, QStringLiteral("0-9,"), 0);
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(300);
+    connect(Timer1, &QTimer::timeout, this, &TfmConfEstoque::Timer1Timer);
+    connect(ui->Edit1, &QLineEdit::textChanged, this, &TfmConfEstoque::Edit2Change);
+    connect(ui->Edit2, &QLineEdit::textChanged, this, &TfmConfEstoque::Edit2Change);
+    connect(ui->actAtualizar, &QPushButton::clicked, this, &TfmConfEstoque::actAtualizarExecute);
+    connect(ui->actCancelar, &QPushButton::clicked, this, &TfmConfEstoque::actCancelarExecute);
+    Timer1->start();
+}
+
+TfmConfEstoque::~TfmConfEstoque() { delete ui; }
+
+void TfmConfEstoque::preenche(double custo, double margem, double venda)
+{
+    ui->Label4->setText(Formats::reais(custo));
+    ui->Label6->setText(QString::number(margem, 'g', 15).replace('.', ',') + '%');
+    ui->Label8->setText(Formats::reais(venda));
+    ui->Edit1->setText(Formats::numero(custo, 2));
+    ui->Edit2->setText(Formats::numero(margem, 2));
+    ui->Edit3->setText(Formats::numero(LancamentoEstoque::propostaVenda(custo, margem), 2));
+}
+
+LancamentoEstoque::Atualizacao TfmConfEstoque::valores() const
+{
+    return {exige(ui->Edit3->text()), exige(ui->Edit1->text()), exige(ui->Edit2->text())};
+}
+
+void TfmConfEstoque::Timer1Timer() { ui->Label1->setHidden(!ui->Label1->isHidden()); }
+
+void TfmConfEstoque::Edit2Change()
+{
+    const double custo = numero(ui->Edit1->text()).value_or(0);
+    const double margem = numero(ui->Edit2->text()).value_or(0);
+    ui->Edit3->setText(Formats::numero(LancamentoEstoque::propostaVenda(custo, margem), 2));
+}
+
+void TfmConfEstoque::actAtualizarExecute()
+{
+    try {
+        valores();
+    } catch (const RecordError &e) {
+        Dialogs::error(e.text());
+        return;
+    }
+    accept();
+}
+
+void TfmConfEstoque::actCancelarExecute() { reject(); }
+
+} // namespace administracao

@@ -1,0 +1,110 @@
+#include "fmdelmov.h"
+#include "ui_fmdelmov.h"
+
+#include "dados.h"
+#include "database.h"
+#include "dialogs.h"
+#include "formats.h"
+#include "titleband.h"
+
+#include <QApplication>
+#include <QStringList>
+
+namespace administracao {
+
+namespace ExclusaoMovimentos {
+
+const QList<Caixa> &caixas()
+{
+    static const QList<Caixa> lista = {
+        {"Anormal", {{"anormal", "datahora"}}},
+        {"Despesas", {{"tbdespesa", "datavencimento"}}},
+        {"Movaptos", {{"movaptos", "datahora_e"}, {"logportas", "aberturaporta"}}},
+        {"Movest", {{"movest", "datahora_e"}}},
+        {"Movsocon", {{"movsocon", "datahora_e"}}},
+        {"Feriado", {{"feriados", "dia"}}},
+        {"logestoque", {{"logestoque", "data"}}},
+        {"caixa", {{"hstcaixa", "datahorafechamento"}}},
+        {"despesa", {{"tbdespesa", "datalancamento"}}},
+    };
+    return lista;
+}
+
+void exclui(const QSqlDatabase &db, const QList<int> &marcadas, const QDateTime &inicio, const QDateTime &fim)
+{
+    QStringList nomes;
+    for (int i = 0; i < caixas().size(); ++i) {
+        if (!marcadas.contains(i))
+            continue;
+        nomes << QLatin1String(caixas()[i].nome);
+        for (const Exclusao &e : caixas()[i].exclusoes)
+            Db::exec(db,
+                     QStringLiteral("DELETE FROM %1 WHERE %2 BETWEEN :dini AND :dfim")
+                         .arg(QLatin1String(e.tabela), QLatin1String(e.coluna)),
+                     {{"dini", inicio}, {"dfim", fim}});
+    }
+    if (nomes.isEmpty())
+        return;
+    dmDados->GravaLogSistema(QStringLiteral("TfmDelMov"),
+                             QStringLiteral("Exclusão de movimentos de %1 a %2: %3")
+                                 .arg(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), inicio),
+                                      Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), fim),
+                                      nomes.join(QStringLiteral(", "))));
+}
+
+} // namespace ExclusaoMovimentos
+
+TfmDelMov::TfmDelMov(const QDateTime &dataAtual, QWidget *parent) : QDialog(parent), ui(new Ui::TfmDelMov)
+{
+    ui->setupUi(this);
+    setWindowTitle(QApplication::applicationDisplayName());
+    TitleBand::apply(ui->Panel1, ui->Label1);
+    const QString padrao = QStringLiteral("dd/mm/yyyy hh:nn");
+    ui->edIni->setText(Formats::formataData(padrao, dataAtual.addDays(-360)));
+    ui->edfim->setText(Formats::formataData(padrao, dataAtual.addDays(-300)));
+    connect(ui->actOK, &QPushButton::clicked, this, &TfmDelMov::actOKExecute);
+    connect(ui->actCancelar, &QPushButton::clicked, this, &TfmDelMov::actCancelarExecute);
+}
+
+TfmDelMov::~TfmDelMov() { delete ui; }
+
+QList<QCheckBox *> TfmDelMov::caixas() const
+{
+    return {ui->CheckBox1, ui->CheckBox2, ui->CheckBox3, ui->CheckBox4, ui->CheckBox5,
+            ui->CheckBox6, ui->CheckBox7, ui->CheckBox8, ui->CheckBox9};
+}
+
+void TfmDelMov::actOKExecute()
+{
+    if (!Dialogs::yesNo(QStringLiteral("Excluir Movimentos ?")))
+        return;
+    const QDateTime inicio = Formats::paraDataHora(ui->edIni->text());
+    const QDateTime fim = Formats::paraDataHora(ui->edfim->text());
+    for (const auto &[data, edit] : {std::pair{inicio, ui->edIni}, std::pair{fim, ui->edfim}})
+        if (!data.isValid()) {
+            Dialogs::error(QStringLiteral("'%1' não é uma data e hora válida").arg(edit->text()));
+            return;
+        }
+    QList<int> marcadas;
+    for (int i = 0; i < caixas().size(); ++i)
+        if (caixas()[i]->isChecked())
+            marcadas << i;
+    const QSqlDatabase db = dmDados->ConexaoBD();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // All or nothing: a failure keeps every table as it was.
+    try {
+        ExclusaoMovimentos::exclui(db, marcadas, inicio, fim);
+        Db::commit(db);
+    } catch (const DbError &e) {
+        Db::rollbackQuietly(db);
+        QApplication::restoreOverrideCursor();
+        Dialogs::error(e.text());
+        return;
+    }
+    QApplication::restoreOverrideCursor();
+    Dialogs::plain(QStringLiteral("Fim de Processamento"));
+}
+
+void TfmDelMov::actCancelarExecute() { close(); }
+
+} // namespace administracao

@@ -1,0 +1,25 @@
+// Stock bookings, expenses and the deletion of movements.
+#include "fmmain.h"
+
+#include "fmdelmov.h"
+#include "fmlogestoque.h"
+
+namespace administracao {
+
+void TfmMain::EntradasAcerto1Click()
+{
+    guarda([this] {
+        TfmLogEstoque fmLogEstoque(DataAtual, this);
+        fmLogEstoque.exec();
+    });
+}
+
+void TfmMain::ExclusodeMovimentos1Click()
+{
+    guarda([this] {
+        TfmDelMov fmDelMov(DataAtual, this);
+        fmDelMov.exec();
+    });
+}
+
+} // namespace administracao
