@@ -102,6 +102,7 @@ public slots:
     // Stock, expenses and the deletion of movements (fmmain_movimentos.cpp).
     void EntradasAcerto1Click();
     void ExclusodeMovimentos1Click();
+    void Lanamentos1Click();
 
 protected:
     void showEvent(QShowEvent *e) override;

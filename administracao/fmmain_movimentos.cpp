@@ -2,6 +2,7 @@
 #include "fmmain.h"
 
 #include "fmdelmov.h"
+#include "fmdespesas.h"
 #include "fmlogestoque.h"
 
 namespace administracao {
@@ -19,6 +20,14 @@ void TfmMain::ExclusodeMovimentos1Click()
     guarda([this] {
         TfmDelMov fmDelMov(DataAtual, this);
         fmDelMov.exec();
+    });
+}
+
+void TfmMain::Lanamentos1Click()
+{
+    guarda([this] {
+        TfmDespesas fmDespesas(this);
+        fmDespesas.exec();
     });
 }
 

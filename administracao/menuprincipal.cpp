@@ -25,7 +25,7 @@ const QList<ItemMenu> &itens()
         {"Cadastro1", "Despesas1", "&Despesas", "caddespesas", nullptr},
         {"Despesas1", "Gruposdeplanodecontas1", "Grupos de plano de contas", nullptr, &M::Gruposdeplanodecontas1Click},
         {"Despesas1", "N4", nullptr, nullptr, nullptr},
-        {"Despesas1", "Lanamentos1", "&Lançamentos", nullptr, nullptr},
+        {"Despesas1", "Lanamentos1", "&Lançamentos", nullptr, &M::Lanamentos1Click},
         {"Cadastro1", "Feriados1", "Fer&iados", "cadferiados", &M::Feriados1Click},
         {"Cadastro1", "Parmetros1", "Parâme&tros", "cadparametros", &M::Parmetros1Click},
         {"Cadastro1", "Configuraesgerais1", "Configurações gerais", "cadconfig", &M::Configuraesgerais1Click},

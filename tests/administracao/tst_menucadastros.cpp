@@ -29,6 +29,9 @@ private slots:
         QTest::newRow("Pratos") << "Pratos1" << "administracao::TfmPratos";
         QTest::newRow("Feriados") << "Feriados1" << "administracao::TfmFeriados";
         QTest::newRow("Grupos de plano de contas") << "Gruposdeplanodecontas1" << "administracao::TfmGrupoDespesas";
+        QTest::newRow("Entradas/Acerto") << "EntradasAcerto1" << "administracao::TfmLogEstoque";
+        QTest::newRow("Lançamentos") << "Lanamentos1" << "administracao::TfmDespesas";
+        QTest::newRow("Exclusão de Movimentos") << "ExclusodeMovimentos1" << "administracao::TfmDelMov";
     }
     void itemOpensItsWindow()
     {

@@ -1,0 +1,126 @@
+#pragma once
+#include <QDate>
+#include <QDialog>
+#include <QSqlDatabase>
+#include <QVariant>
+
+class GridQuery;
+class QComboBox;
+class QTimer;
+class QMenu;
+
+namespace administracao {
+
+namespace Ui { class TfmDespesas; }
+
+// The group and subgroup combos of the expense windows over their two lists. A
+// name typed that the list does not hold becomes a new group (or a subgroup of
+// the current group) when the combo is left; one it holds under another case is chosen.
+class CategoriasDespesa : public QObject {
+    Q_OBJECT
+public:
+    // `commitNaSaida`: leaving a combo commits (the expense book); otherwise what
+    // it inserts waits for the caller's commit and `pendente` says so.
+    CategoriasDespesa(QComboBox *grupo, QComboBox *subgrupo, bool commitNaSaida, QObject *parent);
+
+    GridQuery *qyGrupoDespesa;
+    GridQuery *qySubGrupoDespesa;
+    bool pendente = false;
+
+    // Opens (or reopens) both lists. Throws DbError.
+    void abre();
+    QVariant grupo() const;
+    // 0 when the group has no subgroup.
+    QVariant subgrupo() const;
+    void seleciona(const QVariant &grupo, const QVariant &subgrupo);
+    QString nomeGrupo() const;
+    QString nomeSubgrupo() const;
+
+public slots:
+    void dbGrupoExit();
+    void dbSubGrupoExit();
+
+private:
+    void mostra(QComboBox *combo, GridQuery *lista);
+    void sai(QComboBox *combo, GridQuery *lista, const QString &chave);
+    QComboBox *m_grupo;
+    QComboBox *m_subgrupo;
+    bool m_commit;
+};
+
+// The rules of the expense book, apart from the window.
+namespace Despesas {
+
+struct Lancamento {
+    QVariant grupo;
+    QVariant subgrupo;
+    QString obs;
+    double valor = 0;
+    bool quitada = false;
+    QDate vencimento;
+};
+
+// A new expense; its key, from the insert. Does not commit. Throws DbError.
+QVariant insere(const QSqlDatabase &db, const Lancamento &l, const QDate &hoje);
+// A correction: the entry date moves to today; a paid expense without payment
+// date gets today. Does not commit. Throws DbError.
+void atualiza(const QSqlDatabase &db, const QVariant &iddespesa, const Lancamento &l, const QDate &hoje);
+// Does not commit. Throws DbError.
+void exclui(const QSqlDatabase &db, const QVariant &iddespesa);
+// Every paid expense not yet archived goes to the archive. Does not commit.
+void arquiva(const QSqlDatabase &db);
+
+// The list's statement: the search text is matched literally anywhere in `obs`
+// (an empty text matches every row, `obs` NULL included).
+QString sqlLista(bool naoQuitadas, bool aVencer, int ordem);
+
+} // namespace Despesas
+
+// The owner's expense book.
+class TfmDespesas : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfmDespesas(QWidget *parent = nullptr);
+    ~TfmDespesas() override;
+
+    Ui::TfmDespesas *ui;
+    GridQuery *qyDespesas;
+    CategoriasDespesa *categorias;
+    QTimer *tmPesquisa;
+    QMenu *PopupMenu1;
+    bool editando = false;
+    bool atualizando = false; // "Atualizar": correcting the current row
+
+    // The checked order item's tag.
+    int ordem() const;
+
+public slots:
+    void FormShow();
+    void FiltraDespesas();
+    void DefineOrdem(int tag);
+    void Label1Click();
+    void CheckBox1Click();
+    void Edit2Change();
+    void tmPesquisaTimer();
+    void dsDespesasDataChange();
+    void HabilitaEdicao(bool edita);
+    void Button3Click();
+    void Button4Click();
+    void Button5Click();
+    void Button2Click();
+    void Button7Click();
+    void Button6Click();
+    void Button1Click();
+    void Button8Click();
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override;
+    void showEvent(QShowEvent *e) override;
+
+private:
+    Despesas::Lancamento lancamento() const;
+    void mostraAtual();
+    bool m_mostrado = false;
+};
+
+} // namespace administracao

@@ -1,0 +1,167 @@
+#include "cadastro.h"
+#include "fakeclock.h"
+#include "fmdespesas.h"
+#include "gridquery.h"
+#include "scripteddialogs.h"
+#include "ui_fmdespesas.h"
+
+#include <QMenu>
+
+using namespace administracao;
+
+// The expense book: list, filters and orders, entry, correction, deletion, archive.
+class TestFmDespesas : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Cadastro> c;
+
+    int despesa(const QString &obs, const QString &quitada, const QString &vencimento, double valor = 10,
+                const QString &origem = "DESPESA")
+    {
+        c->outra("INSERT INTO tbdespesa (idgrupodespesa, idsubgrupodespesa, obs, valor, quitada, datavencimento, "
+                 "datalancamento, publicado, arquivomorto, origem) VALUES (1, 0, :o, :v, :q, :d, '2026-01-01', 'N', "
+                 "'N', :origem)",
+                 {{"o", obs.isNull() ? QVariant() : obs}, {"v", valor}, {"q", quitada}, {"d", vencimento},
+                  {"origem", origem}});
+        return c->valor("SELECT MAX(iddespesa) FROM tbdespesa").toInt();
+    }
+    static QStringList lista(const TfmDespesas &w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.qyDespesas->count(); ++i)
+            out << w.qyDespesas->value(i, "obs").toString();
+        return out;
+    }
+
+private slots:
+    void initTestCase() { c = std::make_unique<Cadastro>("fmdespesas"); }
+    void cleanupTestCase() { c.reset(); }
+    void init()
+    {
+        c->limpa({"tbdespesa", "tbgrupodespesa", "tbsubgrupodespesa"});
+        c->outra("INSERT INTO tbgrupodespesa (idgrupodespesa, descricao) VALUES (1, 'FIXAS')");
+        dmDados->ArquivoIni->writeInteger("DESPESAS", "ORDEM", 0);
+    }
+
+    void filtros_data()
+    {
+        QTest::addColumn<QString>("pesquisa");
+        QTest::addColumn<bool>("naoQuitadas");
+        QTest::addColumn<bool>("aVencer");
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<QStringList>("vistas");
+        QTest::newRow("all, by due date, obs NULL listed") << "" << false << false << 0
+                                                            << QStringList{"LUZ", "", "AGUA 50%", "ALUGUEL"};
+        QTest::newRow("by value") << "" << false << false << 2 << QStringList{"ALUGUEL", "AGUA 50%", "", "LUZ"};
+        QTest::newRow("by memo") << "" << false << false << 3 << QStringList{"", "AGUA 50%", "ALUGUEL", "LUZ"};
+        QTest::newRow("search is literal") << "50%" << false << false << 0 << QStringList{"AGUA 50%"};
+        QTest::newRow("search anywhere") << "gu" << false << false << 0 << QStringList{"AGUA 50%", "ALUGUEL"};
+        QTest::newRow("unpaid") << "" << true << false << 0 << QStringList{"LUZ", "", "ALUGUEL"};
+        QTest::newRow("due later than today") << "" << false << true << 0 << QStringList{"AGUA 50%", "ALUGUEL"};
+    }
+    void filtros()
+    {
+        QFETCH(QString, pesquisa);
+        QFETCH(bool, naoQuitadas);
+        QFETCH(bool, aVencer);
+        QFETCH(int, ordem);
+        QFETCH(QStringList, vistas);
+        FakeClock clock(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+        ScriptedDialogs dialogs;
+        despesa("ALUGUEL", "N", "2026-06-01", 1);
+        despesa("LUZ", "N", "2026-05-03", 300);
+        despesa(QString(), "N", "2026-05-04", 200);
+        despesa("AGUA 50%", "S", "2026-05-05", 50);
+        despesa("ARQUIVADA", "S", "2026-05-05", 50);
+        c->outra("UPDATE tbdespesa SET arquivomorto = 'S' WHERE obs = 'ARQUIVADA'");
+        TfmDespesas w;
+        w.show();
+        w.ui->CheckBox1->setChecked(naoQuitadas);
+        w.ui->CheckBox2->setChecked(aVencer);
+        w.ui->Edit2->setText(pesquisa);
+        QCOMPARE(w.tmPesquisa->isActive(), !pesquisa.isEmpty());
+        w.DefineOrdem(ordem);
+        QCOMPARE(lista(w), vistas);
+        QCOMPARE(dmDados->ArquivoIni->readInteger("DESPESAS", "ORDEM", -1), ordem);
+        // The order chosen comes back with the window.
+        TfmDespesas outra;
+        outra.show();
+        QCOMPARE(outra.ordem(), ordem);
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // A new expense takes its key from the insert; a correction moves the entry
+    // date and sets the payment date once it is paid.
+    void insereCorrige()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+        ScriptedDialogs dialogs;
+        TfmDespesas w;
+        w.show();
+        QVERIFY(w.ui->Button3->isEnabled());
+        w.Button3Click();
+        QVERIFY(w.ui->Memo1->isVisible());
+        QVERIFY(!w.ui->Button4->isEnabled() && !w.ui->Button7->isEnabled());
+        w.ui->Memo1->setText("INTERNET");
+        w.ui->JvCalcEdit1->setText("99,90");
+        w.ui->ComboBox1->setCurrentIndex(0); // Sim
+        w.ui->DateTimePicker1->setDate(QDate(2026, 5, 10));
+        QTest::keyClick(w.ui->JvCalcEdit1, Qt::Key_Return);
+        QCOMPARE(w.qyDespesas->value("obs").toString(), QStringLiteral("INTERNET"));
+        QCOMPARE(c->valor("SELECT CONCAT_WS('|', idgrupodespesa, idsubgrupodespesa, valor, quitada, "
+                          "IFNULL(datapagamento, '-'), datalancamento, datavencimento, publicado, arquivomorto, origem) "
+                          "FROM tbdespesa WHERE obs = 'INTERNET'"),
+                 QStringLiteral("1|0|99.90|S|-|2026-05-04|2026-05-10|N|N|DESPESA"));
+        clock.setNow(QDateTime(QDate(2026, 5, 6), QTime(9, 0)));
+        w.Button4Click();
+        QCOMPARE(w.ui->Button2->text(), QStringLiteral("Atualizar"));
+        QCOMPARE(w.ui->ComboBox1->currentText(), QStringLiteral("Sim"));
+        w.ui->JvCalcEdit1->setText("89,90");
+        w.Button2Click();
+        QCOMPARE(w.ui->Button2->text(), QStringLiteral("&Inserir"));
+        QCOMPARE(c->valor("SELECT CONCAT_WS('|', valor, datapagamento, datalancamento) FROM tbdespesa WHERE obs = 'INTERNET'"),
+                 QStringLiteral("89.90|2026-05-06|2026-05-06"));
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // Delete acts only when "E&xcluir" is enabled.
+    void teclaDelete()
+    {
+        ScriptedDialogs dialogs;
+        despesa("CAIXA", "N", "2026-05-01", 10, "CAIXA");
+        despesa("LUZ", "N", "2026-05-02", 12.5);
+        TfmDespesas w;
+        w.show();
+        QCOMPARE(w.qyDespesas->value("obs").toString(), QStringLiteral("CAIXA"));
+        QVERIFY(!w.ui->Button7->isEnabled());
+        QTest::keyClick(w.ui->DBGrid1, Qt::Key_Delete);
+        w.qyDespesas->setCurrent(1);
+        QVERIFY(w.ui->Button7->isEnabled());
+        w.Button4Click(); // editing: no deletion either
+        QTest::keyClick(w.ui->DBGrid1, Qt::Key_Delete);
+        w.Button5Click();
+        dialogs.expect("O lançamento abaixo:\nFIXAS/\nLUZ\nR$ 12,50\n\nSerá excluído! Tem certeza?", Dialogs::Yes);
+        QTest::keyClick(w.ui->DBGrid1, Qt::Key_Delete);
+        QCOMPARE(c->linhas("SELECT obs FROM tbdespesa"), QStringList{"CAIXA"});
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    void arquivoMorto()
+    {
+        ScriptedDialogs dialogs;
+        despesa("PAGA", "S", "2026-05-01");
+        despesa("ABERTA", "N", "2026-05-02");
+        TfmDespesas w;
+        w.show();
+        dialogs.expect("O arquivo morto irá converter apenas as despesas QUITADAS. Após executar esta operação, não "
+                       "será mais possível editar os registros. \nVocê tem certeza?",
+                       Dialogs::Yes);
+        w.Button6Click();
+        QCOMPARE(lista(w), QStringList{"ABERTA"});
+        QCOMPARE(c->linhas("SELECT CONCAT(obs, arquivomorto) FROM tbdespesa ORDER BY obs"),
+                 (QStringList{"ABERTAN", "PAGAS"}));
+        QVERIFY_DIALOGS(dialogs);
+    }
+};
+
+QTEST_MAIN(TestFmDespesas)
+#include "tst_fmdespesas.moc"
