@@ -166,6 +166,7 @@ public slots:
     void VerificaPontuacao();
     void LimpaConta();
     void buFecharcontaClick();
+    void buSairClick();
     void btCortesiaClick();
     void rgTipoSaidaClick();
     void edFiadoDblClick();

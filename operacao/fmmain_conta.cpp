@@ -4,6 +4,9 @@
 
 #include "dados.h"
 #include "database.h"
+#include "dialogs.h"
+#include "fechamento.h"
+#include "fmlancaobs.h"
 #include "fmobservacao.h"
 
 #include <QApplication>
@@ -17,6 +20,7 @@ void TfmMain::ligaConta()
     m_conta->mostraObservacao = [this](const QString &texto) { (new TfmObservacao(texto, this))->show(); };
     ui->rgTipoSaida->setStyleSheet(QStringLiteral("color: red;"));
     connect(ui->buFecharconta, &QPushButton::clicked, this, &TfmMain::buFecharcontaClick);
+    connect(ui->buSair, &QPushButton::clicked, this, &TfmMain::buSairClick);
     connect(ui->btCortesia, &QPushButton::clicked, this, &TfmMain::btCortesiaClick);
     connect(ui->rbAptos, &QRadioButton::clicked, this, &TfmMain::rgTipoSaidaClick);
     connect(ui->rbSoConsumo, &QRadioButton::clicked, this, &TfmMain::rgTipoSaidaClick);
@@ -122,6 +126,33 @@ void TfmMain::buFecharcontaClick()
         QApplication::restoreOverrideCursor();
     });
     // A failed click leaves the bill as it was before it.
+    mostraConta();
+}
+
+void TfmMain::buSairClick()
+{
+    protege(m_emConta, [this] {
+        leConta();
+        CashBook caixa(dmDados->ConexaoBD());
+        caixa.ativo = dmDados->DireitoCaixa;
+        Fechamento f(dmDados->ConexaoBD(), *m_config, *m_conta, caixa);
+        f.pedeTexto = [this](const QString &titulo, const QString &rotulo) {
+            return TfmLancaOBS::pede(this, titulo, rotulo);
+        };
+        const Fechamento::Resultado r = f.buSairClick(dmDados->NomeOperador, agora());
+        mostraConta();
+        if (r.recusa)
+            mostra(*r.recusa);
+        if (r.gravou) {
+            AtualizaOcupados();
+            AtualizaArrumando();
+            AtualizaConsumo();
+            qyCaixa.refresh();
+        }
+        for (const QString &aviso : r.avisos)
+            Dialogs::warning(aviso);
+        QApplication::restoreOverrideCursor();
+    });
     mostraConta();
 }
 

@@ -1,0 +1,350 @@
+#include "fechamento.h"
+
+#include "dados.h"
+#include "database.h"
+#include "stationsettings.h"
+#include "stockmovement.h"
+
+#include <QMap>
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace operacao {
+
+namespace {
+QVariant dataOuNulo(const QDateTime &t) { return t.isValid() ? QVariant(t) : QVariant(QMetaType(QMetaType::QDateTime)); }
+QString momento(const QDateTime &t) { return Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn:ss"), t); }
+} // namespace
+
+Fechamento::Fechamento(const QSqlDatabase &db, StationSettings &config, Bill &conta, CashBook &caixa)
+    : m_db(db), m_config(&config), m_conta(&conta), m_caixa(&caixa)
+{
+    // The log writers of the data module must join this unit of work.
+    Q_ASSERT(db.connectionName() == dmDados->ConexaoBD().connectionName());
+}
+
+QString Fechamento::duracao(qint64 s)
+{
+    return QStringLiteral("%1:%2:%3")
+        .arg(s / 3600, 2, 10, QLatin1Char('0'))
+        .arg(s / 60 % 60, 2, 10, QLatin1Char('0'))
+        .arg(s % 60, 2, 10, QLatin1Char('0'));
+}
+
+void Fechamento::passo(const char *nome)
+{
+    if (depoisDe)
+        depoisDe(nome);
+}
+
+Fechamento::Resultado Fechamento::buSairClick(const QString &operador, const QDateTime &agora)
+{
+    if (!m_conta->contaPronta())
+        return {};
+    return m_conta->soConsumo ? soConsumo(operador, agora) : quarto(operador, agora);
+}
+
+std::optional<Recusa> Fechamento::pagamentoEMotivo(QString &motivo)
+{
+    const Bill &c = *m_conta;
+    const PainelConta &p = c.painel;
+    Dinheiro recebido;
+    for (const QString *t : {&p.edAdiantamento, &p.edDinheiro, &p.edCheque, &p.edCartao, &p.edFiadorec})
+        recebido += Bill::ExtraiValor(*t);
+    if (Bill::ExtraiValor(p.edTotal) > recebido)
+        return Recusa{Recusa::Simples, QStringLiteral("Valor recebido menor que valor da Conta!")};
+    if (!c.CortesiaPontos && (c.ValorDescConsumo > Dinheiro() || c.ValorDesconto > Dinheiro())) {
+        const QString pergunta = QStringLiteral("Informe o motivo do desconto");
+        motivo = pedeTexto ? pedeTexto(pergunta, pergunta).value_or(QString()) : QString();
+        if (motivo.trimmed().isEmpty())
+            return Recusa{Recusa::Informacao,
+                          QStringLiteral("É preciso informar o motivo do desconto para encerrar esta conta")};
+    }
+    return {};
+}
+
+// The lines of `numero` as they stand now, locked, against those the bill counted.
+bool Fechamento::linhasConferem(int numero)
+{
+    QMap<int, std::pair<int, Dinheiro>> cobradas;
+    for (const LinhaConsumo &l : m_conta->consumo)
+        cobradas.insert(l.contador, {l.quantidade, l.valor});
+    QSqlQuery q = Db::exec(m_db,
+                           QStringLiteral("select contador, quantidade, %1 from consumo where numero = :n for update")
+                               .arg(Db::dinheiro(QStringLiteral("valor"))),
+                           {{"n", numero}});
+    int vistas = 0;
+    while (q.next()) {
+        ++vistas;
+        const auto it = cobradas.constFind(q.value(0).toInt());
+        if (it == cobradas.cend() || it->first != q.value(1).toInt() ||
+            it->second != Dinheiro::fromReais(q.value(2).toDouble()))
+            return false;
+    }
+    return vistas == cobradas.size();
+}
+
+void Fechamento::vendeLinhas(const QString &numero, const QDateTime &datahora, const QString &operador,
+                             QStringList &avisos)
+{
+    Q_UNUSED(operador);
+    StockMovement estoque(m_db);
+    for (const LinhaConsumo &l : m_conta->consumo) {
+        const Dinheiro unitario = l.quantidade == 0 ? Dinheiro() : l.valor.vezes(1.0 / l.quantidade);
+        dmDados->GravaMovEst(numero, l.produto, datahora, l.descricao, l.quantidade, unitario, l.valor, l.operador,
+                             l.prato);
+        if (const auto aviso = estoque.BaixaEstoque(QString::number(l.produto), l.prato, l.quantidade))
+            avisos << *aviso;
+    }
+    passo("movest");
+}
+
+void Fechamento::apagaLinhas()
+{
+    QStringList ids;
+    for (const LinhaConsumo &l : m_conta->consumo)
+        ids << QString::number(l.contador);
+    if (!ids.isEmpty())
+        Db::exec(m_db, QStringLiteral("delete from consumo where contador in (%1)").arg(ids.join(',')));
+}
+
+Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTime &agora)
+{
+    Bill &c = *m_conta;
+    const Quarto q = *c.quarto;
+    Resultado r;
+    if (!m_config->COMUNICAPORTA) {
+        r.recusa = Recusa{Recusa::Informacao, QStringLiteral("Este terminal não pode encerrar contas")};
+        return r;
+    }
+    QSqlQuery porta = Db::exec(m_db,
+                               QStringLiteral("select situacaodaporta, usarporta, fechamentodaporta, aberturadaporta "
+                                              "from aptos where codigo = :c"),
+                               {{"c", q.codigo}});
+    if (!porta.next()) {
+        r.recusa = Recusa{Recusa::Informacao, textoRecusaAlterada()};
+        return r;
+    }
+    const bool segue = porta.value(1).toInt() == 0;
+    if (porta.value(0).toString() == QLatin1String("F") && segue) {
+        r.recusa = Recusa{Recusa::Informacao,
+                          m_config->modulomesa
+                              ? QStringLiteral("Chave está fora da mesa. Impossível encerrar a conta. \rInsira a chave "
+                                               "na mesa para encerrar")
+                              : QStringLiteral("Porta do quarto está fechada. Impossível encerrar a conta. \rAbra a "
+                                               "porta para encerrar")};
+        return r;
+    }
+    const QDateTime fechou = porta.value(2).toDateTime(), abriu = porta.value(3).toDateTime();
+    const QDateTime E = q.datahora_e, X = c.saida;
+    int alerta = 0;
+    if (segue) {
+        // A door time never recorded proves nothing: its difference stays empty and alerts.
+        QVariant difAbre, difFecha;
+        bool okAbre = false, okFecha = true;
+        if (fechou.isValid() && E.isValid()) {
+            const qint64 d = qAbs(E.secsTo(fechou));
+            difAbre = duracao(d);
+            okAbre = d <= 15 * 60;
+        }
+        const qint64 depois = abriu.isValid() && X.isValid() && abriu > X ? X.secsTo(abriu) : 0;
+        difFecha = duracao(depois);
+        okFecha = depois <= 15 * 60;
+        Db::exec(m_db,
+                 QStringLiteral("insert into logportas (quarto, aberturaporta, fechamentoporta, abreconta, fechaconta, "
+                                "diferencaabre, diferencafecha, alertaabre, alertafecha, usuario) "
+                                "values (:q, :ap, :fp, :ac, :fc, :da, :df, :aa, :af, :u)"),
+                 {{"q", q.numero},
+                  {"ap", dataOuNulo(abriu)},
+                  {"fp", dataOuNulo(fechou)},
+                  {"ac", dataOuNulo(E)},
+                  {"fc", dataOuNulo(X)},
+                  {"da", difAbre.isValid() ? difAbre : QVariant(QMetaType(QMetaType::QString))},
+                  {"df", difFecha},
+                  {"aa", okAbre ? -1 : 0},
+                  {"af", okFecha ? -1 : 0},
+                  {"u", cortaTexto(operador, 20)}});
+        Db::commit(m_db);
+        alerta = okAbre && okFecha ? -1 : 0;
+    }
+
+    QString motivo;
+    if ((r.recusa = pagamentoEMotivo(motivo)))
+        return r;
+
+    try {
+        // The billed stay, still in the room and with the lines the bill counted.
+        QSqlQuery atual = Db::exec(m_db,
+                                   QStringLiteral("select situacao, datahora_e, idhospede from aptos "
+                                                  "where codigo = :c for update"),
+                                   {{"c", q.codigo}});
+        if (!atual.next() || atual.value(0).toString().trimmed() != QLatin1String("1") ||
+            atual.value(1).toDateTime() != E || atual.value(2).toInt() != q.idhospede || !linhasConferem(q.codigo)) {
+            Db::rollback(m_db);
+            r.recusa = Recusa{Recusa::Informacao, textoRecusaAlterada()};
+            return r;
+        }
+        int porVisita = 0, cortesia = 0;
+        QSqlQuery cl = Db::exec(m_db,
+                                QStringLiteral("select pontuacaoporvisita, pontuacaocortesia from classif "
+                                               "where codigo = :c"),
+                                {{"c", q.classificacao}});
+        if (cl.next()) {
+            porVisita = cl.value(0).toInt();
+            cortesia = cl.value(1).toInt();
+        }
+
+        vendeLinhas(q.numero, E, operador, r.avisos);
+
+        QSqlQuery mov = Db::exec(
+            m_db,
+            QStringLiteral("insert into movaptos (numero, idhospede, classificacao, datahora_e, datahora_s, qtd_horas, "
+                           "v_hospedagem, perc_desc, v_desconto, v_consumo, v_fiado, total_conta, dinheiro, cheque, "
+                           "cartao, fiado, troco, operador, problemaporta, datahoraencerramento, cortesia, "
+                           "motivodesconto) values (:numero, :idh, :cl, :e, :s, :qh, :vh, :pd, :vd, :vc, :vf, :tc, "
+                           ":di, :ch, :ca, :fi, :tr, :op, :pp, :enc, :cort, :mot)"),
+            {{"numero", q.numero},
+             {"idh", q.idhospede},
+             {"cl", q.classificacao},
+             {"e", dataOuNulo(E)},
+             {"s", dataOuNulo(X)},
+             {"qh", c.PromocaoAplicada ? 2 : int(c.HorasUso)},
+             {"vh", c.ValorHospedagem.reais()},
+             {"pd", int(c.PercDescHospedagem)},
+             {"vd", c.ValorDesconto.reais()},
+             {"vc", c.ValorConsumo.reais()},
+             {"vf", c.ValorFiado.reais()},
+             {"tc", c.ValorTotal.reais()},
+             {"di", c.ValorDinheiro.reais()},
+             {"ch", c.ValorCheque.reais()},
+             {"ca", c.ValorCartao.reais()},
+             {"fi", c.ValorFiadoRec.reais()},
+             {"tr", c.ValorTroco.reais()},
+             {"op", cortaTexto(operador, 25)},
+             {"pp", alerta},
+             {"enc", agora},
+             {"cort", c.CortesiaPontos ? "S" : "N"},
+             {"mot", cortaTexto(motivo, 250)}});
+        const int contador = mov.lastInsertId().toInt();
+        passo("movaptos");
+
+        m_caixa->LancaCaixa(QStringLiteral("Ocupação de quarto ") + q.numero,
+                            QStringList{QStringLiteral("Entrada: ") + momento(E), QStringLiteral("Saída: ") + momento(X),
+                                        QStringLiteral("Hospedagem: ") + Formats::reais(c.ValorHospedagem),
+                                        QStringLiteral("Desconto: ") + Formats::reais(c.ValorDesconto),
+                                        QStringLiteral("Consumo: ") + Formats::reais(c.ValorConsumo),
+                                        QStringLiteral("Operador: ") + operador}
+                                .join(QLatin1Char('\r')),
+                            c.ValorTotal - q.adiantamento, {}, operador, agora);
+        passo("caixa");
+
+        if (c.ValorDesconto > Dinheiro())
+            dmDados->GravaAnormal(QStringLiteral("UH %1 Saída: %2 Desconto: %3%")
+                                      .arg(q.numero, Formats::dataHora(X), c.painel.edPercDesc),
+                                  operador, QStringLiteral("A"), QStringLiteral("002"));
+        if (q.idhospede > 0)
+            Db::exec(m_db, QStringLiteral("update hospedes set lastregistro = :data where idhospede = :doc"),
+                     {{"data", agora}, {"doc", q.idhospede}});
+        Db::exec(m_db,
+                 QStringLiteral("update aptos set situacao = '2', adiantamento = 0, datahora_e = null, observacao = '', "
+                                "datahora_s = :s, hospede = '', tipohosp = '', chamar = '', chamar1 = '', "
+                                "idhospede = 0, fechamentodaporta = null, aberturadaporta = null, versaorecibo = 0 "
+                                "where codigo = :c"),
+                 {{"s", agora}, {"c", q.codigo}});
+        apagaLinhas();
+        dmDados->GravaAnormal(QStringLiteral("Saída UH %1 %2").arg(q.numero, Formats::dataHora(X)), operador,
+                              QStringLiteral("O"), QStringLiteral("004"));
+        if ((c.ValorFiado > Dinheiro() || c.ValorFiadoRec > Dinheiro()) && q.idhospede > 0)
+            Db::exec(m_db, QStringLiteral("update hospedes set saldo = saldo + :sald where idhospede = :doc"),
+                     {{"sald", (c.ValorFiadoRec - c.ValorFiado).reais()}, {"doc", q.idhospede}});
+        Db::exec(m_db, QStringLiteral("update tmovaptos set situacao = 2"));
+        passo("quarto");
+
+        // The guest's visits and points.
+        if (c.IdHospedeConta > 0 && c.CortesiaVisita)
+            Db::exec(m_db, QStringLiteral("update visitas set usouvisita = 'S' where hospede = :h"),
+                     {{"h", QString::number(c.IdHospedeConta)}});
+        if (!q.hospede.isEmpty()) {
+            Db::exec(m_db,
+                     QStringLiteral("insert into visitas (hospede, valoruso, valorconsumo, data, usouvisita) "
+                                    "values (:h, :vu, :vc, :d, 'N')"),
+                     {{"h", QString::number(q.idhospede)},
+                      {"vu", Bill::ExtraiValor(c.painel.edValHosp).reais()},
+                      {"vc", Bill::ExtraiValor(c.painel.edConsumo).reais()},
+                      {"d", agora}});
+            if (c.CortesiaPontos) {
+                int resta = cortesia;
+                QSqlQuery v = Db::exec(m_db,
+                                       QStringLiteral("select idvippontuacao, pontuacaodisponivel from vippontuacao "
+                                                      "where idhospede = :p and pontuacaodisponivel > 0 "
+                                                      "order by idvippontuacao for update"),
+                                       {{"p", q.idhospede}});
+                while (resta > 0 && v.next()) {
+                    const int tira = qMin(resta, v.value(1).toInt());
+                    Db::exec(m_db,
+                             QStringLiteral("update vippontuacao set pontuacaodisponivel = pontuacaodisponivel - "
+                                            ":descontar, datausocortesia = now() where idvippontuacao = :id"),
+                             {{"descontar", tira}, {"id", v.value(0).toInt()}});
+                    resta -= tira;
+                }
+            }
+            if (m_config->tipoVip(QStringLiteral("PONTOS")).toUpper() == QLatin1String("PONTOS") && porVisita > 0 &&
+                !c.CortesiaPontos && q.tipohosp.isEmpty())
+                Db::exec(m_db,
+                         QStringLiteral("insert into vippontuacao (idmovapto, idhospede, pontuacao, pontuacaodisponivel) "
+                                        "values (:pidmovapto, :phospede, :ppontuacao, :ppontuacaodisponivel)"),
+                         {{"pidmovapto", contador},
+                          {"phospede", q.idhospede},
+                          {"ppontuacao", porVisita},
+                          {"ppontuacaodisponivel", porVisita}});
+        }
+        passo("hospede");
+        Db::commit(m_db);
+    } catch (...) {
+        Db::rollbackQuietly(m_db);
+        throw;
+    }
+    c.LimpaConta();
+    r.gravou = r.limpaConta = true;
+    return r;
+}
+
+Fechamento::Resultado Fechamento::soConsumo(const QString &operador, const QDateTime &agora)
+{
+    Bill &c = *m_conta;
+    Resultado r;
+    QString motivo;
+    if ((r.recusa = pagamentoEMotivo(motivo)))
+        return r;
+    const QDateTime venda = agora;
+    const std::optional<QString> obs = pedeTexto ? pedeTexto({}, {}) : std::nullopt;
+    if (!obs || obs->isEmpty()) {
+        c.LimpaConta();
+        r.limpaConta = true;
+        return r;
+    }
+    try {
+        if (!linhasConferem(0)) {
+            Db::rollback(m_db);
+            r.recusa = Recusa{Recusa::Informacao, textoRecusaAlterada()};
+            return r;
+        }
+        vendeLinhas(QStringLiteral("0"), venda, operador, r.avisos);
+        m_caixa->LancaCaixa(QStringLiteral("Só consumo"), momento(venda), c.ValorTotal, {}, operador, agora);
+        passo("caixa");
+        dmDados->GravaMovSoCon(operador, *obs, venda, c.PercDescHospedagem, c.ValorDesconto, c.ValorConsumo,
+                               c.ValorFiado, c.ValorTotal, c.ValorDinheiro, c.ValorCheque, c.ValorCartao,
+                               c.ValorFiadoRec, c.ValorTroco);
+        apagaLinhas();
+        passo("movsocon");
+        Db::commit(m_db);
+    } catch (...) {
+        Db::rollbackQuietly(m_db);
+        throw;
+    }
+    c.LimpaConta();
+    r.gravou = r.limpaConta = true;
+    return r;
+}
+
+} // namespace operacao

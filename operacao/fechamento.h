@@ -1,0 +1,59 @@
+#pragma once
+#include "bill.h"
+#include "cashbook.h"
+#include "estadia.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class StationSettings;
+
+namespace operacao {
+
+// "E&ncerrar Conta": the billed room's stay, or the counter sale, turned into
+// sale lines, stock, history and a cash row. The door-log row commits on its
+// own; everything after the checks is one unit of work, committed once or
+// rolled back whole. The room row is locked first and the closing refused when
+// the room no longer holds the billed stay or its lines changed since the bill.
+class Fechamento {
+public:
+    Fechamento(const QSqlDatabase &db, StationSettings &config, Bill &conta, CashBook &caixa);
+
+    // The reason or observation dialog: the text when it closed with OK.
+    std::function<std::optional<QString>(const QString &titulo, const QString &rotulo)> pedeTexto;
+    // Called after each write of the unit with its name; a test makes it throw.
+    std::function<void(const char *passo)> depoisDe;
+
+    struct Resultado {
+        bool gravou = false;
+        std::optional<Recusa> recusa;  // shown by the window
+        QStringList avisos;            // minimum-stock warnings, shown after the commit
+        bool limpaConta = false;       // the panel was cleared
+    };
+    // Throws DbError (rolled back) on a database failure.
+    Resultado buSairClick(const QString &operador, const QDateTime &agora);
+
+    static QString textoRecusaAlterada() { return QStringLiteral("Conta já encerrada ou alterada. Refaça a conta."); }
+    // "hh:mm:ss" of a number of seconds.
+    static QString duracao(qint64 segundos);
+
+private:
+    Resultado quarto(const QString &operador, const QDateTime &agora);
+    Resultado soConsumo(const QString &operador, const QDateTime &agora);
+    std::optional<Recusa> pagamentoEMotivo(QString &motivo);
+    bool linhasConferem(int numero);
+    void vendeLinhas(const QString &numero, const QDateTime &datahora, const QString &operador, QStringList &avisos);
+    void apagaLinhas();
+    void passo(const char *nome);
+
+    QSqlDatabase m_db;
+    StationSettings *m_config;
+    Bill *m_conta;
+    CashBook *m_caixa;
+};
+
+} // namespace operacao

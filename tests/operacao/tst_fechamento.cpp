@@ -1,0 +1,492 @@
+#include "bill.h"
+#include "cashbook.h"
+#include "dados.h"
+#include "database.h"
+#include "fechamento.h"
+#include "inifile.h"
+#include "scripteddialogs.h"
+#include "stationsettings.h"
+#include "testdb.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <thread>
+
+using namespace operacao;
+
+namespace {
+const QDateTime entrada(QDate(2026, 5, 4), QTime(20, 0));
+const QDateTime saida(QDate(2026, 5, 4), QTime(23, 0));
+const QDateTime agora(QDate(2026, 5, 4), QTime(23, 1, 7));
+struct Falha : std::runtime_error {
+    Falha() : std::runtime_error("falha") {}
+};
+} // namespace
+
+// "E&ncerrar Conta" without the window, and the cash book under several stations.
+class TestFechamento : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TdmDados> m_dm;
+    std::unique_ptr<IniFile> m_ini;
+    std::unique_ptr<StationSettings> m_config;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    QSqlDatabase db() { return m_db->db(); }
+    // The station's own connection, the one the closing and the log writers share.
+    QSqlDatabase est() { return m_dm->ConexaoBD(); }
+    QString path(const QString &f) const { return m_home.filePath(f); }
+
+    int scalar(const QString &sql) { return Db::scalar(db(), sql).toInt(); }
+    double real(const QString &sql) { return Db::scalar(db(), sql).toDouble(); }
+
+    int room(const QString &numero, int idhospede = 0, const QString &hospede = {}, double adiantamento = 0,
+             int usarporta = -1)
+    {
+        Db::exec(db(), "insert into aptos (numero, descricao, classificacao, situacao, datahora_e, idhospede, hospede, "
+                       "tipohosp, adiantamento, observacao, usarporta, situacaodaporta, versaorecibo) "
+                       "values (:n, 'Suíte', '00001', '1', :e, :h, :nome, '', :a, 'obs', :u, 'A', 3)",
+                 {{"n", numero}, {"e", entrada}, {"h", idhospede}, {"nome", hospede}, {"a", adiantamento},
+                  {"u", usarporta}});
+        const int c = Db::scalar(db(), "select last_insert_id()").toInt();
+        Db::commit(db());
+        return c;
+    }
+    int produto(const QString &codigo, int quantidade)
+    {
+        Db::exec(db(), "insert into estoque (codigo, descricao, venda, quantidade, minimo) values (:c, 'CERVEJA', 5, :q, 0)",
+                 {{"c", codigo}, {"q", quantidade}});
+        const int c = Db::scalar(db(), "select last_insert_id()").toInt();
+        Db::commit(db());
+        return c;
+    }
+    void linha(int numero, int produto, int quantidade, double valor)
+    {
+        Db::exec(db(), "insert into consumo (numero, produto, descricao, quantidade, valor, operador, prato, datahora_e) "
+                       "values (:n, :p, 'CERVEJA', :q, :v, 'ANA', 'N', :e)",
+                 {{"n", numero}, {"p", produto}, {"q", quantidade}, {"v", valor}, {"e", entrada}});
+        Db::commit(db());
+    }
+    // A bill as "&Fechar Conta" leaves it: lodging 50,00, the room's lines, paid in cash.
+    std::unique_ptr<Bill> conta(int codigo, Dinheiro hospedagem = Dinheiro::centavos(5000))
+    {
+        auto b = std::make_unique<Bill>(db(), *m_config);
+        b->soConsumo = codigo == 0;
+        if (codigo) {
+            Quarto q;
+            QSqlQuery r = Db::exec(db(), "select numero, datahora_e, idhospede, hospede, tipohosp, classificacao, "
+                                         "adiantamento from aptos where codigo = :c", {{"c", codigo}});
+            r.next();
+            q.codigo = codigo;
+            q.numero = r.value(0).toString();
+            q.datahora_e = r.value(1).toDateTime();
+            q.idhospede = r.value(2).toInt();
+            q.hospede = r.value(3).toString();
+            q.tipohosp = r.value(4).toString();
+            q.classificacao = r.value(5).toString();
+            q.adiantamento = Dinheiro::fromReais(r.value(6).toDouble());
+            b->quarto = q;
+            b->saida = saida;
+            b->IdHospedeConta = q.idhospede;
+        }
+        QSqlQuery l = Db::exec(db(), "select contador, quantidade, cast(valor as double), produto, operador, prato "
+                                     "from consumo where numero = :n order by contador", {{"n", codigo}});
+        while (l.next()) {
+            LinhaConsumo x;
+            x.contador = l.value(0).toInt();
+            x.numero = codigo;
+            x.descricao = "CERVEJA";
+            x.quantidade = l.value(1).toInt();
+            x.valor = Dinheiro::fromReais(l.value(2).toDouble());
+            x.produto = l.value(3).toInt();
+            x.operador = l.value(4).toString();
+            x.prato = l.value(5).toString();
+            b->consumo << x;
+            b->ValorConsumo += x.valor;
+        }
+        b->HorasUso = 3;
+        b->ValorHospedagem = codigo ? hospedagem : Dinheiro();
+        b->ValorTotal = b->ValorHospedagem + b->ValorConsumo;
+        b->ValorDinheiro = b->ValorTotal - b->adiantamento();
+        b->painel.edTotal = Formats::numero(b->ValorTotal);
+        b->painel.edDinheiro = Formats::numero(b->ValorDinheiro);
+        b->painel.edAdiantamento = Formats::numero(b->adiantamento());
+        b->painel.edValHosp = Formats::numero(b->ValorHospedagem);
+        b->painel.edConsumo = Formats::numero(b->ValorConsumo);
+        b->painel.buSair = true;
+        return b;
+    }
+    Fechamento::Resultado fecha(Bill &b, CashBook &caixa, std::function<void(const char *)> falha = {},
+                                std::optional<QString> texto = QString("obs"))
+    {
+        Fechamento f(est(), *m_config, b, caixa);
+        f.pedeTexto = [texto](const QString &, const QString &) { return texto; };
+        f.depoisDe = std::move(falha);
+        return f.buSairClick("ANA", agora);
+    }
+    Fechamento::Resultado fecha(Bill &b)
+    {
+        CashBook caixa(est());
+        return fecha(b, caixa);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
+        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
+        m_db = std::make_unique<TestDb>("fechamento");
+    }
+    void init()
+    {
+        m_db->truncate({"aptos", "classif", "consumo", "estoque", "movest", "movaptos", "caixa", "hstcaixa", "anormal",
+                        "logportas", "hospedes", "visitas", "vippontuacao", "tmovaptos", "movsocon"});
+        Db::exec(db(), "insert into classif (codigo, descricao, pontuacaoporvisita, pontuacaocortesia) "
+                       "values ('00001', 'Standard', 10, 60)");
+        Db::exec(db(), "insert into tmovaptos (numero, situacao) values ('101', 1)");
+        Db::commit(db());
+        QFile::remove(path("sistema.ini"));
+        m_db->writeSettings(path("sistema.ini"));
+        m_ini = std::make_unique<IniFile>(path("sistema.ini"));
+        m_config = std::make_unique<StationSettings>(*m_ini);
+        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
+        m_dm->abreConfiguracao();
+        QVERIFY(m_dm->conecta());
+        m_dm->NomeOperador = "ANA";
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+    }
+    void cleanup()
+    {
+        QVERIFY_DIALOGS(*m_dialogs);
+        m_dm.reset();
+    }
+
+    void closesARoomAsOneUnit()
+    {
+        Db::exec(db(), "insert into hospedes (idhospede, nome, saldo) values (7, 'JOAO', 0)");
+        Db::commit(db());
+        const int c = room("101", 7, "JOAO");
+        const int p = produto("001", 10);
+        linha(c, p, 2, 10);
+        linha(c, p, 1, 5);
+        const int outro = room("102");
+        linha(outro, p, 1, 5);
+        auto b = conta(c);
+        const auto r = fecha(*b);
+        QVERIFY(r.gravou);
+        QVERIFY(!r.recusa);
+        QCOMPARE(scalar("select count(*) from movest where numero = '101'"), 2);
+        QCOMPARE(scalar("select quantidade from estoque"), 7);
+        QCOMPARE(real("select total_conta from movaptos"), 65.0);
+        QCOMPARE(Db::scalar(db(), "select descricao from caixa").toString(), QString("Ocupação de quarto 101"));
+        QCOMPARE(real("select entrada from caixa"), 65.0);
+        QCOMPARE(Db::scalar(db(), "select observacao from caixa").toString(),
+                 QString("Entrada: 04/05/2026 20:00:00\rSaída: 04/05/2026 23:00:00\rHospedagem: R$ 50,00\r"
+                         "Desconto: R$ 0,00\rConsumo: R$ 15,00\rOperador: ANA"));
+        QCOMPARE(Db::scalar(db(), "select concat(situacao, '|', coalesce(datahora_e, 'nulo'), '|', idhospede, '|', "
+                                  "versaorecibo) from aptos where codigo = :c", {{"c", c}}).toString(),
+                 QString("2|nulo|0|0"));
+        QCOMPARE(scalar("select count(*) from consumo"), 1); // the other room's line stays
+        QCOMPARE(scalar("select situacao from tmovaptos"), 2);
+        QCOMPARE(scalar("select count(*) from anormal where codigo = '004'"), 1);
+        QCOMPARE(scalar("select count(*) from visitas"), 1);
+        // The points row names the stay it was earned on.
+        QCOMPARE(scalar("select idmovapto from vippontuacao"), scalar("select contador from movaptos"));
+        QCOMPARE(scalar("select pontuacao from vippontuacao"), 10);
+        QVERIFY(!b->contaPronta());
+    }
+
+    // A failure after any write leaves the room occupied and nothing written; a retry closes once.
+    void failureRollsBackEverything_data()
+    {
+        QTest::addColumn<QString>("passo");
+        for (const char *p : {"movest", "movaptos", "caixa", "quarto", "hospede"})
+            QTest::newRow(p) << p;
+    }
+    void failureRollsBackEverything()
+    {
+        QFETCH(QString, passo);
+        const int c = room("101", 0, "MARIA");
+        const int p = produto("001", 10);
+        linha(c, p, 2, 10);
+        auto b = conta(c);
+        CashBook caixa(est());
+        QVERIFY_THROWS_EXCEPTION(Falha, fecha(*b, caixa, [&](const char *n) {
+            if (passo == n)
+                throw Falha();
+        }));
+        for (const char *t : {"movaptos", "movest", "caixa", "visitas", "vippontuacao", "anormal"})
+            QCOMPARE(scalar(QString("select count(*) from %1").arg(t)), 0);
+        QCOMPARE(scalar("select quantidade from estoque"), 10);
+        QCOMPARE(scalar("select count(*) from consumo"), 1);
+        QCOMPARE(Db::scalar(db(), "select situacao from aptos").toString(), QString("1"));
+        QCOMPARE(scalar("select situacao from tmovaptos"), 1);
+        QVERIFY(b->contaPronta());
+        QVERIFY(fecha(*b, caixa).gravou);
+        QCOMPARE(scalar("select count(*) from movaptos"), 1);
+        QCOMPARE(scalar("select count(*) from caixa"), 1);
+        QCOMPARE(scalar("select quantidade from estoque"), 8);
+    }
+
+    // A second bill of the same stay, or a line posted after the bill, is refused and writes nothing.
+    void staleClosingIsRefused_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::newRow("closed by another station") << 0;
+        QTest::newRow("line posted after the bill") << 1;
+        QTest::newRow("line deleted after the bill") << 2;
+    }
+    void staleClosingIsRefused()
+    {
+        QFETCH(int, caso);
+        const int c = room("101");
+        const int p = produto("001", 10);
+        linha(c, p, 1, 5);
+        auto b = conta(c);
+        QSqlDatabase outra = m_db->second();
+        int antes = 0;
+        if (caso == 0) {
+            auto b2 = conta(c);
+            QVERIFY(fecha(*b2).gravou);
+            antes = 1;
+        } else {
+            Db::exec(outra, caso == 1 ? "insert into consumo (numero, produto, quantidade, valor) values (:c, 1, 1, 9)"
+                                      : "delete from consumo where numero = :c", {{"c", c}});
+            Db::commit(outra);
+        }
+        const auto r = fecha(*b);
+        QVERIFY(!r.gravou);
+        QVERIFY(r.recusa);
+        QCOMPARE(r.recusa->texto, Fechamento::textoRecusaAlterada());
+        QCOMPARE(scalar("select count(*) from movaptos"), antes);
+        QCOMPARE(scalar("select count(*) from caixa"), antes);
+        QCOMPARE(scalar("select count(*) from movest"), antes);
+    }
+
+    // Two stations closing the same room at once: the room row lock lets exactly one through.
+    void twoConnectionsCloseOnce()
+    {
+        const int c = room("101");
+        const int p = produto("001", 10);
+        linha(c, p, 1, 5);
+        auto b = conta(c);
+        // The other station holds the room row while it closes.
+        QSqlDatabase outra = m_db->second();
+        Db::exec(outra, "select situacao from aptos where codigo = :c for update", {{"c", c}});
+        std::thread t([&] {
+            QThread::msleep(300);
+            Db::exec(outra, "update aptos set situacao = '2', datahora_e = null where codigo = :c", {{"c", c}});
+            Db::commit(outra);
+        });
+        const auto r = fecha(*b);
+        t.join();
+        QVERIFY(!r.gravou);
+        QCOMPARE(r.recusa->texto, Fechamento::textoRecusaAlterada());
+        QCOMPARE(scalar("select count(*) from movaptos"), 0);
+    }
+
+    void payment_data()
+    {
+        QTest::addColumn<QString>("dinheiro");
+        QTest::addColumn<bool>("aceita");
+        QTest::newRow("130,00 = 30,00 + 100,00") << "100,00" << true;
+        QTest::newRow("one centavo short") << "99,99" << false;
+    }
+    void payment()
+    {
+        QFETCH(QString, dinheiro);
+        QFETCH(bool, aceita);
+        const int c = room("101", 0, {}, 30);
+        auto b = conta(c, Dinheiro::centavos(13000));
+        b->painel.edDinheiro = dinheiro;
+        const auto r = fecha(*b);
+        QCOMPARE(r.gravou, aceita);
+        if (!aceita)
+            QCOMPARE(r.recusa->texto, QString("Valor recebido menor que valor da Conta!"));
+        else
+            QCOMPARE(real("select entrada from caixa"), 100.0); // the advance was booked already
+    }
+
+    // The payment is refused before the reason is asked; a discount without a reason is refused.
+    void discountReason()
+    {
+        const int c = room("101");
+        auto b = conta(c);
+        b->ValorDesconto = Dinheiro::centavos(500);
+        b->painel.edDinheiro = "0";
+        bool perguntou = false;
+        {
+            CashBook caixa(est());
+            Fechamento f(est(), *m_config, *b, caixa);
+            f.pedeTexto = [&](const QString &, const QString &) { perguntou = true; return std::optional<QString>(); };
+            QCOMPARE(f.buSairClick("ANA", agora).recusa->texto, QString("Valor recebido menor que valor da Conta!"));
+            QVERIFY(!perguntou);
+        }
+        b->painel.edDinheiro = b->painel.edTotal;
+        CashBook caixa(est());
+        QCOMPARE(fecha(*b, caixa, {}, std::nullopt).recusa->texto,
+                 QString("É preciso informar o motivo do desconto para encerrar esta conta"));
+        QCOMPARE(scalar("select count(*) from movaptos"), 0);
+        QVERIFY(fecha(*b, caixa, {}, QString("cliente antigo")).gravou);
+        QCOMPARE(Db::scalar(db(), "select motivodesconto from movaptos").toString(), QString("cliente antigo"));
+        QCOMPARE(scalar("select count(*) from anormal where codigo = '002'"), 1);
+    }
+
+    void doorLog_data()
+    {
+        QTest::addColumn<int>("usarporta");
+        QTest::addColumn<QDateTime>("fechou");
+        QTest::addColumn<QDateTime>("abriu");
+        QTest::addColumn<QString>("log"); // diferencaabre|diferencafecha|alertaabre|alertafecha
+        QTest::addColumn<int>("problema");
+        QTest::newRow("closed 20 min after entry") << 0 << entrada.addSecs(20 * 60) << saida.addSecs(-60)
+                                                   << "00:20:00|00:00:00|0|-1" << 0;
+        QTest::newRow("opened 10 min after exit") << 0 << entrada.addSecs(60) << saida.addSecs(10 * 60)
+                                                  << "00:01:00|00:10:00|-1|-1" << -1;
+        QTest::newRow("null door times") << 0 << QDateTime() << QDateTime() << "-|00:00:00|0|-1" << 0;
+        QTest::newRow("room does not follow its door") << -1 << entrada << saida << "" << 0;
+    }
+    void doorLog()
+    {
+        QFETCH(int, usarporta);
+        QFETCH(QDateTime, fechou);
+        QFETCH(QDateTime, abriu);
+        QFETCH(QString, log);
+        QFETCH(int, problema);
+        const int c = room("101", 0, {}, 0, usarporta);
+        Db::exec(db(), "update aptos set fechamentodaporta = :f, aberturadaporta = :a where codigo = :c",
+                 {{"f", fechou}, {"a", abriu}, {"c", c}});
+        Db::commit(db());
+        auto b = conta(c);
+        QVERIFY(fecha(*b).gravou);
+        QCOMPARE(Db::scalar(db(), "select group_concat(concat_ws('|', coalesce(diferencaabre, '-'), diferencafecha, "
+                                  "alertaabre, alertafecha)) from logportas").toString(), log);
+        QCOMPARE(scalar("select problemaporta from movaptos"), problema);
+    }
+
+    // A refused try keeps its door-log row: every try writes one.
+    void refusedTriesKeepTheirDoorLog()
+    {
+        const int c = room("101", 0, {}, 0, 0);
+        auto b = conta(c);
+        b->painel.edDinheiro = "0";
+        fecha(*b);
+        fecha(*b);
+        QCOMPARE(scalar("select count(*) from logportas"), 2);
+        QCOMPARE(scalar("select count(*) from movaptos"), 0);
+    }
+
+    void balanceAndPoints()
+    {
+        Db::exec(db(), "insert into hospedes (idhospede, nome, saldo) values (7, 'JOAO', 100)");
+        Db::exec(db(), "insert into vippontuacao (idhospede, pontuacao, pontuacaodisponivel) values (7, 30, 30), "
+                       "(7, 50, 50), (7, 40, 40)");
+        Db::commit(db());
+        const int c = room("101", 7, "JOAO");
+        auto b = conta(c);
+        b->ValorFiado = Dinheiro::centavos(1500);
+        b->ValorFiadoRec = Dinheiro::centavos(4000);
+        b->CortesiaPontos = true;
+        QVERIFY(fecha(*b).gravou);
+        QCOMPARE(real("select saldo from hospedes"), 125.0);
+        QCOMPARE(Db::scalar(db(), "select group_concat(pontuacaodisponivel order by idvippontuacao) from vippontuacao")
+                     .toString(), QString("0,20,40"));
+        QCOMPARE(scalar("select count(*) from vippontuacao where datausocortesia is not null"), 2);
+        QCOMPARE(Db::scalar(db(), "select cortesia from movaptos").toString(), QString("S"));
+    }
+
+    void counterSale()
+    {
+        const int p = produto("001", 10);
+        linha(0, p, 2, 10);
+        linha(0, p, 1, 5);
+        auto b = conta(0);
+        QVERIFY(fecha(*b).gravou);
+        QCOMPARE(scalar("select count(*) from movest where numero = '0'"), 2);
+        QCOMPARE(scalar("select count(*) from movsocon"), 1);
+        QCOMPARE(Db::scalar(db(), "select concat(descricao, '|', observacao) from caixa").toString(),
+                 QString("Só consumo|04/05/2026 23:01:07"));
+        QCOMPARE(scalar("select count(*) from consumo"), 0);
+        QCOMPARE(scalar("select quantidade from estoque"), 7);
+        // Cancelled at the observation: nothing written, the panel cleared.
+        linha(0, p, 1, 5);
+        auto b2 = conta(0);
+        CashBook caixa(est());
+        const auto r = fecha(*b2, caixa, {}, std::nullopt);
+        QVERIFY(!r.gravou && r.limpaConta);
+        QCOMPARE(scalar("select count(*) from movsocon"), 1);
+        QCOMPARE(scalar("select count(*) from consumo"), 1);
+    }
+
+    // Two stations writing 50 rows each: every balance follows the row before it.
+    void cashBookUnderTwoStations()
+    {
+        auto escreve = [this](const QString &nome, int vezes) {
+            {
+                QSqlDatabase d = Db::prepare(nome, m_db->settings(), Db::Mode::Main);
+                Db::open(d, Db::Mode::Main);
+                CashBook c(d);
+                for (int i = 0; i < vezes; ++i) {
+                    c.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, nome, agora);
+                    Db::commit(d);
+                }
+                d.close();
+            }
+            QSqlDatabase::removeDatabase(nome);
+        };
+        std::thread a(escreve, QString("estacaoA"), 50), b(escreve, QString("estacaoB"), 50);
+        a.join();
+        b.join();
+        QCOMPARE(scalar("select count(*) from caixa"), 100);
+        QCOMPARE(real("select saldo from caixa order by idcaixa desc limit 1"), 100.0);
+        QCOMPARE(scalar("select count(*) from caixa c where saldo <> (select count(*) from caixa d "
+                        "where d.idcaixa <= c.idcaixa)"), 0);
+    }
+
+    // Closing the book while another station writes: every row ends in one of the two books, once.
+    void closingTheBookLosesNoRow()
+    {
+        CashBook caixa(db());
+        caixa.LancaCaixa("Reforço", {}, Dinheiro::centavos(20000), {}, "ANA", agora);
+        Db::commit(db());
+        std::thread t([this] {
+            {
+                QSqlDatabase d = Db::prepare("estacaoC", m_db->settings(), Db::Mode::Main);
+                Db::open(d, Db::Mode::Main);
+                CashBook c(d);
+                for (int i = 0; i < 40; ++i) {
+                    c.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, "C", agora);
+                    Db::commit(d);
+                }
+                d.close();
+            }
+            QSqlDatabase::removeDatabase("estacaoC");
+        });
+        QThread::msleep(20);
+        QCOMPARE(caixa.encerra("ANA", agora), 1);
+        Db::commit(db());
+        t.join();
+        QCOMPARE(scalar("select count(*) from hstcaixa where descricao <> 'Abertura do caixa'") +
+                     scalar("select count(*) from caixa where descricao <> 'Abertura do caixa'"),
+                 41);
+        QCOMPARE(scalar("select count(*) from caixa where descricao = 'Abertura do caixa'"), 1);
+        QCOMPARE(scalar("select count(distinct idhstcaixa) from hstcaixa"), 1);
+        // The open book's balance starts again from the opening row.
+        QCOMPARE(real("select saldo from caixa order by idcaixa desc limit 1"),
+                 scalar("select count(*) from caixa where descricao = 'x'") * 1.0);
+        QCOMPARE(caixa.encerra("ANA", agora), 2);
+        Db::commit(db());
+    }
+
+    void withoutTheCashRightNothingIsWritten()
+    {
+        CashBook caixa(db());
+        caixa.ativo = false;
+        caixa.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, "ANA", agora);
+        QCOMPARE(scalar("select count(*) from caixa"), 0);
+    }
+};
+
+QTEST_MAIN(TestFechamento)
+#include "tst_fechamento.moc"
