@@ -31,6 +31,13 @@ QString Fechamento::duracao(qint64 s)
         .arg(s % 60, 2, 10, QLatin1Char('0'));
 }
 
+void Fechamento::conclui(Resultado &r)
+{
+    Db::commit(m_db);
+    m_conta->LimpaConta();
+    r.gravou = r.limpaConta = true;
+}
+
 void Fechamento::passo(const char *nome)
 {
     if (depoisDe)
@@ -299,13 +306,11 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
                           {"ppontuacaodisponivel", porVisita}});
         }
         passo("hospede");
-        Db::commit(m_db);
+        conclui(r);
     } catch (...) {
         Db::rollbackQuietly(m_db);
         throw;
     }
-    c.LimpaConta();
-    r.gravou = r.limpaConta = true;
     return r;
 }
 
@@ -337,13 +342,11 @@ Fechamento::Resultado Fechamento::soConsumo(const QString &operador, const QDate
                                c.ValorFiadoRec, c.ValorTroco);
         apagaLinhas();
         passo("movsocon");
-        Db::commit(m_db);
+        conclui(r);
     } catch (...) {
         Db::rollbackQuietly(m_db);
         throw;
     }
-    c.LimpaConta();
-    r.gravou = r.limpaConta = true;
     return r;
 }
 

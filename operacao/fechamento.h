@@ -49,6 +49,7 @@ private:
     void vendeLinhas(const QString &numero, const QDateTime &datahora, const QString &operador, QStringList &avisos);
     void apagaLinhas();
     void passo(const char *nome);
+    void conclui(Resultado &r);
 
     QSqlDatabase m_db;
     StationSettings *m_config;
