@@ -2,6 +2,9 @@
 
 #include "dados.h"
 #include "database.h"
+#include "login.h"
+
+#include <QSqlQuery>
 
 namespace operacao {
 
@@ -10,6 +13,20 @@ namespace operacao {
 void CashBook::trava()
 {
     Db::exec(m_db, QStringLiteral("select idparametro from parametr order by idparametro limit 1 for update"));
+}
+
+std::optional<QString> CashBook::supervisor(const QSqlDatabase &db, const QString &senha, QString *recusa)
+{
+    Login login(db, Login::Program::Administracao);
+    switch (login.check(senha)) {
+    case Login::Check::Accepted: return login.operatorLoggedIn().login;
+    case Login::Check::Refused:
+        *recusa = QStringLiteral("Operador não autorizado para acessar o módulo operação!");
+        return std::nullopt;
+    case Login::Check::Unknown: break;
+    }
+    recusa->clear();
+    return std::nullopt;
 }
 
 Dinheiro CashBook::saldo() const
@@ -21,8 +38,13 @@ Dinheiro CashBook::saldo() const
 void CashBook::LancaCaixa(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
                           const QString &login, const QDateTime &agora)
 {
-    if (!ativo)
-        return;
+    if (ativo)
+        escreve(descricao, observacao, entrada, saida, login, agora);
+}
+
+void CashBook::escreve(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
+                       const QString &login, const QDateTime &agora)
+{
     trava();
     const Dinheiro novo = saldo() + entrada - saida;
     Db::exec(m_db,
@@ -50,11 +72,43 @@ int CashBook::encerra(const QString &login, const QDateTime &agora)
                             "login from caixa where idcaixa <= :u"),
              {{"n", numero}, {"u", ultimo}});
     Db::exec(m_db, QStringLiteral("delete from caixa where idcaixa <= :u"), {{"u", ultimo}});
-    const bool eraAtivo = ativo;
-    ativo = true;
-    LancaCaixa(QStringLiteral("Abertura do caixa"), {}, {}, {}, login, agora);
-    ativo = eraAtivo;
+    escreve(QStringLiteral("Abertura do caixa"), {}, {}, {}, login, agora);
     return numero;
+}
+
+bool CashBook::sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
+                       const QDateTime &agora)
+{
+    if (valor <= Dinheiro())
+        return false;
+    LancaCaixa(QStringLiteral("Sangria: %1 - Autorizado por %2").arg(descricao, supervisor), {}, {}, valor, login,
+               agora);
+    return true;
+}
+
+bool CashBook::reforco(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
+                       const QDateTime &agora)
+{
+    if (valor <= Dinheiro())
+        return false;
+    LancaCaixa(QStringLiteral("Reforço: %1 - Autorizado por %2").arg(descricao, supervisor), {}, valor, {}, login,
+               agora);
+    return true;
+}
+
+bool CashBook::adiantamento(int codigo, Dinheiro valor, const QString &login, const QDateTime &agora)
+{
+    if (valor <= Dinheiro())
+        return false;
+    QSqlQuery q = Db::exec(m_db, QStringLiteral("select numero from aptos where codigo = :c and situacao = '1' for update"),
+                           {{"c", codigo}});
+    if (!q.next())
+        return false;
+    const QString numero = QString::number(q.value(0).toString().trimmed().toInt());
+    Db::exec(m_db, QStringLiteral("update aptos set adiantamento = coalesce(adiantamento, 0) + :valor where codigo = :num"),
+             {{"valor", valor.reais()}, {"num", codigo}});
+    escreve(QStringLiteral("Adiantamento do quarto ") + numero, {}, valor, {}, login, agora);
+    return true;
 }
 
 } // namespace operacao

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 namespace operacao {
 
@@ -27,11 +28,31 @@ public:
     // Returns the closing number.
     int encerra(const QString &login, const QDateTime &agora);
 
+    // "Sangria" (out) or "Reforço" (in) of `valor`, authorised by `supervisor`.
+    // False, and nothing written, for an amount of 0 or less.
+    bool sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
+                 const QDateTime &agora);
+    bool reforco(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
+                 const QDateTime &agora);
+
+    // An advance on the stay of room `codigo`: added to what it holds already and
+    // booked in the cash book even on a station that does not keep it. False, and
+    // nothing written, for an amount of 0 or less or a room not occupied.
+    bool adiantamento(int codigo, Dinheiro valor, const QString &login, const QDateTime &agora);
+
+    // The login of the operator whose password is `senha`, when they hold the
+    // administration right. nullopt otherwise, with the refusal's text in
+    // `recusa` (left empty when nobody has that password). Checked by the login's
+    // verifier, which may commit a rehash: ask before the action's first write.
+    static std::optional<QString> supervisor(const QSqlDatabase &db, const QString &senha, QString *recusa);
+
     // The current balance (the row with the highest key).
     Dinheiro saldo() const;
 
 private:
     void trava();
+    void escreve(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
+                 const QString &login, const QDateTime &agora);
     QSqlDatabase m_db;
 };
 

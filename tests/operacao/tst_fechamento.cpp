@@ -4,6 +4,7 @@
 #include "database.h"
 #include "fechamento.h"
 #include "inifile.h"
+#include "password.h"
 #include "scripteddialogs.h"
 #include "stationsettings.h"
 #include "testdb.h"
@@ -477,6 +478,61 @@ private slots:
                  scalar("select count(*) from caixa where descricao = 'x'") * 1.0);
         QCOMPARE(caixa.encerra("ANA", agora), 2);
         Db::commit(db());
+    }
+
+    void withdrawalAndReinforcement()
+    {
+        CashBook caixa(est());
+        QVERIFY(caixa.reforco("troco", Dinheiro::centavos(20000), "CHEFE", "ANA", agora));
+        QVERIFY(caixa.sangria("banco", Dinheiro::centavos(5000), "CHEFE", "ANA", agora));
+        for (const qint64 v : {0, -100}) {
+            QVERIFY(!caixa.sangria("x", Dinheiro::centavos(v), "CHEFE", "ANA", agora));
+            QVERIFY(!caixa.reforco("x", Dinheiro::centavos(v), "CHEFE", "ANA", agora));
+        }
+        Db::commit(est());
+        QCOMPARE(Db::scalar(db(), "select concat(descricao, '|', cast(saida as decimal(10,2)), '|', "
+                                  "cast(saldo as decimal(10,2))) from caixa order by idcaixa desc limit 1").toString(),
+                 QString("Sangria: banco - Autorizado por CHEFE|50.00|150.00"));
+        QCOMPARE(scalar("select count(*) from caixa"), 2);
+    }
+
+    // A second advance adds to the first; both are in the book, also on a station that does not keep it.
+    void advances()
+    {
+        const int c = room("12");
+        CashBook caixa(est());
+        caixa.ativo = false;
+        QVERIFY(caixa.adiantamento(c, Dinheiro::centavos(3000), "ANA", agora));
+        QVERIFY(caixa.adiantamento(c, Dinheiro::centavos(2000), "ANA", agora));
+        QVERIFY(!caixa.adiantamento(c, Dinheiro(), "ANA", agora));
+        Db::commit(est());
+        QCOMPARE(real("select adiantamento from aptos"), 50.0);
+        QCOMPARE(Db::scalar(db(), "select group_concat(concat(descricao, '=', cast(saldo as decimal(10,2))) "
+                                  "order by idcaixa) from caixa").toString(),
+                 QString("Adiantamento do quarto 12=30.00,Adiantamento do quarto 12=50.00"));
+    }
+
+    void supervisorPassword_data()
+    {
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("recusa");
+        QTest::newRow("administrator") << "chefe1" << "CHEFE" << "";
+        QTest::newRow("without adm") << "ana123" << "" << "Operador não autorizado para acessar o módulo operação!";
+        QTest::newRow("nobody") << "zzz" << "" << "";
+    }
+    void supervisorPassword()
+    {
+        QFETCH(QString, senha);
+        QFETCH(QString, login);
+        QFETCH(QString, recusa);
+        m_db->truncate({"controle"});
+        Db::exec(db(), "insert into controle (login, senha, adm, ope) values ('CHEFE', :a, 0, 0), ('ANA', :b, -1, 0)",
+                 {{"a", Password::hash("chefe1")}, {"b", Password::hash("ana123")}});
+        Db::commit(db());
+        QString r = "?";
+        QCOMPARE(CashBook::supervisor(est(), senha, &r).value_or(QString()), login);
+        QCOMPARE(r, login.isEmpty() ? recusa : QString("?"));
     }
 
     void withoutTheCashRightNothingIsWritten()
