@@ -196,6 +196,7 @@ void TfmMain::criaMenus()
 
 void TfmMain::ligaControles()
 {
+    ligaCaixa();
     ligaGrade(ui->DBGrid1, &m_board->qyDesocupados);
     ligaGrade(ui->DBGrid2, &m_board->qyPrecosDesocupados);
     ligaGrade(ui->DBGrid3, &m_board->qyOcupados);

@@ -167,6 +167,7 @@ public slots:
     void LimpaConta();
     void buFecharcontaClick();
     void buSairClick();
+    void Button8Click();
     void btCortesiaClick();
     void rgTipoSaidaClick();
     void edFiadoDblClick();
@@ -189,6 +190,7 @@ private:
     void ligaControles();
     // The bill page: its controls, and the panel to and from the bill.
     void ligaConta();
+    void ligaCaixa();
     bool eventoConta(QObject *watched, QEvent *event);
     void leConta();
     void mostraConta();
@@ -225,7 +227,7 @@ private:
     // Handlers in progress.
     bool m_emCriacao = false, m_emExibicao = false, m_emDataHora = false, m_emTimer1 = false, m_emTimer2 = false,
          m_emTimer4 = false, m_emTimer6 = false, m_emFaxina = false, m_emEncerra = false, m_emTecla = false,
-         m_emLista = false, m_emPagina = false, m_emComando = false, m_emConta = false;
+         m_emLista = false, m_emPagina = false, m_emComando = false, m_emConta = false, m_emCaixa = false;
     QDateTime agora() const;
 };
 

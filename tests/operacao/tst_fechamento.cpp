@@ -3,6 +3,7 @@
 #include "dados.h"
 #include "database.h"
 #include "fechamento.h"
+#include "fmmain.h"
 #include "inifile.h"
 #include "password.h"
 #include "scripteddialogs.h"
@@ -10,6 +11,8 @@
 #include "testdb.h"
 
 #include <QFile>
+#include <QPushButton>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <thread>
@@ -533,6 +536,30 @@ private slots:
         QString r = "?";
         QCOMPARE(CashBook::supervisor(est(), senha, &r).value_or(QString()), login);
         QCOMPARE(r, login.isEmpty() ? recusa : QString("?"));
+    }
+
+    // "Encerrar caixa" on the page: asked first, then the book moves to the history under its number.
+    void closingTheBookFromThePage()
+    {
+        m_dm->leParametros();
+        m_dm->DireitoCaixa = true;
+        CashBook caixa(db());
+        caixa.LancaCaixa("Reforço", {}, Dinheiro::centavos(1000), {}, "ANA", agora);
+        Db::commit(db());
+        TfmMain w;
+        for (QTimer *t : w.timers())
+            t->stop();
+        auto *b = w.findChild<QPushButton *>("Button8");
+        m_dialogs->expect("Deseja realmente finalizar o caixa? Todos os dados serão apagados!", Dialogs::No);
+        b->click();
+        QCOMPARE(scalar("select count(*) from hstcaixa"), 0);
+        m_dialogs->expect("Deseja realmente finalizar o caixa? Todos os dados serão apagados!", Dialogs::Yes)
+            .expect("Caixa foi finalizado com código de fechamento nº 1");
+        b->click();
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(scalar("select count(*) from hstcaixa where idhstcaixa = 1"), 1);
+        QCOMPARE(Db::scalar(db(), "select concat(descricao, '|', saldo) from caixa").toString(),
+                 QString("Abertura do caixa|0.00"));
     }
 
     void withoutTheCashRightNothingIsWritten()
