@@ -6,6 +6,7 @@
 #include "database.h"
 #include "dialogs.h"
 #include "fmconfig.h"
+#include "fenviaemail.h"
 #include "fmhospedes.h"
 #include "fmparametros.h"
 #include "fmrelferiadoq.h"
@@ -78,6 +79,8 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfmMain)
     ui->SpeedButton1->setIcon(desenhaGrafico());
     ui->SpeedButton2->setIcon(desenhaDespesas());
     montaMenu();
+    // The previews of this program carry "Enviar email".
+    TfEnviaEmail::instala();
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -88,6 +88,7 @@ public slots:
     void Fornecedores2Click();
     void Planosdecontas1Click();
     void Compas1Click();
+    void Configuraesdeenviodeemail1Click();
 
     // Registration windows (fmmain_cadastros.cpp).
     void Classificao1Click();

@@ -2,6 +2,7 @@
 #include "fmmain.h"
 
 #include "dados.h"
+#include "fconfigemail.h"
 #include "fmminimo.h"
 #include "fmrelclassif.h"
 #include "fmrelestoque.h"
@@ -26,5 +27,13 @@ void TfmMain::Estoque2Click() { lista<TfmRelEstoque>(this); }
 void TfmMain::Fornecedores2Click() { lista<TfmRelForneq>(this); }
 void TfmMain::Planosdecontas1Click() { lista<TfmRelGrupoDespQ>(this); }
 void TfmMain::Compas1Click() { lista<TfmMinimo>(this); }
+
+void TfmMain::Configuraesdeenviodeemail1Click()
+{
+    guarda([this] {
+        TfConfigEmail fConfigEmail(this);
+        fConfigEmail.exec();
+    });
+}
 
 } // namespace administracao

@@ -71,7 +71,7 @@ const QList<ItemMenu> &itens()
         {"Utilitrios1", "ExclusodeMovimentos1", "&Exclusão de Movimentos", "utexclusao", &M::ExclusodeMovimentos1Click},
         {"Utilitrios1", "Senha1", "&Senha", "utsenha", &M::Senha1Click},
         {"Utilitrios1", "ComunicaocomRTR1", "Comunicação com RTR", "utrtr", &M::ComunicaocomRTR1Click},
-        {"Utilitrios1", "Configuraesdeenviodeemail1", "Configurações de envio de email", "utemail", nullptr},
+        {"Utilitrios1", "Configuraesdeenviodeemail1", "Configurações de envio de email", "utemail", &M::Configuraesdeenviodeemail1Click},
 
         {nullptr, "Mdulos1", "&Módulos", nullptr, nullptr},
         {"Mdulos1", "Operao1", "&Operação", nullptr, &M::Operao1Click},

@@ -142,6 +142,9 @@ void upgrade(const QSqlDatabase &db)
 {
     if (columnLength(db, "controle", "senha") >= 0 && columnLength(db, "controle", "senha") < 255)
         Db::exec(db, "ALTER TABLE controle MODIFY senha varchar(255) NOT NULL DEFAULT ''");
+    // The mail password is kept sealed: a 100-character password takes up to 592.
+    if (columnLength(db, "confmail", "mailsenha") >= 0 && columnLength(db, "confmail", "mailsenha") < 600)
+        Db::exec(db, "ALTER TABLE confmail MODIFY mailsenha varchar(600)");
     for (const char *col : {"imagemdigital", "digital"}) {
         const QString t = columnType(db, "digital", col);
         if (!t.isEmpty() && t != "mediumblob" && t != "longblob")

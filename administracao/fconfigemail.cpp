@@ -1,0 +1,76 @@
+#include "fconfigemail.h"
+#include "ui_fconfigemail.h"
+
+#include "dados.h"
+#include "database.h"
+#include "dialogs.h"
+#include "titleband.h"
+
+#include <QCoreApplication>
+
+namespace administracao {
+
+TfConfigEmail::TfConfigEmail(QWidget *parent) : QDialog(parent), ui(new Ui::TfConfigEmail)
+{
+    ui->setupUi(this);
+    TitleBand::apply(ui->Panel1, ui->Label1);
+    connect(ui->btConfirma, &QPushButton::clicked, this, &TfConfigEmail::ActConfirmaExecute);
+    connect(ui->btCancelar, &QPushButton::clicked, this, &TfConfigEmail::Button1Click);
+    connect(ui->btSair, &QPushButton::clicked, this, &TfConfigEmail::ActSairExecute);
+    FormCreate();
+}
+
+TfConfigEmail::~TfConfigEmail() { delete ui; }
+
+void TfConfigEmail::FormCreate()
+{
+    setWindowTitle(QCoreApplication::applicationName());
+    m_conf = ConfMail::le(dmDados->ConexaoBD());
+    mostra();
+}
+
+void TfConfigEmail::mostra()
+{
+    ui->edHost->setText(m_conf.mailhost);
+    ui->edUsuario->setText(m_conf.mailusuario);
+    ui->edSenha->clear();
+    ui->edEmail->setText(m_conf.mailorigem);
+    ui->edNome->setText(m_conf.mailnome);
+    ui->ckAutenticar->setChecked(m_conf.mailautenticar);
+    ui->edDestinatarios->setPlainText(m_conf.maildestinatarios);
+}
+
+void TfConfigEmail::ActConfirmaExecute() { Button2Click(); }
+
+void TfConfigEmail::Button2Click()
+{
+    const QSqlDatabase db = dmDados->ConexaoBD();
+    try {
+        ConfMail c = m_conf;
+        c.mailhost = ui->edHost->text().trimmed();
+        c.mailusuario = ui->edUsuario->text();
+        c.mailorigem = ui->edEmail->text().trimmed();
+        c.mailnome = ui->edNome->text();
+        c.mailautenticar = ui->ckAutenticar->isChecked();
+        c.maildestinatarios = ui->edDestinatarios->toPlainText();
+        const QString senha = ui->edSenha->text();
+        c.grava(db, senha.isEmpty() ? std::nullopt : std::optional<QString>(senha));
+        Db::commit(db);
+        m_conf = c;
+    } catch (const DbError &e) {
+        Db::rollbackQuietly(db);
+        Dialogs::error(e.text());
+        return;
+    } catch (const std::exception &e) {
+        Db::rollbackQuietly(db);
+        Dialogs::error(QString::fromLocal8Bit(e.what()));
+        return;
+    }
+    accept();
+}
+
+void TfConfigEmail::Button1Click() { mostra(); }
+
+void TfConfigEmail::ActSairExecute() { reject(); }
+
+} // namespace administracao
