@@ -89,6 +89,8 @@ public slots:
     void Planosdecontas1Click();
     void Compas1Click();
     void Configuraesdeenviodeemail1Click();
+    void Movimentaesdeestoque1Click();
+    void Vendasdeprodutos1Click();
 
     // Registration windows (fmmain_cadastros.cpp).
     void Classificao1Click();

@@ -4,6 +4,7 @@
 #include "dados.h"
 #include "fconfigemail.h"
 #include "fmminimo.h"
+#include "fmmovest.h"
 #include "fmrelclassif.h"
 #include "fmrelestoque.h"
 #include "fmrelforneq.h"
@@ -33,6 +34,23 @@ void TfmMain::Configuraesdeenviodeemail1Click()
     guarda([this] {
         TfConfigEmail fConfigEmail(this);
         fConfigEmail.exec();
+    });
+}
+
+void TfmMain::Movimentaesdeestoque1Click()
+{
+    guarda([this] {
+        TfmMovest fmMovest(dmDados->ConexaoBD(), this);
+        fmMovest.exec();
+    });
+}
+
+void TfmMain::Vendasdeprodutos1Click()
+{
+    guarda([this] {
+        TfmMovest fmMovest(dmDados->ConexaoBD(), this);
+        fmMovest.vendas();
+        fmMovest.exec();
     });
 }
 
