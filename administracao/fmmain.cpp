@@ -134,17 +134,7 @@ QAction *TfmMain::acao(const QString &nome) const
 
 QString TfmMain::painel(int i) const { return m_paineis.value(i) ? m_paineis.value(i)->text() : QString(); }
 
-void TfmMain::guarda(const std::function<void()> &handler)
-{
-    // While the server is away nothing runs; the loss was said once already.
-    if (!dmDados->reconecta())
-        return;
-    try {
-        handler();
-    } catch (const std::exception &e) {
-        dmDados->desfaz(e);
-    }
-}
+void TfmMain::guarda(const std::function<void()> &handler) { executaUnidade(handler); }
 
 // ------------------------------------------------------------------ life
 

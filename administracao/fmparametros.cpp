@@ -6,6 +6,7 @@
 #include "dados.h"
 #include "datasets.h"
 #include "datasource.h"
+#include "fmconfigfotos.h"
 #include "dialogs.h"
 #include "formats.h"
 #include "record.h"
@@ -127,6 +128,10 @@ void TfmParametros::ActIncluirUpdate() { ui->ActIncluir->setEnabled(false); }
 void TfmParametros::ActExcluirUpdate() { ui->ActExcluir->setEnabled(false); }
 void TfmParametros::ActLocalizarUpdate() { ui->ActLocalizar->setEnabled(false); }
 
-void TfmParametros::btCaminhoFotosClick() {}
+void TfmParametros::btCaminhoFotosClick()
+{
+    TfmConfigFotos fmConfigFotos(*dmDados->ArquivoIni, this);
+    fmConfigFotos.exec();
+}
 
 } // namespace administracao

@@ -331,3 +331,24 @@ void TdmDados::GravaMovEst(const QString &numero, int idproduto, const QDateTime
               {"operador", cortaTexto(operador, 25)},
               {"prato", cortaTexto(prato, 1)}});
 }
+
+bool executaUnidade(const std::function<void()> &work)
+{
+    // While the server is away nothing runs; the loss was said once already.
+    if (dmDados && !dmDados->reconecta())
+        return false;
+    try {
+        work();
+        return true;
+    } catch (const std::exception &e) {
+        if (dmDados)
+            dmDados->desfaz(e);
+        else
+            Dialogs::error(QString::fromUtf8(e.what()));
+    } catch (...) {
+        if (dmDados)
+            Db::rollbackQuietly(dmDados->ConexaoBD());
+        Dialogs::error(QStringLiteral("Erro inesperado"));
+    }
+    return false;
+}

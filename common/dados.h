@@ -12,6 +12,7 @@
 #include <QVariant>
 #include <array>
 #include <exception>
+#include <functional>
 #include <memory>
 
 class QApplication;
@@ -122,3 +123,7 @@ private:
 };
 
 extern TdmDados *dmDados;
+
+// Runs one handler's unit of work: any failure rolls the data module's connection
+// back and shows the error box. False when it failed.
+bool executaUnidade(const std::function<void()> &work);

@@ -109,26 +109,7 @@ void T_FPai::setPesquisa(const Pesquisa &pesquisa, int chave)
     m_chave = chave;
 }
 
-bool T_FPai::protegido(const std::function<void()> &work)
-{
-    // While the server is away nothing runs; the loss was said once already.
-    if (dmDados && !dmDados->reconecta())
-        return false;
-    try {
-        work();
-        return true;
-    } catch (const std::exception &e) {
-        if (dmDados)
-            dmDados->desfaz(e);
-        else
-            Dialogs::error(QString::fromUtf8(e.what()));
-    } catch (...) {
-        if (dmDados)
-            Db::rollbackQuietly(dmDados->ConexaoBD());
-        Dialogs::error(QStringLiteral("Erro inesperado"));
-    }
-    return false;
-}
+bool T_FPai::protegido(const std::function<void()> &work) { return executaUnidade(work); }
 
 void T_FPai::showEvent(QShowEvent *e)
 {

@@ -1,8 +1,11 @@
 #include "cadastro.h"
+#include "fmconfigfotos.h"
 #include "fmparametros.h"
+#include "modal.h"
 #include "inifile.h"
 #include "record.h"
 #include "scripteddialogs.h"
+#include "ui_fmconfigfotos.h"
 #include "ui_fmparametros.h"
 #include "ui_fpai.h"
 
@@ -171,6 +174,22 @@ private slots:
         QVERIFY_DIALOGS(d);
         QCOMPARE(c->valor("SELECT nome_empresa FROM parametr"), QString("Motel Sol"));
         QVERIFY(eventos().isEmpty());
+    }
+
+    void photoFoldersOpenFromTheMonitorPage()
+    {
+        linha();
+        ScriptedDialogs d;
+        TfmParametros w;
+        w.show();
+        bool aberto = false;
+        whenModal<TfmConfigFotos>([&aberto](TfmConfigFotos *f) {
+            aberto = true;
+            f->ui->btRetornar->click();
+        });
+        w.form->btCaminhoFotos->click();
+        QVERIFY(aberto);
+        QVERIFY_DIALOGS(d);
     }
 };
 
