@@ -35,6 +35,8 @@ void Fechamento::conclui(Resultado &r)
 {
     Db::commit(m_db);
     m_conta->LimpaConta();
+    // Spent points never give the room's next stay a second free one.
+    m_conta->CortesiaPontos = false;
     r.gravou = r.limpaConta = true;
 }
 

@@ -398,6 +398,7 @@ private slots:
                      .toString(), QString("0,20,40"));
         QCOMPARE(scalar("select count(*) from vippontuacao where datausocortesia is not null"), 2);
         QCOMPARE(Db::scalar(db(), "select cortesia from movaptos").toString(), QString("S"));
+        QVERIFY(!b->CortesiaPontos);
     }
 
     void counterSale()
