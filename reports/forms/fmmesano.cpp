@@ -13,16 +13,12 @@ TfmMesAno::TfmMesAno(const QSqlDatabase &db, const QString &titulo, QWidget *par
     : QDialog(parent), ui(new Ui::TfmMesAno), m_db(db)
 {
     ui->setupUi(this);
-    setWindowTitle(QGuiApplication::applicationDisplayName());
     ui->Label2->setText(titulo);
-    TitleBand::apply(ui->Panel1, ui->Label2);
-    ui->buOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui->buCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+    Gerencial::preparaDialogo(*this, ui->Panel1, ui->Label2, ui->buOK, ui->buCancelar);
     const QDate hoje = Clock::get().now().date();
     ui->ComboBox1->setCurrentIndex(hoje.month() - 1);
     ui->edAno->setText(QString::number(hoje.year()));
     connect(ui->buOK, &QPushButton::clicked, this, &TfmMesAno::ActOKExecute);
-    connect(ui->buCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TfmMesAno::~TfmMesAno() { delete ui; }

@@ -26,17 +26,12 @@ TfmRelAnormal::TfmRelAnormal(const QSqlDatabase &db, QWidget *parent)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->setupUi(this);
+    Gerencial::preparaDialogo(*this, ui->Panel1, ui->Label2, ui->buOK, ui->buCancelar);
     setWindowTitle(QStringLiteral("Relatório de Ocorrências"));
-    TitleBand::apply(ui->Panel1, ui->Label2);
-    ui->buOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui->buCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    const QDateTime agora = Clock::get().now();
-    ui->edInicio->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:mm"), agora.addDays(-1)));
-    ui->edFim->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:mm"), agora));
+    Gerencial::periodoAteAgora(ui->edInicio, ui->edFim, 1);
     ui->combExcecoes->setCurrentIndex(1);
     ui->combRegOp->setCurrentIndex(1);
     connect(ui->buOK, &QPushButton::clicked, this, &TfmRelAnormal::ActOKExecute);
-    connect(ui->buCancelar, &QPushButton::clicked, this, &QDialog::reject);
     QApplication::restoreOverrideCursor();
 }
 

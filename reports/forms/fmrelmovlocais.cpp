@@ -19,13 +19,8 @@ TfmRelMovLocais::TfmRelMovLocais(const QSqlDatabase &db, QWidget *parent)
     , m_passagens(new QSqlQueryModel(this))
 {
     ui->setupUi(this);
-    setWindowTitle(QGuiApplication::applicationDisplayName());
-    TitleBand::apply(ui->Panel1, ui->Label2);
-    ui->buOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui->buCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    const QDateTime agora = Clock::get().now();
-    ui->edini->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), agora.addDays(-1)));
-    ui->edfim->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), agora));
+    Gerencial::preparaDialogo(*this, ui->Panel1, ui->Label2, ui->buOK, ui->buCancelar);
+    Gerencial::periodoAteAgora(ui->edini, ui->edfim, 1);
     Gerencial::protege(m_db, [this] {
         m_locais->setQuery(Db::exec(m_db, QStringLiteral("select descricao, idacesso from locaisacesso order by idacesso")));
     });
@@ -36,7 +31,6 @@ TfmRelMovLocais::TfmRelMovLocais(const QSqlDatabase &db, QWidget *parent)
     connect(ui->DBGrid2->selectionModel(), &QItemSelectionModel::currentRowChanged, this, &TfmRelMovLocais::limpa);
     connect(ui->btPrevisualizar, &QPushButton::clicked, this, &TfmRelMovLocais::btPrevisualizarClick);
     connect(ui->buOK, &QPushButton::clicked, this, &TfmRelMovLocais::ActOKExecute);
-    connect(ui->buCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TfmRelMovLocais::~TfmRelMovLocais() { delete ui; }

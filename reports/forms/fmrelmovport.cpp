@@ -13,15 +13,9 @@ TfmRelMovPort::TfmRelMovPort(const QSqlDatabase &db, QWidget *parent)
     : QDialog(parent), ui(new Ui::TfmRelMovPort), m_db(db)
 {
     ui->setupUi(this);
-    setWindowTitle(QGuiApplication::applicationDisplayName());
-    TitleBand::apply(ui->Panel1, ui->Label2);
-    ui->buOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
-    ui->buCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
-    const QDateTime agora = Clock::get().now();
-    ui->edinicio->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:mm"), agora.addDays(-30)));
-    ui->edfim->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:mm"), agora));
+    Gerencial::preparaDialogo(*this, ui->Panel1, ui->Label2, ui->buOK, ui->buCancelar);
+    Gerencial::periodoAteAgora(ui->edinicio, ui->edfim, 30);
     connect(ui->buOK, &QPushButton::clicked, this, &TfmRelMovPort::ActOKExecute);
-    connect(ui->buCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TfmRelMovPort::~TfmRelMovPort() { delete ui; }

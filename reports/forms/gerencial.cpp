@@ -1,9 +1,17 @@
 #include "gerencial.h"
 #include "database.h"
+#include "clock.h"
 #include "dialogs.h"
+#include "titleband.h"
 #include "fmperiodo.h"
 
+#include <QDialog>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlError>
+#include <QStyle>
 
 namespace Gerencial {
 
@@ -18,6 +26,22 @@ void protege(const QSqlDatabase &db, const std::function<void()> &acao)
         Db::rollbackQuietly(db);
         Dialogs::error(QString::fromLocal8Bit(e.what()));
     }
+}
+
+void preparaDialogo(QDialog &dialogo, QWidget *painel, QLabel *titulo, QPushButton *ok, QPushButton *cancelar)
+{
+    dialogo.setWindowTitle(QGuiApplication::applicationDisplayName());
+    TitleBand::apply(painel, titulo);
+    ok->setIcon(dialogo.style()->standardIcon(QStyle::SP_DialogOkButton));
+    cancelar->setIcon(dialogo.style()->standardIcon(QStyle::SP_DialogCancelButton));
+    QObject::connect(cancelar, &QPushButton::clicked, &dialogo, &QDialog::reject);
+}
+
+void periodoAteAgora(QLineEdit *inicio, QLineEdit *fim, int dias)
+{
+    const QDateTime agora = Clock::get().now();
+    inicio->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), agora.addDays(-dias)));
+    fim->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), agora));
 }
 
 void rotuloPeriodo(Reports::ReportForm &f, const QString &texto)

@@ -7,6 +7,11 @@
 #include <QSqlDatabase>
 #include <optional>
 
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 // What the management reports share: the business day, money sums and the
 // rows of spSomasemana.
 namespace Gerencial {
@@ -22,6 +27,12 @@ QString somaDinheiro(const QString &column, const QString &alias);
 // parametr.horaencerradia as an hour; nullopt (after the conversion error box)
 // when it is not a whole number.
 std::optional<int> horaEncerraDia(const QSqlDatabase &db);
+
+// The look every prompt of the reports shares: the program's title, the title
+// band, the button icons, and "&Cancelar" closing it.
+void preparaDialogo(QDialog &dialogo, QWidget *painel, QLabel *titulo, QPushButton *ok, QPushButton *cancelar);
+// A period edit pair preset to the `dias` days up to now, as "dd/mm/yyyy hh:nn".
+void periodoAteAgora(QLineEdit *inicio, QLineEdit *fim, int dias);
 
 // "Período:" before the period text at the top right of the header.
 void rotuloPeriodo(Reports::ReportForm &form, const QString &texto);
