@@ -78,18 +78,8 @@ class TestFechamento : public QObject {
         auto b = std::make_unique<Bill>(db(), *m_config);
         b->soConsumo = codigo == 0;
         if (codigo) {
-            Quarto q;
-            QSqlQuery r = Db::exec(db(), "select numero, datahora_e, idhospede, hospede, tipohosp, classificacao, "
-                                         "adiantamento from aptos where codigo = :c", {{"c", codigo}});
-            r.next();
-            q.codigo = codigo;
-            q.numero = r.value(0).toString();
-            q.datahora_e = r.value(1).toDateTime();
-            q.idhospede = r.value(2).toInt();
-            q.hospede = r.value(3).toString();
-            q.tipohosp = r.value(4).toString();
-            q.classificacao = r.value(5).toString();
-            q.adiantamento = Dinheiro::fromReais(r.value(6).toDouble());
+            // The room as the bill reads it.
+            const Quarto q = *Estadia(db()).le(codigo);
             b->quarto = q;
             b->saida = saida;
             b->IdHospedeConta = q.idhospede;
