@@ -1,6 +1,7 @@
 #pragma once
 #include "dados.h"
 #include "database.h"
+#include "loggedin.h"
 #include "testdb.h"
 
 #include <QSqlQuery>
@@ -21,11 +22,7 @@ struct Cadastro {
         qputenv("MOTEL_HOME", home.path().toLocal8Bit());
         db = std::make_unique<TestDb>(tag);
         db->writeSettings(home.filePath("sistema.ini"));
-        dm = std::make_unique<TdmDados>(Login::Program::Administracao);
-        dm->abreConfiguracao();
-        if (!dm->conecta())
-            qFatal("no connection");
-        dm->NomeOperador = QStringLiteral("ADMIN");
+        dm = loggedIn(Login::Program::Administracao, "ADMIN");
     }
     // A case starts from these tables empty and nothing pending.
     void limpa(const QStringList &tabelas)

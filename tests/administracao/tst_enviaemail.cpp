@@ -4,6 +4,7 @@
 #include "fakeclock.h"
 #include "fconfigemail.h"
 #include "fenviaemail.h"
+#include "loggedin.h"
 #include "mailsecret.h"
 #include "modal.h"
 #include "pdftext.h"
@@ -84,9 +85,7 @@ private slots:
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("enviaemail");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
-        m_dm = std::make_unique<TdmDados>(Login::Program::Administracao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
+        m_dm = loggedIn(Login::Program::Administracao);
         ThEnviaEmail::tempoConexao = 5;
         ThEnviaEmail::tempoTotal = 10;
     }

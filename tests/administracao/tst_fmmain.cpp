@@ -3,6 +3,7 @@
 #include "fakeclock.h"
 #include "fmmain.h"
 #include "fmsobre.h"
+#include "loggedin.h"
 #include "modal.h"
 #include "menuprincipal.h"
 #include "reportpreview.h"
@@ -53,11 +54,8 @@ class TestFmMain : public QObject {
         q.next();
         Db::commit(db());
 
-        m_dm = std::make_unique<TdmDados>(Login::Program::Administracao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
+        m_dm = loggedIn(Login::Program::Administracao, "ANA");
         m_dm->leParametros();
-        m_dm->NomeOperador = "ANA";
         m_dm->operador.id = id;
         m_dm->operador.login = "ANA";
         m_dm->operador.row = q.record();

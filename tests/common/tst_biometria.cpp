@@ -3,6 +3,7 @@
 #include "database.h"
 #include "fcaddigital.h"
 #include "fingerprint.h"
+#include "loggedin.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 
@@ -87,9 +88,7 @@ private slots:
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("biometria");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
-        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
+        m_dm = loggedIn(Login::Program::Operacao);
         auto leitor = std::make_unique<LeitorDeTeste>(pasta());
         m_leitor = leitor.get();
         Fingerprint::setReader(std::move(leitor));

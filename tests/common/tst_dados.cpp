@@ -6,6 +6,7 @@
 #include "fmconfigconexao.h"
 #include "fmlogin.h"
 #include "inifile.h"
+#include "loggedin.h"
 #include "password.h"
 #include "scripteddialogs.h"
 #include "tcpforwarder.h"
@@ -42,16 +43,7 @@ class TestDados : public QObject {
     const QString admin = Password::initialAdministrator();
 
     // A data module connected as after the start-up, without the login (any box fails the test).
-    std::unique_ptr<TdmDados> connected()
-    {
-        auto dm = std::make_unique<TdmDados>(Login::Program::Operacao);
-        dm->abreConfiguracao();
-        ScriptedDialogs noBox;
-        if (!dm->conecta())
-            qFatal("data module did not connect: %s", qPrintable(noBox.report()));
-        dm->NomeOperador = "ADMINISTRADOR";
-        return dm;
-    }
+    std::unique_ptr<TdmDados> connected() { return loggedIn(Login::Program::Operacao, "ADMINISTRADOR"); }
     int count(const QString &table) { return Db::scalar(db(), "select count(*) from " + table).toInt(); }
 
 private slots:

@@ -1,3 +1,4 @@
+#include "loggedin.h"
 #include "modal.h"
 #include "biometria.h"
 #include "dados.h"
@@ -77,9 +78,7 @@ private slots:
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("fmhospedes");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
-        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
+        m_dm = loggedIn(Login::Program::Operacao);
         Fingerprint::setReader(std::make_unique<SimulatedFingerprintReader>(pasta()));
     }
     void cleanupTestCase()

@@ -1,3 +1,4 @@
+#include "loggedin.h"
 #include "modal.h"
 #include "dados.h"
 #include "database.h"
@@ -105,10 +106,7 @@ private slots:
         QGuiApplication::setApplicationDisplayName("Administração");
         m_db = std::make_unique<TestDb>("fpai");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
-        m_dm = std::make_unique<TdmDados>(Login::Program::Administracao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
-        m_dm->NomeOperador = "JOAO";
+        m_dm = loggedIn(Login::Program::Administracao, "JOAO");
         m_dm->NomeEmpresa = "MOTEL TESTE";
         Db::exec(db(), "CREATE TRIGGER recusa BEFORE INSERT ON fornecedores FOR EACH ROW "
                        "BEGIN IF NEW.razao = 'FALHA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF; END");

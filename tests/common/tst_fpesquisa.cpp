@@ -1,3 +1,4 @@
+#include "loggedin.h"
 #include "modal.h"
 #include "dados.h"
 #include "database.h"
@@ -52,9 +53,7 @@ private slots:
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("pesquisa");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
-        m_dm = std::make_unique<TdmDados>(Login::Program::Administracao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
+        m_dm = loggedIn(Login::Program::Administracao);
     }
     void cleanupTestCase() { m_dm.reset(); }
     void init()

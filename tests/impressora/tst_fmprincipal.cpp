@@ -30,10 +30,10 @@ class TestFmPrincipal : public QObject {
     }
     int queued() { return Db::scalar(m_db->second(Db::Mode::Autocommit), "select count(*) from impressao").toInt(); }
 
+    // The program shares this test's single-instance guard.
     QProcessEnvironment programEnvironment() const
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MOTEL_WINDIR", m_station->path());
+        QProcessEnvironment env = m_station->environment();
         env.insert("XDG_RUNTIME_DIR", m_runtime.path());
         return env;
     }
@@ -142,10 +142,7 @@ private slots:
     {
         PtyPair pty(m_station->com(1));
         QProcess program;
-        program.setProcessEnvironment(programEnvironment());
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(IMPRESSORA_EXE, {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(m_station->start(program, IMPRESSORA_EXE));
         queue("Cozinha: 1 X-Burguer");
         queue("");
         QCOMPARE(pty.read(24, 10000), QByteArray("Cozinha: 1 X-Burguer\n\r\n\r"));

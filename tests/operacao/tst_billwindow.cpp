@@ -5,6 +5,7 @@
 #include "fmmain.h"
 #include "fmobservacao.h"
 #include "inifile.h"
+#include "loggedin.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "ui_fmmain.h"
@@ -32,12 +33,8 @@ class TestBillWindow : public QObject {
 
     std::unique_ptr<TfmMain> window()
     {
-        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
-        m_dm->abreConfiguracao();
-        if (!m_dm->conecta())
-            qFatal("no connection");
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
         m_dm->leParametros();
-        m_dm->NomeOperador = "ANA";
         m_dm->TabelaPrecos = "03";
         m_dm->TempoTolerancia = 15;
         m_dm->DataHoraAtual = agora;

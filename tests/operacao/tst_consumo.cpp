@@ -10,6 +10,7 @@
 #include "fmrelticketq.h"
 #include "fmtransfereprod.h"
 #include "inifile.h"
+#include "loggedin.h"
 #include "modal.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
@@ -40,11 +41,8 @@ class TestConsumo : public QObject {
     void config(const QString &chave, const QString &valor) { IniFile(path("sistema.ini")).writeString("CONFIG", chave, valor); }
     void login()
     {
-        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
         m_dm->leParametros();
-        m_dm->NomeOperador = "ANA";
         m_dm->NomeEmpresa = "Motel Lua Azul";
     }
     std::unique_ptr<TfmMain> window()

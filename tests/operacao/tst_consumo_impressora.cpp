@@ -15,7 +15,6 @@ class TestConsumoImpressora : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> m_db;
     Station m_station;
-    QTemporaryDir m_runtime;
 
 private slots:
     void initTestCase()
@@ -43,13 +42,7 @@ private slots:
 
         PtyPair pty(m_station.com(1));
         QProcess program;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("MOTEL_WINDIR", m_station.path());
-        env.insert("XDG_RUNTIME_DIR", m_runtime.path());
-        program.setProcessEnvironment(env);
-        program.setProcessChannelMode(QProcess::ForwardedChannels);
-        program.start(IMPRESSORA_EXE, {});
-        QVERIFY(program.waitForStarted());
+        QVERIFY(m_station.start(program, IMPRESSORA_EXE));
         // Nothing leaves before the posting commits; then the whole voucher.
         QVERIFY(pty.readAll(1500).isEmpty());
         Db::commit(m_db->db());

@@ -4,6 +4,7 @@
 #include "estadia.h"
 #include "fakeclock.h"
 #include "locaisacesso.h"
+#include "loggedin.h"
 #include "testdb.h"
 
 #include <QFile>
@@ -104,11 +105,8 @@ private slots:
         qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("doorpoll");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
-        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
         m_dm->leParametros();
-        m_dm->NomeOperador = "ANA";
         m_dm->AnormalAtivo = true;
     }
     void init()

@@ -5,6 +5,7 @@
 #include "fmadvert.h"
 #include "fmmain.h"
 #include "inifile.h"
+#include "loggedin.h"
 #include "scripteddialogs.h"
 #include "tcpforwarder.h"
 #include "testdb.h"
@@ -60,12 +61,8 @@ class TestEstadia : public QObject {
     std::unique_ptr<TfmMain> window(const QByteArray &extra = {})
     {
         settings(extra);
-        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
-        m_dm->abreConfiguracao();
-        if (!m_dm->conecta())
-            qFatal("no connection");
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
         m_dm->leParametros();
-        m_dm->NomeOperador = "ANA";
         m_dm->DireitoFaxina = true;
         m_dm->AnormalAtivo = true;
         m_dm->TempoCancelamento = 10;

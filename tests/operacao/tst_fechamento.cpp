@@ -5,6 +5,7 @@
 #include "fechamento.h"
 #include "fmmain.h"
 #include "inifile.h"
+#include "loggedin.h"
 #include "password.h"
 #include "scripteddialogs.h"
 #include "stationsettings.h"
@@ -144,10 +145,7 @@ private slots:
         m_db->writeSettings(path("sistema.ini"));
         m_ini = std::make_unique<IniFile>(path("sistema.ini"));
         m_config = std::make_unique<StationSettings>(*m_ini);
-        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
-        m_dm->NomeOperador = "ANA";
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
         m_dialogs = std::make_unique<ScriptedDialogs>();
     }
     void cleanup()

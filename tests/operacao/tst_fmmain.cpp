@@ -5,6 +5,7 @@
 #include "fmmain.h"
 #include "fmsobre.h"
 #include "inifile.h"
+#include "loggedin.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "ui_fmmain.h"
@@ -52,11 +53,8 @@ class TestFmMain : public QObject {
     // The data module as after a login, with the given rights.
     void login(bool caixa = true, bool faxina = true)
     {
-        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
         m_dm->leParametros();
-        m_dm->NomeOperador = "ANA";
         m_dm->DireitoCaixa = caixa;
         m_dm->DireitoFaxina = faxina;
     }

@@ -6,6 +6,7 @@
 #include "fmrelmensal.h"
 #include "fmrelmensalq.h"
 #include "fmrelsemanaq.h"
+#include "loggedin.h"
 #include "modal.h"
 #include "movimento.h"
 #include "pdftext.h"
@@ -56,10 +57,7 @@ private slots:
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("relfaturq");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
-        m_dm = std::make_unique<TdmDados>(Login::Program::Administracao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
-        m_dm->NomeOperador = QStringLiteral("GERENTE");
+        m_dm = loggedIn(Login::Program::Administracao, "GERENTE");
         Db::exec(db(), "update parametr set nome_empresa = 'Motel Lua Azul', CIDADE = 'Campinas - SP'");
         Db::commit(db());
     }

@@ -3,6 +3,7 @@
 #include "fakeclock.h"
 #include "fmrelanormal.h"
 #include "fmrelanormalq.h"
+#include "loggedin.h"
 #include "modal.h"
 #include "pdftext.h"
 #include "reportpreview.h"
@@ -69,9 +70,7 @@ private slots:
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("relanormalq");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
-        m_dm = std::make_unique<TdmDados>(Login::Program::Administracao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
+        m_dm = loggedIn(Login::Program::Administracao);
     }
     void cleanupTestCase() { m_dm.reset(); }
 

@@ -4,6 +4,7 @@
 #include "fmdata.h"
 #include "fmperiodo.h"
 #include "fpesquisa.h"
+#include "loggedin.h"
 #include "reportform.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
@@ -79,9 +80,7 @@ private slots:
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("reportdialogs");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
-        m_dm = std::make_unique<TdmDados>(Login::Program::Administracao);
-        m_dm->abreConfiguracao();
-        QVERIFY(m_dm->conecta());
+        m_dm = loggedIn(Login::Program::Administracao);
         Db::exec(m_db->db(), "insert into aptos (numero, descricao, porta) values "
                              "('12', 'Suíte master', 3), ('5', 'Standard', 5)");
         Db::commit(m_db->db());

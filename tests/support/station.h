@@ -4,10 +4,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 
-// The Windows directory of one test: DUZAD32.INI, IMPRESSORA.INI and COMn entries.
+// The folder of one station: its settings files (sistema.ini, DUZAD32.INI,
+// IMPRESSORA.INI), its COMn entries and its drive root. A program started from
+// here finds everything in it and keeps its single-instance guard apart.
 struct Station {
     QTemporaryDir dir;
 
@@ -15,6 +18,7 @@ struct Station {
     QString file(const QString &name) const { return dir.filePath(name); }
     QString com(int n) const { return file(QStringLiteral("COM%1").arg(n)); }
 
+    // [BANCO] of DUZAD32.INI, as the ticket printer reads it (plain values).
     void writeBanco(const Db::Settings &s) const
     {
         IniFile ini(file("DUZAD32.INI"));
@@ -29,6 +33,23 @@ struct Station {
     {
         QFile::remove(com(n));
         return QFile::link(file("no-such-device"), com(n));
+    }
+
+    // The environment of a program run from this folder.
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *k : {"MOTEL_HOME", "MOTEL_WINDIR", "MOTEL_DRIVE_C", "XDG_RUNTIME_DIR"})
+            env.insert(QString::fromLatin1(k), path());
+        return env;
+    }
+    // Starts `program` from this folder, its output on the test's own.
+    bool start(QProcess &process, const QString &program) const
+    {
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program, {});
+        return process.waitForStarted();
     }
 };
 
