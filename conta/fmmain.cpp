@@ -231,6 +231,8 @@ void TfmMain::mostra()
 
     CarregaFotoExibe(m.waitingPhoto());
     CarregaFotoAgradece(m.thanksPhoto());
+    if (mostrado)
+        mostrado();
 }
 
 void TfmMain::CarregaFotoExibe(const PhotoSlot &slot) { carregaFoto(ui->Image1, slot, m_fotoExibe); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QSet>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QLabel;
@@ -25,6 +26,8 @@ public:
     bool FormCreate();
 
     BillMonitor *monitor() const { return m_monitor.get(); }
+    // Runs each time the screen was brought up to date.
+    std::function<void()> mostrado;
 
     Ui::TfmMain *ui;
     QTimer *Timer1; // refresh tick

@@ -1,4 +1,5 @@
 #include "fmmain.h"
+#include "screendump.h"
 
 #include <QApplication>
 #include <QLibraryInfo>
@@ -18,6 +19,10 @@ int main(int argc, char *argv[])
         QApplication::installTranslator(&qtbase);
 
     Conta::TfmMain fmMain;
+    // What the guest sees, as text, for whoever watches the program from outside (tests).
+    const QString tela = qEnvironmentVariable("MOTEL_CONTA_DUMP");
+    if (!tela.isEmpty())
+        fmMain.mostrado = [&fmMain, tela] { dumpScreen(fmMain, tela); };
     if (!fmMain.FormCreate())
         return 1;
     fmMain.show();
