@@ -841,8 +841,6 @@ void TfmMain::Faxina1Click()
 void TfmMain::Despertar1Click() {}
 void TfmMain::Despertador21Click() {}
 void TfmMain::Despertar2Click() {}
-void TfmMain::BitBtn3Click() {}
 void TfmMain::CarregaQuartosAssociar() {}
-void TfmMain::CarregaDigitais() {}
 
 } // namespace operacao

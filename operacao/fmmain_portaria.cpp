@@ -1,0 +1,91 @@
+// The main window's guest handlers: the fingerprint base of a VIP station with the
+// gate window it opens, and "&Hóspede".
+#include "fmmain.h"
+#include "ui_fmmain.h"
+
+#include "biometria.h"
+#include "dados.h"
+#include "dialogs.h"
+#include "fcaddigital.h"
+#include "fmhospedes.h"
+#include "fmserial.h"
+#include "record.h"
+#include "ui_fmhospedes.h"
+#include "vinculohospede.h"
+
+#include <QApplication>
+#include <QPointer>
+
+namespace operacao {
+
+namespace {
+
+// What the identification reaches of this window. The fingerprint window outlives
+// it, so a hook finds nothing to do once the window is gone.
+void ligaPortaria(TfmMain &janela)
+{
+    const QPointer<TfmMain> fmMain(&janela);
+    Portaria::aberta = [] { return TfmSerial::aberta(); };
+    Portaria::ExibeCliente = [fmMain](int idhospede) {
+        if (!fmMain)
+            return;
+        TfmSerial fmSerial(*fmMain);
+        fmSerial.ExibeCliente(idhospede);
+        fmSerial.exec();
+    };
+    Portaria::AtualizaListas = [fmMain] {
+        if (!fmMain)
+            return;
+        fmMain->AtualizaDesocupados();
+        fmMain->AtualizaOcupados();
+        fmMain->AtualizaArrumando();
+    };
+}
+
+} // namespace
+
+void TfmMain::CarregaDigitais()
+{
+    ligaPortaria(*this);
+    TFCadDigital::garante()->CarregaDigitais();
+}
+
+void TfmMain::BitBtn3Click()
+{
+    guarda(m_emComando, [this] {
+        std::optional<VinculoHospede::Alvo> alvo;
+        int idhospede = 0;
+        QString nome, desconto;
+        {
+            TfmHospedes fmHospedes(this);
+            fmHospedes.form->DBEdit3->setEnabled(false);
+            const int resultado = fmHospedes.exec();
+            if (resultado == TfmHospedes::Desocupado) {
+                if (ContaDesocupados() == 0)
+                    Dialogs::information(QStringLiteral("Não tem UH desocupado para registro de  hóspede !"));
+                else
+                    alvo = VinculoHospede::Alvo{qyDesocupados().value(QStringLiteral("codigo")).toInt(),
+                                                QStringLiteral("0"), {}};
+            } else if (resultado == TfmHospedes::Ocupado) {
+                if (ContaOcupados() == 0)
+                    Dialogs::plain(QStringLiteral("Não tem UH ocupado para registro de hóspede !"));
+                else
+                    alvo = VinculoHospede::Alvo{qyOcupados().value(QStringLiteral("codigo")).toInt(), QStringLiteral("1"),
+                                                qyOcupados().value(QStringLiteral("datahora_e")).toDateTime()};
+            }
+            const Record &hospede = *fmHospedes.tbHospede;
+            idhospede = hospede.value(QStringLiteral("idhospede")).toInt();
+            nome = hospede.value(QStringLiteral("nome")).toString().left(30);
+            desconto = hospede.text(QStringLiteral("desconto")).left(10);
+        }
+        if (alvo) {
+            VinculoHospede(dmDados->ConexaoBD()).vincula(*alvo, idhospede, nome, desconto);
+            dmDados->Commit();
+            QApplication::restoreOverrideCursor();
+        }
+        AtualizaOcupados();
+        AtualizaArrumando();
+    });
+}
+
+} // namespace operacao
