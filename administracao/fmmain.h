@@ -91,6 +91,10 @@ public slots:
     void Configuraesdeenviodeemail1Click();
     void Movimentaesdeestoque1Click();
     void Vendasdeprodutos1Click();
+    void DadosGerais1Click();
+    void PontuaoVIP1Click();
+    void VisitasporCliente1Click();
+    void Despesas2Click();
 
     // Registration windows (fmmain_cadastros.cpp).
     void Classificao1Click();

@@ -3,12 +3,15 @@
 
 #include "dados.h"
 #include "fconfigemail.h"
+#include "fmhospederel.h"
 #include "fmminimo.h"
 #include "fmmovest.h"
 #include "fmrelclassif.h"
 #include "fmrelestoque.h"
 #include "fmrelforneq.h"
 #include "fmrelgrupodespq.h"
+#include "fmreldespesas.h"
+#include "fmrelhospede.h"
 
 namespace administracao {
 
@@ -51,6 +54,41 @@ void TfmMain::Vendasdeprodutos1Click()
         TfmMovest fmMovest(dmDados->ConexaoBD(), this);
         fmMovest.vendas();
         fmMovest.exec();
+    });
+}
+
+void TfmMain::DadosGerais1Click()
+{
+    guarda([this] {
+        TfmRelHospede fmRelHospede(dmDados->ConexaoBD(), this);
+        fmRelHospede.exec();
+    });
+}
+
+void TfmMain::PontuaoVIP1Click()
+{
+    guarda([this] {
+        TFmHospedeRel fmHospedeRel(dmDados->ConexaoBD(), this);
+        fmHospedeRel.Modo = 1;
+        fmHospedeRel.exec();
+    });
+}
+
+void TfmMain::VisitasporCliente1Click()
+{
+    guarda([this] {
+        TFmHospedeRel fmHospedeRel(dmDados->ConexaoBD(), this);
+        fmHospedeRel.visitas();
+        fmHospedeRel.exec();
+    });
+}
+
+// Also the "&Relatório" of the expense window.
+void TfmMain::Despesas2Click()
+{
+    guarda([this] {
+        TfmRelDespesas fmRelDespesas(dmDados->ConexaoBD(), this);
+        fmRelDespesas.exec();
     });
 }
 

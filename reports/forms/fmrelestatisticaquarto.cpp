@@ -1,6 +1,5 @@
 #include "fmrelestatisticaquarto.h"
 #include "database.h"
-#include "dialogs.h"
 #include "gerencial.h"
 
 using namespace Reports;
@@ -68,11 +67,7 @@ TFmRelEstatisticaQuarto::TFmRelEstatisticaQuarto(const QSqlDatabase &db, const H
 
 bool TFmRelEstatisticaQuarto::temDados()
 {
-    qyConsulta.open();
-    if (qyConsulta.next())
-        return true;
-    Dialogs::get().show({Dialogs::Warning, QStringLiteral("AVISO"), QStringLiteral("Sem Dados a Exibir"), Dialogs::Ok});
-    return false;
+    return Gerencial::temDados(qyConsulta);
 }
 
 void TFmRelEstatisticaQuarto::executa(const QSqlDatabase &db, const HeaderData &header, const QDateTime &inicio,

@@ -44,6 +44,15 @@ void periodoAteAgora(QLineEdit *inicio, QLineEdit *fim, int dias)
     fim->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), agora));
 }
 
+bool temDados(Reports::DataSource &fonte)
+{
+    fonte.open();
+    if (fonte.next())
+        return true;
+    Dialogs::get().show({Dialogs::Warning, QStringLiteral("AVISO"), QStringLiteral("Sem Dados a Exibir"), Dialogs::Ok});
+    return false;
+}
+
 void rotuloPeriodo(Reports::ReportForm &f, const QString &texto)
 {
     f.cabecalho.label(QStringLiteral("lbPeriodo"), QStringLiteral("Período:"),

@@ -34,6 +34,10 @@ void preparaDialogo(QDialog &dialogo, QWidget *painel, QLabel *titulo, QPushButt
 // A period edit pair preset to the `dias` days up to now, as "dd/mm/yyyy hh:nn".
 void periodoAteAgora(QLineEdit *inicio, QLineEdit *fim, int dias);
 
+// Opens the report's rows; without any, shows the warning "Sem Dados a Exibir"
+// (caption "AVISO") and returns false.
+bool temDados(Reports::DataSource &fonte);
+
 // "Período:" before the period text at the top right of the header.
 void rotuloPeriodo(Reports::ReportForm &form, const QString &texto);
 

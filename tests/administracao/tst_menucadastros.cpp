@@ -1,7 +1,10 @@
 #include "cadastro.h"
+#include "fmdespesas.h"
 #include "fmmain.h"
+#include "fmreldespesas.h"
 #include "modal.h"
 #include "scripteddialogs.h"
+#include "ui_fmreldespesas.h"
 
 #include <QAction>
 #include <QDialog>
@@ -32,6 +35,10 @@ private slots:
         QTest::newRow("Entradas/Acerto") << "EntradasAcerto1" << "administracao::TfmLogEstoque";
         QTest::newRow("Lançamentos") << "Lanamentos1" << "administracao::TfmDespesas";
         QTest::newRow("Exclusão de Movimentos") << "ExclusodeMovimentos1" << "administracao::TfmDelMov";
+        QTest::newRow("Dados Gerais") << "DadosGerais1" << "TfmRelHospede";
+        QTest::newRow("Pontuação VIP") << "PontuaoVIP1" << "TFmHospedeRel";
+        QTest::newRow("Visitas por Cliente") << "VisitasporCliente1" << "TFmHospedeRel";
+        QTest::newRow("Despesas (relatório)") << "Despesas2" << "TfmRelDespesas";
     }
     void itemOpensItsWindow()
     {
@@ -49,6 +56,26 @@ private slots:
         QVERIFY(a);
         a->trigger();
         QCOMPARE(aberta, janela);
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // "&Relatório" of the expense window runs the menu's expense report item.
+    void expenseWindowOpensTheExpenseReport()
+    {
+        ScriptedDialogs dialogs;
+        administracao::TfmMain w;
+        w.Timer1->stop();
+        QString aberta;
+        whenModal<administracao::TfmDespesas>([&](administracao::TfmDespesas *d) {
+            whenModal<TfmRelDespesas>([&](TfmRelDespesas *r) {
+                aberta = r->ui->Label2->text();
+                r->close();
+            });
+            d->Button8Click();
+            d->close();
+        });
+        w.acao("Lanamentos1")->trigger();
+        QCOMPARE(aberta, QStringLiteral("Despesas"));
         QVERIFY_DIALOGS(dialogs);
     }
 };

@@ -19,3 +19,24 @@ void whenModal(std::function<void(W *)> act)
     });
     timer->start();
 }
+
+// Like whenModal, for a window that may never come: the watch ends when the
+// object goes, so nothing is left polling into the next case.
+template <class W>
+class ModalWatch {
+public:
+    explicit ModalWatch(std::function<void(W *)> act)
+    {
+        m_timer.setInterval(20);
+        QObject::connect(&m_timer, &QTimer::timeout, [this, act] {
+            if (auto *w = qobject_cast<W *>(QApplication::activeModalWidget())) {
+                m_timer.stop();
+                act(w);
+            }
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
