@@ -5,17 +5,20 @@
 using namespace Reports;
 
 namespace {
-// A stay counts when the date of its entry is later than the bound.
+// A stay counts when the date of its entry is later than the bound. The stays
+// are counted per guest before the join: movaptos has no key on the guest.
 QString consulta(bool umHospede)
 {
     return QStringLiteral("select h.idhospede, h.nome as Nome, h.documento as Documento, "
-                          "coalesce(sum(date(m.datahora_e) > :dias), 0) as Dias, "
-                          "coalesce(sum(date(m.datahora_e) > :meses), 0) as Meses, "
-                          "coalesce(sum(date(m.datahora_e) > :ano), 0) as Ano, "
-                          "count(m.contador) as Total "
-                          "from hospedes h left join movaptos m on m.idhospede = h.idhospede ")
+                          "coalesce(m.Dias, 0) as Dias, coalesce(m.Meses, 0) as Meses, coalesce(m.Ano, 0) as Ano, "
+                          "coalesce(m.Total, 0) as Total from hospedes h left join "
+                          "(select idhospede, sum(date(datahora_e) > :dias) as Dias, "
+                          "sum(date(datahora_e) > :meses) as Meses, sum(date(datahora_e) > :ano) as Ano, "
+                          "count(*) as Total from movaptos ")
+           + (umHospede ? QStringLiteral("where idhospede = :hospedem ") : QString())
+           + QStringLiteral("group by idhospede) m on m.idhospede = h.idhospede ")
            + (umHospede ? QStringLiteral("where h.idhospede = :hospede ") : QString())
-           + QStringLiteral("group by h.idhospede order by h.idhospede");
+           + QStringLiteral("order by h.idhospede");
 }
 } // namespace
 
@@ -28,8 +31,10 @@ TFmRelVisitasHospede::TFmRelVisitasHospede(const QSqlDatabase &db, const HeaderD
     qrOpcoesFiltro.text.clear();
     qyRelatorio.setBinds([this] {
         QVariantMap b{{"dias", hoje.addDays(-30)}, {"meses", hoje.addMonths(-6)}, {"ano", hoje.addYears(-1)}};
-        if (m_hospede > 0)
+        if (m_hospede > 0) {
             b.insert(QStringLiteral("hospede"), m_hospede);
+            b.insert(QStringLiteral("hospedem"), m_hospede);
+        }
         return b;
     });
     caption(QStringLiteral("lbCodigo"), QStringLiteral("Codigo"), 0, 18);
