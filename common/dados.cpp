@@ -58,8 +58,8 @@ void preparaAplicacao(QApplication &app)
         delete qt;
 }
 
-TdmDados::TdmDados(Login::Program program, QObject *parent)
-    : QObject(parent), m_program(program), m_connection(QStringLiteral("ConexaoBD"))
+TdmDados::TdmDados(Login::Program program, QObject *parent, const QString &connection)
+    : QObject(parent), m_program(program), m_connection(connection)
 {
     setObjectName(QStringLiteral("dmDados"));
     Db::prepare(m_connection, {}, Db::Mode::Main);

@@ -35,7 +35,10 @@ void preparaAplicacao(QApplication &app);
 class TdmDados : public QObject {
     Q_OBJECT
 public:
-    explicit TdmDados(Login::Program program, QObject *parent = nullptr);
+    // `connection` names the connection; another name lets a second station run
+    // in the same process (tests).
+    explicit TdmDados(Login::Program program, QObject *parent = nullptr,
+                      const QString &connection = QStringLiteral("ConexaoBD"));
     // Commits what is pending, then disconnects.
     ~TdmDados() override;
 

@@ -80,14 +80,13 @@ class TestEstadiaCompleta : public QObject {
                 Db::exec(m_db->db(), s);
         Db::commit(m_db->db());
     }
-    static QString portas(QChar porta1)
+    // Doors 1, 2, 3… as given, the others open, the line check closed.
+    void porta(const QString &inicio)
     {
-        QString s = QString(48, 'A');
-        s[0] = porta1;
-        s[23] = 'F'; // the line check
-        return s;
+        QString s = QString(48, 'A').replace(0, inicio.size(), inicio);
+        s[23] = 'F';
+        SimulatedDoorBoard(m_frente.file("placa.txt")).setDoors(s);
     }
-    void porta(QChar estado) { SimulatedDoorBoard(m_frente.file("placa.txt")).setDoors(portas(estado)); }
 
     // Picks `texto` in the picker that `abre` opens.
     template <class Picker>
@@ -98,6 +97,45 @@ class TestEstadiaCompleta : public QObject {
             p->accept();
         });
         (w.*abre)();
+    }
+
+    // A front-desk station: its folder, data module and window. Several live in this
+    // process; the one in use is the data module the handlers reach.
+    struct Frente {
+        Station pasta;
+        std::unique_ptr<TdmDados> dm;
+        std::unique_ptr<TfmMain> w;
+        void usa() { dmDados = dm.get(); }
+        ~Frente()
+        {
+            usa();
+            w.reset();
+            dm.reset();
+        }
+    };
+    void abre(Frente &f, const QString &conexao, const QString &operador)
+    {
+        QFile::copy(m_frente.file("sistema.ini"), f.pasta.file("sistema.ini"));
+        qputenv("MOTEL_HOME", QFile::encodeName(f.pasta.path()));
+        f.dm = loggedIn(Login::Program::Operacao, operador, conexao);
+        qputenv("MOTEL_HOME", QFile::encodeName(m_frente.path()));
+        f.usa();
+        f.dm->leParametros();
+        f.dm->DireitoCaixa = true;
+        f.dm->DireitoFaxina = true;
+        f.w = std::make_unique<TfmMain>();
+        for (QTimer *t : f.w->timers())
+            t->stop();
+        f.w->ui->TabbedNotebook1->setCurrentWidget(f.w->ui->TabSheet2);
+    }
+    // The bill of `numero` on the station, paid in cash to the cent.
+    void fechaConta(Frente &f, const QString &numero)
+    {
+        f.usa();
+        QVERIFY(f.w->qyOcupados().locate("numero", numero));
+        f.w->buFecharcontaClick();
+        f.w->pagamentoDblClick(operacao::Bill::Pagamento::Dinheiro);
+        QVERIFY(f.w->ui->buSair->isEnabled());
     }
 
 private slots:
@@ -120,7 +158,7 @@ private slots:
             ini.writeString("CONFIG", k, v);
         for (const char *k : {"MOTEL_HOME", "MOTEL_DRIVE_C", "MOTEL_WINDIR"})
             qputenv(k, QFile::encodeName(m_frente.path()));
-        porta('A');
+        porta("AAA");
         Doors::setBoard(nullptr);
 
         // The bill monitor, which tells what it shows in tela.txt.
@@ -151,19 +189,15 @@ private slots:
     void fromTheDoorToTheCashBook()
     {
         FakeClock relogio(T.addSecs(-10));
-        auto dm = loggedIn(Login::Program::Operacao, "ANA");
-        dm->leParametros();
-        dm->DireitoCaixa = true;
-        dm->DireitoFaxina = true;
         ScriptedDialogs d;
-        TfmMain w;
-        for (QTimer *t : w.timers())
-            t->stop();
+        Frente frente;
+        abre(frente, "ConexaoBD", "ANA");
+        TfmMain &w = *frente.w;
         w.CalculaDiaPreco();
         const int codigo = val("select codigo from aptos where numero = '01'").toInt();
 
         // The door closes on the free room: the stay opens on the next poll.
-        porta('F');
+        porta("F");
         relogio.setNow(T);
         w.Timer1Timer();
         const QSqlRecord aberto = linha("select situacao, datahora_e from aptos where codigo = :c", {{"c", codigo}});
@@ -177,7 +211,6 @@ private slots:
         QVERIFY(!w.qyDesocupados().locate("numero", "01"));
 
         // A product and a dish; the dish goes to the kitchen through the ticket printer.
-        w.ui->TabbedNotebook1->setCurrentWidget(w.ui->TabSheet2);
         QVERIFY(w.qyOcupados().locate("codigo", codigo));
         relogio.setNow(T.addSecs(20 * 60 + 9));
         w.Timer1Timer(); // the desk's time moves on with its door poll
@@ -195,7 +228,7 @@ private slots:
         QCOMPARE(val("select count(*) from consumo where numero = :c", {{"c", codigo}}).toInt(), 2);
 
         // The door opens: the exit time.
-        porta('A');
+        porta("A");
         relogio.setNow(T.addSecs(90 * 60));
         w.Timer1Timer();
         QCOMPARE(linha("select datahora_s from aptos where codigo = :c", {{"c", codigo}}).value(0).toDateTime(),
@@ -215,10 +248,12 @@ private slots:
         QCOMPARE(w.ui->edTotal->text(), QString("73,90"));
         QTRY_COMPARE_WITH_TIMEOUT(pagina(), QString("1"), 10000);
         const QMap<QString, QString> conta = tela();
+        QCOMPARE(conta.value("Label12"), QString("Confira sua conta"));
         QCOMPARE(conta.value("dbnumero"), QString("01"));
         QCOMPARE(conta.value("dbdescricao"), QString("Suíte 01"));
         QCOMPARE(conta.value("dbdatahora_e"), QString("05/05/2026 22:00:00"));
         QCOMPARE(conta.value("dbdatahora_s"), QString("05/05/2026 23:30:00"));
+        QCOMPARE(conta.value("dbqtd_horas"), QString("2"));
         QCOMPARE(conta.value("dbv_hospedagem"), QString("R$ 40,00"));
         QCOMPARE(conta.value("dbv_consumo"), QString("R$ 33,90"));
         QCOMPARE(conta.value("dbtotal_conta"), QString("R$ 73,90"));
@@ -256,6 +291,8 @@ private slots:
         QCOMPARE(centavos(caixa.value("entrada")), 7390);
         QCOMPARE(centavos(caixa.value("saldo")), 7390);
         QCOMPARE(val("select situacao from aptos where codigo = :c", {{"c", codigo}}).toString(), "2");
+        QCOMPARE(w.qyOcupados().count(), 0);
+        QVERIFY(w.qyArrumando().locate("numero", "01"));
         QCOMPARE(val("select count(*) from consumo").toInt(), 0);
         QCOMPARE(coluna("select codigo from anormal order by contador"), (QStringList{"003", "003", "004"}));
 
@@ -270,9 +307,86 @@ private slots:
         w.Timer1Timer();
         w.TmFaxinaTimer();
         QCOMPARE(val("select situacao from aptos where codigo = :c", {{"c", codigo}}).toString(), "0");
-        w.AtualizaDesocupados();
         QVERIFY(w.qyDesocupados().locate("numero", "01"));
+        QCOMPARE(w.qyArrumando().count(), 0);
         QVERIFY_DIALOGS(d);
+    }
+
+    // Two front desks on the one database: each sees the other's stays at its
+    // next list refresh, one room is closed once, and the cash book adds up.
+    void twoStations()
+    {
+        const QDateTime T2 = T.addSecs(2 * 3600);
+        FakeClock relogio(T2);
+        ScriptedDialogs d;
+        // 03 does not follow its door: it is checked in by hand.
+        Db::exec(m_db->db(), "update aptos set usarporta = -1 where numero = '03'");
+        Db::commit(m_db->db());
+        Frente a, b;
+        abre(a, "ConexaoBD", "ANA");
+        abre(b, "ConexaoB", "BETO");
+
+        // A's door opens a stay in 02; B checks 03 in by hand.
+        a.usa();
+        porta("AF");
+        a.w->Timer1Timer();
+        b.usa();
+        b.w->Timer4Timer();
+        QVERIFY(b.w->qyOcupados().locate("numero", "02"));
+        QVERIFY(b.w->qyDesocupados().locate("numero", "03"));
+        b.w->Button1Click();
+        QVERIFY_DIALOGS(d);
+        a.usa();
+        a.w->Timer4Timer();
+        QVERIFY(a.w->qyOcupados().locate("numero", "03"));
+        QVERIFY(!a.w->qyDesocupados().locate("numero", "03"));
+        // One receipt counter for both.
+        QCOMPARE(coluna("select idrecibo from aptos where numero in ('02', '03') order by numero"),
+                 (QStringList{"502", "503"}));
+
+        // Both bill 02 after its door opened; the first to close wins.
+        relogio.setNow(T2.addSecs(50 * 60));
+        porta("AA");
+        a.w->Timer1Timer();
+        d.expect("Atenção\rRenovar data de Saída ?", Dialogs::No).expect("Exibir esta conta no monitor externo?", Dialogs::No);
+        fechaConta(a, "02");
+        b.usa();
+        b.w->Timer4Timer();
+        d.expect("Atenção\rRenovar data de Saída ?", Dialogs::No).expect("Exibir esta conta no monitor externo?", Dialogs::No);
+        fechaConta(b, "02");
+        QVERIFY_DIALOGS(d);
+        const QString total = a.w->ui->edTotal->text();
+        QCOMPARE(b.w->ui->edTotal->text(), total);
+        a.usa();
+        a.w->buSairClick();
+        b.usa();
+        d.expect("Conta já encerrada ou alterada. Refaça a conta.");
+        b.w->buSairClick();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(val("select count(*) from movaptos where numero = '02'").toInt(), 1);
+        QCOMPARE(val("select operador from movaptos where numero = '02'").toString(), "ANA");
+
+        // B closes its own stay in 03.
+        b.w->Timer4Timer();
+        d.expect("Exibir esta conta no monitor externo?", Dialogs::No);
+        fechaConta(b, "03");
+        b.w->buSairClick();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(val("select count(*) from aptos where situacao = '2'").toInt(), 2);
+
+        // Every row of the cash book carries the running balance of the rows before it.
+        QSqlQuery q = Db::exec(outro(), "select descricao, cast(entrada as double), cast(saida as double), "
+                                        "cast(saldo as double), login from caixa order by idcaixa");
+        qint64 saldo = 0;
+        QStringList linhas;
+        while (q.next()) {
+            saldo += centavos(q.value(1)) - centavos(q.value(2));
+            QCOMPARE(centavos(q.value(3)), saldo);
+            linhas << q.value(0).toString() + "|" + q.value(4).toString();
+        }
+        QCOMPARE(linhas, (QStringList{"Ocupação de quarto 01|ANA", "Ocupação de quarto 02|ANA",
+                                      "Ocupação de quarto 03|BETO"}));
+        QCOMPARE(saldo, 7390 + 2 * 4000);
     }
 };
 
