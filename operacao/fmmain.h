@@ -20,6 +20,7 @@ class QMenu;
 class QAction;
 class QPrinter;
 class TfmRelTicketq;
+class TfmRecibo;
 class QTimer;
 class QLabel;
 
@@ -28,6 +29,7 @@ namespace operacao {
 namespace Ui {
 class TfmMain;
 }
+struct PecaRecibo;
 
 // The front desk's main window: the room board, the pages of consumption and
 // bill, external module and cash book, the timers that keep the desk alive, and
@@ -86,6 +88,12 @@ public:
     bool soConsumo() const;
     // Prints the graphic entry ticket; a test puts its own printer here.
     std::function<void(TfmRelTicketq &)> imprimeTicket;
+    // [CONFIG] TIPORELATORIO as "Rec&ibo" read it last.
+    int TipoRelatorio = 0;
+    // Prints the graphic receipt with "Impressora" chosen; a test puts its own printer here.
+    std::function<void(TfmRecibo &)> imprimeRecibo;
+    // The text receipt of the bill on screen; the preview's pieces when that is the layout.
+    QList<PecaRecibo> ImprimeReciboTexto();
 
     // Refresh and count routines (the board's), for the handlers of the window.
     void AtualizaDesocupados() { m_board->AtualizaDesocupados(); }
@@ -167,6 +175,7 @@ public slots:
     void LimpaConta();
     void buFecharcontaClick();
     void buSairClick();
+    void buImprecClick();
     void Button8Click();
     void btCortesiaClick();
     void rgTipoSaidaClick();

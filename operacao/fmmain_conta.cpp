@@ -8,9 +8,14 @@
 #include "fechamento.h"
 #include "fmlancaobs.h"
 #include "fmobservacao.h"
+#include "fmrecibo.h"
+#include "frichrecibo.h"
+#include "recibo.h"
+#include "reportform.h"
 
 #include <QApplication>
 #include <QEvent>
+#include <QPrinter>
 #include <QSignalBlocker>
 
 namespace operacao {
@@ -21,6 +26,7 @@ void TfmMain::ligaConta()
     ui->rgTipoSaida->setStyleSheet(QStringLiteral("color: red;"));
     connect(ui->buFecharconta, &QPushButton::clicked, this, &TfmMain::buFecharcontaClick);
     connect(ui->buSair, &QPushButton::clicked, this, &TfmMain::buSairClick);
+    connect(ui->buImprec, &QPushButton::clicked, this, &TfmMain::buImprecClick);
     connect(ui->btCortesia, &QPushButton::clicked, this, &TfmMain::btCortesiaClick);
     connect(ui->rbAptos, &QRadioButton::clicked, this, &TfmMain::rgTipoSaidaClick);
     connect(ui->rbSoConsumo, &QRadioButton::clicked, this, &TfmMain::rgTipoSaidaClick);
@@ -242,6 +248,51 @@ void TfmMain::rgTipoSaidaClick()
         board().qyConsumo.fixaParametro(so ? std::optional<QVariant>(0) : std::nullopt);
         LimpaConta();
     });
+}
+
+void TfmMain::buImprecClick()
+{
+    QList<PecaRecibo> previa;
+    protege(m_emConta, [&] {
+        leConta();
+        TipoRelatorio = m_config->tipoRelatorio();
+        if (TipoRelatorio == 0) {
+            TfmRecibo fmRecibo(dmDados->ConexaoBD());
+            preencheRecibo(fmRecibo, *m_conta, dmDados->ConexaoBD());
+            mostraConta();
+            if (!ui->rbImpressora->isChecked()) {
+                Reports::run(fmRecibo.QuickRep1, this);
+            } else if (imprimeRecibo) {
+                imprimeRecibo(fmRecibo);
+            } else {
+                QPrinter impressora(QPrinter::HighResolution);
+                fmRecibo.imprime(impressora);
+            }
+        } else if (TipoRelatorio == 1) {
+            previa = ImprimeReciboTexto();
+        }
+    });
+    mostraConta();
+    // The preview opens once the receipt's unit of work is over, so its "Imprimir" is a click of its own.
+    if (previa.isEmpty())
+        return;
+    TfRichRecibo fRichRecibo(this);
+    fRichRecibo.mostra(previa);
+    fRichRecibo.imprime = [this] {
+        ui->rbImpressora->setChecked(true);
+        buImprecClick();
+    };
+    fRichRecibo.exec();
+}
+
+QList<PecaRecibo> TfmMain::ImprimeReciboTexto()
+{
+    ReciboTexto recibo(dmDados->ConexaoBD(), *m_config);
+    const ReciboTexto::Resultado r = recibo.imprime(*m_conta, ui->rbImpressora->isChecked(), dmDados->NomeEmpresa);
+    dmDados->Commit();
+    if (r.gravouRecibo)
+        Dialogs::plain(QStringLiteral("O recibo está gravado em C:\\RECIBO.TXT"));
+    return r.previa;
 }
 
 } // namespace operacao

@@ -32,6 +32,11 @@ void PrinterDevice::writeLines(const QStringList &lines)
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
         bytes += t.toLatin1() + "\r\n";
     }
+    write(bytes);
+}
+
+void PrinterDevice::write(const QByteArray &bytes)
+{
     if (m_file.write(bytes) != bytes.size())
         throw PrinterError(QStringLiteral("Erro de E/S ao gravar em %1: %2").arg(m_name, m_file.errorString()));
 }

@@ -30,6 +30,8 @@ public:
     // Throws PrinterError.
     void open();
     void writeLines(const QStringList &lines);
+    // Bytes as they stand: control codes, and text with line ends of its own.
+    void write(const QByteArray &bytes);
     void close();
 
 private:

@@ -193,12 +193,20 @@ Report::~Report() = default;
 void Report::setPaper(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation)
 {
     m_paper = paper;
+    m_customSize = QSizeF();
+    m_orientation = orientation;
+}
+
+void Report::setPaper(const QSizeF &millimetres, QPageLayout::Orientation orientation)
+{
+    m_paper = QPageSize::Custom;
+    m_customSize = millimetres;
     m_orientation = orientation;
 }
 
 QSizeF Report::pageSize() const
 {
-    const QSizeF s = QPageSize(m_paper).size(QPageSize::Millimeter);
+    const QSizeF s = paperSize(m_paper, m_customSize).size(QPageSize::Millimeter);
     return m_orientation == QPageLayout::Landscape ? s.transposed() : s;
 }
 
@@ -277,6 +285,7 @@ int Report::prepare()
     m_document = Document();
     m_document.title = title;
     m_document.paper = m_paper;
+    m_document.customSize = m_customSize;
     m_document.orientation = m_orientation;
     m_pageCount = 0;
     m_currentPage = 0;

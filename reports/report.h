@@ -207,6 +207,8 @@ public:
     std::function<void()> beforePrint;
 
     void setPaper(QPageSize::PageSizeId paper, QPageLayout::Orientation orientation = QPageLayout::Portrait);
+    // A paper of its own size, in millimetres as it stands upright.
+    void setPaper(const QSizeF &millimetres, QPageLayout::Orientation orientation = QPageLayout::Portrait);
     QPageSize::PageSizeId paper() const { return m_paper; }
     QPageLayout::Orientation orientation() const { return m_orientation; }
     QSizeF pageSize() const; // millimetres
@@ -264,6 +266,7 @@ private:
     int fontIndex(const QFont &pointsFont);
 
     QPageSize::PageSizeId m_paper = QPageSize::A4;
+    QSizeF m_customSize;
     QPageLayout::Orientation m_orientation = QPageLayout::Portrait;
     std::vector<std::unique_ptr<Band>> m_bands;
 

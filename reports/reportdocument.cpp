@@ -17,7 +17,8 @@ namespace Reports {
 
 namespace {
 constexpr quint32 fileMagic = 0x4D52454C; // "MREL"
-constexpr quint16 fileVersion = 1;
+// Version 2 added the custom paper size; version 1 files still open.
+constexpr quint16 fileVersion = 2;
 // Sanity limits for a file read from disk.
 constexpr qint32 maxPages = 1000000;
 constexpr qint32 maxTextsPerPage = 1000000;
@@ -51,15 +52,22 @@ QString notAReport(const QString &path)
 }
 } // namespace
 
+QPageSize paperSize(QPageSize::PageSizeId paper, const QSizeF &customMm)
+{
+    if (paper == QPageSize::Custom && !customMm.isEmpty())
+        return QPageSize(customMm, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+    return QPageSize(paper == QPageSize::Custom ? QPageSize::A4 : paper);
+}
+
 QSizeF Document::pageSize() const
 {
-    const QSizeF s = QPageSize(paper).size(QPageSize::Millimeter);
+    const QSizeF s = paperSize().size(QPageSize::Millimeter);
     return orientation == QPageLayout::Landscape ? s.transposed() : s;
 }
 
 QPageLayout Document::pageLayout() const
 {
-    return QPageLayout(QPageSize(paper), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    return QPageLayout(paperSize(), orientation, QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
 }
 
 QString Document::pageText(int page) const
@@ -117,7 +125,8 @@ void Document::save(const QString &path) const
         throw FileError(cannotWrite(path));
     QDataStream out(&file);
     out.setVersion(QDataStream::Qt_6_4);
-    out << fileMagic << fileVersion << title << qint32(paper) << qint32(orientation) << qint32(pages.size());
+    out << fileMagic << fileVersion << title << qint32(paper) << customSize << qint32(orientation)
+        << qint32(pages.size());
     for (const Page &p : pages) {
         out << QByteArray(p.picture.data(), int(p.picture.size())) << qint32(p.texts.size());
         for (const TextRun &t : p.texts)
@@ -137,15 +146,18 @@ Document Document::load(const QString &path)
     quint32 magic = 0;
     quint16 version = 0;
     in >> magic >> version;
-    if (in.status() != QDataStream::Ok || magic != fileMagic || version != fileVersion)
+    if (in.status() != QDataStream::Ok || magic != fileMagic || version < 1 || version > fileVersion)
         throw FileError(notAReport(path));
 
     Document d;
     qint32 paper = 0, orientation = 0, count = 0;
-    in >> d.title >> paper >> orientation >> count;
+    in >> d.title >> paper;
+    if (version >= 2)
+        in >> d.customSize;
+    in >> orientation >> count;
     if (in.status() != QDataStream::Ok || paper < 0 || paper > QPageSize::LastPageSize
         || (orientation != QPageLayout::Portrait && orientation != QPageLayout::Landscape) || count < 0
-        || count > maxPages)
+        || count > maxPages || (d.customSize.isValid() && (d.customSize.width() > 10000 || d.customSize.height() > 10000)))
         throw FileError(notAReport(path));
     d.paper = QPageSize::PageSizeId(paper);
     d.orientation = QPageLayout::Orientation(orientation);

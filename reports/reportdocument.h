@@ -35,6 +35,9 @@ struct TextRun {
     QString text;
 };
 
+// `paper`, or a paper of exactly `customMm` when `paper` is QPageSize::Custom.
+QPageSize paperSize(QPageSize::PageSizeId paper, const QSizeF &customMm);
+
 struct Page {
     QPicture picture; // in picture units (unitsPerInch)
     QList<TextRun> texts;
@@ -51,10 +54,14 @@ public:
 
     QString title;
     QPageSize::PageSizeId paper = QPageSize::A4;
+    // A paper of the report's own size (millimetres, as it stands upright), when
+    // `paper` is QPageSize::Custom.
+    QSizeF customSize;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<Page> pages;
 
     int pageCount() const { return int(pages.size()); }
+    QPageSize paperSize() const { return Reports::paperSize(paper, customSize); }
     // Millimetres, as the page is turned.
     QSizeF pageSize() const;
     // The paper with no margins: the report places everything itself.

@@ -13,6 +13,7 @@
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QDataStream>
 #include <QtTest>
 
 using namespace Reports;
@@ -160,6 +161,57 @@ private slots:
                                            form.QuickRep1.document().pages[0].texts.cend(),
                                            [](const TextRun &t) { return t.text.startsWith("Página"); });
         QCOMPARE(page.rect.right(), form.QuickRep1.pageSize().width() - 10);
+    }
+
+    void customPaperReachesThePdfAndTheReportFile()
+    {
+        Report r("Recibo");
+        r.setPaper(QSizeF(139.7, 139.17));
+        r.margin = 2;
+        r.addBand(BandType::Summary, "SummaryBand1", 10).label("qrTotal", "TOTAL", QRectF(0, 0, 40, 5));
+        QCOMPARE(r.prepare(), 1);
+        const QSizeF mm(139.7, 139.17), pts(139.7 / 25.4 * 72, 139.17 / 25.4 * 72);
+        auto mesmoTamanho = [&](const QString &pdf) {
+            const QSizeF s = PdfText::pageSize(pdf);
+            return qAbs(s.width() - pts.width()) < 0.6 && qAbs(s.height() - pts.height()) < 0.6;
+        };
+        QVERIFY2(mesmoTamanho(pdfOf(r, "recibo")), qPrintable(PdfText::info(m_dir.filePath("recibo.pdf"))));
+
+        const QString path = m_dir.filePath("recibo.mrel");
+        r.document().save(path);
+        const Document loaded = Document::load(path);
+        QCOMPARE(loaded.paper, QPageSize::Custom);
+        QVERIFY(qAbs(loaded.pageSize().width() - mm.width()) < 0.01 && qAbs(loaded.pageSize().height() - mm.height()) < 0.01);
+        ReportPreview preview(Document{});
+        QVERIFY(preview.openFile(path));
+        const QString again = m_dir.filePath("recibo-reaberto.pdf");
+        QVERIFY(preview.saveTo(again, SaveFormat::Pdf));
+        QVERIFY(mesmoTamanho(again));
+    }
+
+    void aReportFileOfTheFirstVersionStillOpens()
+    {
+        SampleForm form(3);
+        form.QuickRep1.prepare();
+        const Document &doc = form.QuickRep1.document();
+        const QString path = m_dir.filePath("versao1.mrel");
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QDataStream out(&f);
+            out.setVersion(QDataStream::Qt_6_4);
+            out << quint32(0x4D52454C) << quint16(1) << doc.title << qint32(doc.paper) << qint32(doc.orientation)
+                << qint32(doc.pages.size());
+            for (const Page &p : doc.pages) {
+                out << QByteArray(p.picture.data(), int(p.picture.size())) << qint32(p.texts.size());
+                for (const TextRun &t : p.texts)
+                    out << t.rect << t.text;
+            }
+        }
+        const Document loaded = Document::load(path);
+        QCOMPARE(loaded.paper, doc.paper);
+        QCOMPARE(loaded.pageSize(), doc.pageSize());
+        QCOMPARE(loaded.pageText(0), doc.pageText(0));
     }
 
     void printingSendsThePagesOfTheRangeAsked()

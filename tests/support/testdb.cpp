@@ -1,4 +1,5 @@
 #include "testdb.h"
+
 #include "base64.h"
 #include "inifile.h"
 #include "password.h"
@@ -8,6 +9,7 @@
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <cstdlib>
 
 Db::Settings TestDb::server()
@@ -102,6 +104,16 @@ QSqlDatabase TestDb::connection(const QString &connectionName, Db::Mode mode)
 }
 
 QSqlDatabase TestDb::second(Db::Mode mode) { return connection(m_conn + "_second", mode); }
+
+QStringList TestDb::committed(const QString &sql)
+{
+    QStringList r;
+    QSqlQuery q = Db::exec(second(), sql);
+    while (q.next())
+        r << q.value(0).toString();
+    Db::commit(second());
+    return r;
+}
 
 void TestDb::truncate(const QStringList &tables)
 {

@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <QStringList>
 
 // A private database for one test program, made with the suite's own creation
 // routine on the server that scripts/db started. Named after the test and its
@@ -29,6 +30,9 @@ public:
     QSqlDatabase second(Db::Mode mode = Db::Mode::Main);
     // A connection under `connectionName` with the given mode (opened on first use).
     QSqlDatabase connection(const QString &connectionName, Db::Mode mode);
+
+    // The first column of every row of `sql`, as another station sees the committed data.
+    QStringList committed(const QString &sql);
 
     // Empties the given tables (and commits) so a case starts from a known state.
     void truncate(const QStringList &tables);
