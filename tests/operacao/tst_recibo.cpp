@@ -6,6 +6,7 @@
 #include "fmrecibo.h"
 #include "frichrecibo.h"
 #include "inifile.h"
+#include "loggedin.h"
 #include "modal.h"
 #include "pdftext.h"
 #include "recibo.h"
@@ -125,12 +126,8 @@ class TestRecibo : public QObject {
 
     std::unique_ptr<TfmMain> janela()
     {
-        m_dm = std::make_unique<TdmDados>(Login::Program::Operacao);
-        m_dm->abreConfiguracao();
-        if (!m_dm->conecta())
-            qFatal("no connection");
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
         m_dm->leParametros();
-        m_dm->NomeOperador = "ANA";
         m_dm->NomeEmpresa = "Motel Lua Azul";
         m_dm->TabelaPrecos = "03";
         m_dm->DataHoraAtual = saida;
