@@ -49,6 +49,7 @@ class TestRecibo : public QObject {
     std::unique_ptr<IniFile> m_ini;
     std::unique_ptr<StationSettings> m_config;
     std::unique_ptr<TdmDados> m_dm;
+    std::unique_ptr<FakeClock> m_clock;
     QSqlDatabase db() { return m_db->db(); }
     QString path(const QString &f) const { return m_home.filePath(f); }
     void config(const QString &chave, const QString &valor) { m_ini->writeString("CONFIG", chave, valor); }
@@ -137,16 +138,6 @@ class TestRecibo : public QObject {
         w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet2);
         return w;
     }
-    // Room 101 for the window: in for two hours, no exit time, no guest, no advance.
-    int quartoDaJanela()
-    {
-        const int c = quarto();
-        Db::exec(db(), "update aptos set datahora_e = :e, datahora_s = null, adiantamento = 0, idhospede = 0 "
-                       "where codigo = :c",
-                 {{"e", saida.addSecs(-7200)}, {"c", c}});
-        Db::commit(db());
-        return c;
-    }
     // "&Fechar Conta" on the room `codigo` in the window (two hours at 100,00).
     void fechaConta(TfmMain &w, int codigo)
     {
@@ -156,6 +147,20 @@ class TestRecibo : public QObject {
         w.buFecharcontaClick();
         QVERIFY_DIALOGS(d);
         QVERIFY(w.ui->buImprec->isEnabled());
+    }
+    // The window with the bill of room 101 standing: in for two hours (100,00), no exit
+    // time, guest or advance; the clock at the bill's time.
+    std::unique_ptr<TfmMain> janelaComConta(int &codigo)
+    {
+        codigo = quarto();
+        Db::exec(db(), "update aptos set datahora_e = :e, datahora_s = null, adiantamento = 0, idhospede = 0 "
+                       "where codigo = :c",
+                 {{"e", saida.addSecs(-7200)}, {"c", codigo}});
+        Db::commit(db());
+        m_clock = std::make_unique<FakeClock>(saida);
+        auto w = janela();
+        fechaConta(*w, codigo);
+        return w;
     }
 
 private slots:
@@ -189,7 +194,11 @@ private slots:
                                    {"IMPRIMEEM", "C:\\saida.prn"}, {"LINEFEED", "3"}, {"margemesquerda", "5"}})
             config(k, v);
     }
-    void cleanup() { m_dm.reset(); }
+    void cleanup()
+    {
+        m_dm.reset();
+        m_clock.reset();
+    }
 
     void alignmentCutsDescriptionsButNeverNumbers_data()
     {
@@ -372,10 +381,8 @@ private slots:
         config("TIPOIMPRESSORA", "PARALELA");
         config("IMPUSAASC", "0");
         config("COMUNICAPORTA", "1");
-        const int c = quartoDaJanela();
-        FakeClock clock(saida);
-        auto w = janela();
-        fechaConta(*w, c);
+        int c = 0;
+        auto w = janelaComConta(c);
         for (int n = 1; n <= 3; ++n) {
             ScriptedDialogs d;
             w->buImprecClick();
@@ -405,10 +412,8 @@ private slots:
         config("TIPORELATORIO", "1");
         config("TIPOIMPRESSORA", "PARALELA");
         config("IMPUSAASC", "1");
-        const int c = quartoDaJanela();
-        FakeClock clock(saida);
-        auto w = janela();
-        fechaConta(*w, c);
+        int c = 0;
+        auto w = janelaComConta(c);
         QVERIFY(w->ui->rbVideo->isChecked());
         QString mostrado;
         whenModal<TfRichRecibo>([&](TfRichRecibo *f) {
@@ -433,10 +438,8 @@ private slots:
         config("TIPOIMPRESSORA", "PARALELA");
         config("IMPUSAASC", "0");
         config("RELATORIOIMPRESSORA", "0");
-        const int c = quartoDaJanela();
-        FakeClock clock(saida);
-        auto w = janela();
-        fechaConta(*w, c);
+        int c = 0;
+        auto w = janelaComConta(c);
         ScriptedDialogs d;
         d.expect("O recibo está gravado em C:\\RECIBO.TXT");
         w->buImprecClick();
@@ -448,10 +451,8 @@ private slots:
     {
         config("TIPORELATORIO", "2");
         config("TIPOIMPRESSORA", "SERIAL");
-        const int c = quartoDaJanela();
-        FakeClock clock(saida);
-        auto w = janela();
-        fechaConta(*w, c);
+        int c = 0;
+        auto w = janelaComConta(c);
         bool impresso = false;
         w->imprimeRecibo = [&](TfmRecibo &) { impresso = true; };
         w->ui->rbImpressora->setChecked(true);
@@ -516,10 +517,8 @@ private slots:
     void graphicReceiptIsPreviewedOrPrinted()
     {
         config("TIPORELATORIO", "0");
-        const int c = quartoDaJanela();
-        FakeClock clock(saida);
-        auto w = janela();
-        fechaConta(*w, c);
+        int c = 0;
+        auto w = janelaComConta(c);
         QString impresso;
         w->imprimeRecibo = [&](TfmRecibo &f) {
             f.QuickRep1.prepare();
