@@ -281,6 +281,12 @@ private slots:
         QCOMPARE(centavos(mov.value("di")), 10000);
         QCOMPARE(centavos(mov.value("tr")), 2610);
         QCOMPARE(mov.value("operador").toString(), "ANA");
+        // The door log of the stay: closed at the entry, opened at the exit, no alert.
+        QCOMPARE(coluna("select concat_ws('|', quarto, fechamentoporta, aberturaporta, abreconta, fechaconta, "
+                        "diferencaabre, diferencafecha, alertaabre, alertafecha, usuario) from logportas"),
+                 QStringList{"01|2026-05-05 22:00:00|2026-05-05 23:30:00|2026-05-05 22:00:00|2026-05-05 23:30:00|"
+                             "00:00:00|00:00:00|-1|-1|ANA"});
+        QCOMPARE(val("select problemaporta from movaptos").toInt(), -1);
         QCOMPARE(coluna("select concat(descricao, '|', quantidade) from movest order by 1"),
                  (QStringList{"CERVEJA|2", "PORÇÃO DE FRITAS - 05/05/26 22:20|1"}));
         QCOMPARE(val("select quantidade from estoque where codigo = 'CER'").toInt(), 8);
