@@ -112,6 +112,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     criaMenus();
     ligaControles();
     ligaConta();
+    ligaTransfere();
     connect(dmDados, &TdmDados::servidorMudou, this, [this](bool presente) {
         ui->lbServidor->setVisible(!presente);
         m_recarregar = m_recarregar || presente;
@@ -582,11 +583,6 @@ void TfmMain::TmFaxinaTimer()
     });
 }
 
-void TfmMain::tmencerracontaTimer()
-{
-    // The closing reminders come here.
-}
-
 void TfmMain::tmAPAGARTimer()
 {
     ui->Label39->setVisible(ui->Label39->isHidden());
@@ -756,8 +752,6 @@ void TfmMain::Button1Click()
     });
 }
 
-void TfmMain::DBGrid1DblClick() {}
-
 void TfmMain::DBGrid3DblClick()
 {
     guarda(m_emComando, [this] {
@@ -841,6 +835,5 @@ void TfmMain::Faxina1Click()
 void TfmMain::Despertar1Click() {}
 void TfmMain::Despertador21Click() {}
 void TfmMain::Despertar2Click() {}
-void TfmMain::CarregaQuartosAssociar() {}
 
 } // namespace operacao

@@ -25,6 +25,11 @@ class QTimer;
 class QLabel;
 
 namespace operacao {
+class Associacao;
+class Tfmaviso;
+}
+
+namespace operacao {
 
 namespace Ui {
 class TfmMain;
@@ -76,6 +81,9 @@ public:
     QAction *Cancelar2, *TransferirparaoutraUHJ1;
     // The two door pictures: open, then closed.
     QList<QIcon> ImageList1;
+
+    // The reminder window the program keeps; each reminder shows one of its own.
+    Tfmaviso *fmaviso = nullptr;
 
     // Where the sibling programs are looked for (the programs' folder).
     QString PastaProgramas;
@@ -171,6 +179,9 @@ public slots:
     void Despertar2Click();
     void BitBtn3Click();
     void CarregaQuartosAssociar();
+    void button6Click();
+    void Desassociarquarto1Click();
+    void Observaodehospedagem1Click();
     void VerificaPontuacao();
     void LimpaConta();
     void buFecharcontaClick();
@@ -200,6 +211,9 @@ private:
     // The bill page: its controls, and the panel to and from the bill.
     void ligaConta();
     void ligaCaixa();
+    void ligaTransfere();
+    // An association command on the selected occupied room: `acao`, then `feito` said, committed.
+    void associacao(const std::function<bool(Associacao &, const Quarto &)> &acao, const QString &feito);
     bool eventoConta(QObject *watched, QEvent *event);
     void leConta();
     void mostraConta();

@@ -8,6 +8,7 @@
 #include "loggedin.h"
 #include "scripteddialogs.h"
 #include "tcpforwarder.h"
+#include "testboard.h"
 #include "testdb.h"
 #include "ui_fmmain.h"
 
@@ -19,18 +20,6 @@
 #include <QtTest>
 
 using operacao::TfmMain;
-
-namespace {
-// A board whose door string the test sets.
-class TestBoard : public DoorBoard {
-public:
-    QString doors;
-    void Prepara(int, int, int) override {}
-    QString LePortas() override { return doors; }
-    QString LeDataHora() override { return {}; }
-    void AcertaDatahora(const QString &) override {}
-};
-} // namespace
 
 // The operator's commands on the room lists, the automatic end of cleaning and
 // the line alarm, driven through the main window against the real server.

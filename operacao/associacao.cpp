@@ -1,0 +1,95 @@
+#include "associacao.h"
+
+#include "dados.h"
+#include "database.h"
+
+#include <QSqlQuery>
+#include <QTime>
+
+namespace operacao {
+
+namespace {
+QVariant entradaDe(const Quarto &q)
+{
+    return q.datahora_e.isValid() ? QVariant(q.datahora_e) : QVariant(QMetaType(QMetaType::QDateTime));
+}
+} // namespace
+
+QString Associacao::texto(const QString &numero, const QString &outro)
+{
+    return QStringLiteral("Quarto ") + numero + QStringLiteral(" ocupado juntamente com o quarto ") + outro;
+}
+
+QList<Associacao::Opcao> Associacao::quartosParaAssociar(const QString &numero)
+{
+    QList<Opcao> l;
+    QSqlQuery r = Db::exec(m_db,
+                           QStringLiteral("select codigo, numero from aptos where situacao = '1' and numero <> :n "
+                                          "order by numero"),
+                           {{"n", numero}});
+    while (r.next())
+        l.append({r.value(0).toInt(), r.value(1).toString()});
+    return l;
+}
+
+bool Associacao::gravaObservacao(const Quarto &q, const QString &observacao)
+{
+    QSqlQuery u = Db::exec(m_db,
+                           QStringLiteral("update aptos set observacao = :pobs where codigo = :c and situacao = '1' "
+                                          "and datahora_e <=> :e"),
+                           {{"pobs", cortaTexto(observacao, 500)}, {"c", q.codigo}, {"e", entradaDe(q)}});
+    return u.numRowsAffected() > 0;
+}
+
+bool Associacao::associa(const Quarto &a, const Opcao &b)
+{
+    if (!gravaObservacao(a, texto(a.numero, b.numero)))
+        return false;
+    if (b.codigo > 0)
+        Db::exec(m_db, QStringLiteral("update aptos set observacao = :pobs where codigo = :c and situacao = '1'"),
+                 {{"pobs", cortaTexto(texto(b.numero, a.numero), 500)}, {"c", b.codigo}});
+    return true;
+}
+
+bool Associacao::desassocia(const Quarto &a)
+{
+    if (a.observacao.startsWith(texto(a.numero, QString())) && !gravaObservacao(a, QString()))
+        return false;
+    struct Outro {
+        int codigo;
+        QString observacao;
+    };
+    QList<Outro> outros;
+    QSqlQuery r = Db::exec(m_db,
+                           QStringLiteral("select codigo, numero, observacao from aptos where situacao = '1' "
+                                          "and codigo <> :c"),
+                           {{"c", a.codigo}});
+    while (r.next())
+        if (r.value(2).toString() == texto(r.value(1).toString(), a.numero))
+            outros.append({r.value(0).toInt(), r.value(2).toString()});
+    for (const Outro &o : std::as_const(outros))
+        Db::exec(m_db, QStringLiteral("update aptos set observacao = '' where codigo = :c and observacao = :o"),
+                 {{"c", o.codigo}, {"o", o.observacao}});
+    return true;
+}
+
+QList<Lembretes::Quarto> Lembretes::fechados()
+{
+    QList<Quarto> l;
+    QSqlQuery r = Db::exec(m_db,
+                           QStringLiteral("select numero, descricao, situacao, datahora_s, porta, situacaodaporta "
+                                          "from aptos where situacao = '1' and datahora_s is not null "
+                                          "and situacaodaporta = 'A' order by numero"));
+    while (r.next())
+        l.append({r.value(0).toString(), r.value(3).toDateTime()});
+    return l;
+}
+
+bool Lembretes::vencido(const Quarto &q, const QDateTime &relogio, const QVariant &tempoencerra)
+{
+    const QTime atraso = tempoencerra.toTime();
+    const qint64 segundos = atraso.isValid() ? QTime(0, 0).secsTo(atraso) : 0;
+    return q.datahora_s.isValid() && relogio.addSecs(-segundos) >= q.datahora_s;
+}
+
+} // namespace operacao

@@ -1,0 +1,674 @@
+#include "associacao.h"
+#include "dados.h"
+#include "database.h"
+#include "doorboard.h"
+#include "fakeclock.h"
+#include "fmaviso.h"
+#include "fmlancaobs.h"
+#include "fmmain.h"
+#include "fmtransfere.h"
+#include "inifile.h"
+#include "loggedin.h"
+#include "modal.h"
+#include "scripteddialogs.h"
+#include "testboard.h"
+#include "testdb.h"
+#include "transferencia.h"
+#include "ui_fmaviso.h"
+#include "ui_fmlancaobs.h"
+#include "ui_fmmain.h"
+#include "ui_fmtransfere.h"
+
+#include <QFile>
+#include <QSqlQuery>
+#include <QScopeGuard>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace operacao;
+
+
+// The transfer of a stay to a free room, the association of two occupied rooms,
+// the stay's observation and the closing reminders, through the main window
+// against the real server.
+class TestTransferencia : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TdmDados> m_dm;
+    std::unique_ptr<FakeClock> m_clock;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    TestBoard *m_board = nullptr;
+    const QDateTime T{QDate(2026, 5, 1), QTime(22, 0)};
+    const QDateTime E = T.addSecs(-3600); // the stay's entry
+
+    std::unique_ptr<TfmMain> window(const QByteArray &extra = {})
+    {
+        const QString ini = m_home.filePath("sistema.ini");
+        QFile::remove(ini);
+        m_db->writeSettings(ini);
+        QFile f(ini);
+        if (!f.open(QIODevice::Append))
+            qFatal("sistema.ini");
+        f.write("\n" + extra);
+        f.close();
+        m_dm.reset(); // the data module is one at a time
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
+        m_dm->leParametros();
+        m_dm->AnormalAtivo = true;
+        m_dm->DataHoraAtual = T;
+        auto w = std::make_unique<TfmMain>();
+        for (QTimer *t : w->timers())
+            t->stop();
+        return w;
+    }
+    int room(const QString &numero, int porta, const QString &situacao, int usarporta = -2)
+    {
+        QSqlQuery q = Db::exec(m_db->db(),
+                               "insert into aptos (numero, classificacao, situacao, porta, usarporta, situacaodaporta, "
+                               "idrecibo) values (:n, '00001', :s, :p, :u, 'F', :r)",
+                               {{"n", numero}, {"s", situacao}, {"p", porta}, {"u", usarporta}, {"r", 100 + porta}});
+        Db::commit(m_db->db());
+        return q.lastInsertId().toInt();
+    }
+    // A running stay with everything a transfer carries.
+    void stay(int codigo)
+    {
+        Db::exec(m_db->db(),
+                 "update aptos set situacao = '1', datahora_e = :e, hospede = 'Fulano', idhospede = 7, "
+                 "tipohosp = '10', fechamentodaporta = :f, aberturadaporta = :a, observacao = 'Toalhas', "
+                 "adiantamento = 50.25, chamar = '2026/05/02 06:00', chamar1 = '* Não chamar', "
+                 "descricaochamar = 'Acordar com café' where codigo = :c",
+                 {{"e", E}, {"f", E.addSecs(60)}, {"a", E.addSecs(600)}, {"c", codigo}});
+        Db::exec(m_db->db(), "insert into consumo (descricao, numero, datahora_e) values ('Água', :c, :e), "
+                             "('Cerveja', :c, :e), ('Antiga', :c, :v)",
+                 {{"c", codigo}, {"e", E}, {"v", E.addDays(-1)}});
+        Db::commit(m_db->db());
+    }
+    QSqlRecord committed(int codigo)
+    {
+        QSqlDatabase o = m_db->second();
+        Db::commit(o);
+        QSqlQuery q = Db::exec(o, "select * from aptos where codigo = :c", {{"c", codigo}});
+        q.next();
+        return q.record();
+    }
+    QStringList consumo(int codigo)
+    {
+        QSqlDatabase o = m_db->second();
+        Db::commit(o);
+        QStringList l;
+        QSqlQuery q = Db::exec(o, "select descricao from consumo where numero = :c order by contador", {{"c", codigo}});
+        while (q.next())
+            l << q.value(0).toString();
+        return l;
+    }
+    QStringList eventos()
+    {
+        QSqlDatabase o = m_db->second();
+        Db::commit(o);
+        QStringList l;
+        QSqlQuery q = Db::exec(o, "select codigo, tipo, descricao, operador from anormal order by contador");
+        while (q.next())
+            l << q.value(0).toString() + q.value(1).toString() + " " + q.value(2).toString() + " " + q.value(3).toString();
+        return l;
+    }
+    static QString portas(int posicao, QChar c)
+    {
+        QString s(48, 'A');
+        s[23] = 'F';
+        if (posicao >= 1)
+            s[posicao - 1] = c;
+        return s;
+    }
+    // Selects the rooms of a transfer in the lists.
+    static void seleciona(TfmMain &w, const QString &de, const QString &para)
+    {
+        QVERIFY(w.qyOcupados().locate("numero", de));
+        QVERIFY(w.qyDesocupados().locate("numero", para));
+    }
+    void verificaTransferida(int de, int para)
+    {
+        const QSqlRecord n = committed(para);
+        QCOMPARE(n.value("situacao").toString(), "1");
+        QCOMPARE(n.value("datahora_e").toDateTime(), E);
+        QVERIFY(n.value("datahora_s").isNull());
+        QCOMPARE(n.value("hospede").toString(), "Fulano");
+        QCOMPARE(n.value("idhospede").toInt(), 7);
+        QCOMPARE(n.value("tipohosp").toString(), "10");
+        QCOMPARE(n.value("fechamentodaporta").toDateTime(), E.addSecs(60));
+        QVERIFY(n.value("aberturadaporta").isNull());
+        QCOMPARE(n.value("observacao").toString(), "");
+        QCOMPARE(n.value("adiantamento").toDouble(), 50.25);
+        QCOMPARE(n.value("chamar").toString(), "2026/05/02 06:00");
+        QCOMPARE(n.value("chamar1").toString(), "* Não chamar");
+        QCOMPARE(n.value("descricaochamar").toString(), "Acordar com café");
+        QCOMPARE(n.value("idrecibo").toInt(), 100 + n.value("porta").toInt()); // its own receipt number
+        const QSqlRecord a = committed(de);
+        QCOMPARE(a.value("situacao").toString(), "2");
+        for (const char *c : {"datahora_e", "datahora_s", "fechamentodaporta", "aberturadaporta", "chamar", "chamar1"})
+            QVERIFY2(a.value(c).isNull(), c);
+        QCOMPARE(a.value("adiantamento").toDouble(), 0.0);
+        QCOMPARE(a.value("idhospede").toInt(), 0);
+        for (const char *c : {"observacao", "hospede", "tipohosp"})
+            QCOMPARE(a.value(c).toString(), "");
+        QCOMPARE(consumo(para), (QStringList{"Água", "Cerveja"}));
+        QCOMPARE(consumo(de), QStringList{"Antiga"});
+    }
+    void verificaIntacta(int de, int para)
+    {
+        QCOMPARE(committed(de).value("situacao").toString(), "1");
+        QCOMPARE(committed(de).value("adiantamento").toDouble(), 50.25);
+        QCOMPARE(consumo(de), (QStringList{"Água", "Cerveja", "Antiga"}));
+        QCOMPARE(consumo(para), QStringList());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
+        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
+        m_db = std::make_unique<TestDb>("transferencia");
+    }
+    void init()
+    {
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_clock = std::make_unique<FakeClock>(T);
+        Db::commit(m_db->second());
+        m_db->truncate({"aptos", "classif", "anormal", "consumo"});
+        Db::exec(m_db->db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
+        Db::exec(m_db->db(), "update parametr set tempoencerra = null");
+        Db::commit(m_db->db());
+        auto b = std::make_unique<TestBoard>();
+        m_board = b.get();
+        m_board->doors = portas(0, 'A');
+        Doors::setBoard(std::move(b));
+    }
+    void cleanup()
+    {
+        m_dm.reset();
+        Doors::setBoard(nullptr);
+        m_clock.reset();
+        const auto dialogs = std::move(m_dialogs);
+        QVERIFY_DIALOGS(*dialogs);
+    }
+
+    // ---------------------------------------------------------------- transfer
+
+    void roomsNotFollowingDoorsMoveAtOnce()
+    {
+        const int de = room("101", 1, "0");
+        const int para = room("102", 2, "0");
+        stay(de);
+        auto w = window();
+        w->Timer1->start();
+        seleciona(*w, "101", "102");
+        ScriptedDialogs d;
+        d.expect("Transfeir UH 101 para 102 ?", Dialogs::Yes);
+        int janela = 0;
+        ModalWatch<TfmTransfere> vigia([&janela](TfmTransfere *janelaModal) {
+            ++janela;
+            janelaModal->reject();
+        });
+        w->DBGrid1DblClick();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(janela, 0);
+        QVERIFY(w->Timer1->isActive());
+        verificaTransferida(de, para);
+        QCOMPARE(w->qyOcupados().count(), 1);
+        QCOMPARE(w->qyOcupados().value("numero").toString(), "102");
+        QCOMPARE(w->qyArrumando().count(), 1);
+        QCOMPARE(w->qyDesocupados().count(), 0);
+        QCOMPARE(w->qyConsumo().count(), 2);
+    }
+
+    void waitsForTheDoorsThenMoves_data()
+    {
+        QTest::addColumn<bool>("modulomesa");
+        QTest::addColumn<QString>("instrucao");
+        QTest::addColumn<QString>("novo");
+        QTest::addColumn<QString>("antigo");
+        QTest::newRow("doors") << false << "Feche a porta do quarto 102 e abra a porta do quarto 101"
+                               << "Aguardando fechamendo da porta do quarto 102" << "Aguardando abertura da porta do quarto 101";
+        QTest::newRow("key table") << true << "Tire a chave do quarto 102 e insira a chave do quarto 101"
+                                   << "Aguardando remoção da chave do quarto 102"
+                                   << "Aguardando inserção da chave do quarto 101";
+    }
+    void waitsForTheDoorsThenMoves()
+    {
+        QFETCH(bool, modulomesa);
+        QFETCH(QString, instrucao);
+        QFETCH(QString, novo);
+        QFETCH(QString, antigo);
+        const int de = room("101", 1, "0", 0);
+        const int para = room("102", 2, "0", 0);
+        stay(de);
+        m_board->doors = portas(1, 'F'); // old door closed, new door open
+        auto w = window(modulomesa ? "[config]\nmodulomesa=1\n" : "");
+        w->Timer1->start();
+        seleciona(*w, "101", "102");
+        ScriptedDialogs d;
+        d.expect("Transfeir UH 101 para 102 ?", Dialogs::Yes);
+        bool visto = false;
+        whenModal<TfmTransfere>([&](TfmTransfere *t) {
+            const auto fecha = qScopeGuard([t] { if (t->isVisible()) t->reject(); }); // a failed check must not hang the test
+            visto = true;
+            QVERIFY(!w->Timer1->isActive());
+            QCOMPARE(t->windowTitle(), "Transferência de quartos");
+            QCOMPARE(t->ui->Label2->text(), instrucao);
+            QCOMPARE(t->ui->Label3->text(), novo);
+            QCOMPARE(t->ui->Label5->text(), antigo);
+            QCOMPARE(t->ui->Label4->text(), ""); // nothing before the first check
+            t->Timer1Timer();
+            QCOMPARE(t->ui->Label4->text(), "Aguardando...");
+            QCOMPARE(t->ui->Label6->text(), "Aguardando...");
+            QVERIFY(t->isVisible());
+            m_board->doors = portas(2, 'F'); // the guest is in the new room, the old door open
+            t->Timer1Timer();
+        });
+        w->DBGrid1DblClick();
+        QVERIFY(visto);
+        QVERIFY_DIALOGS(d);
+        QVERIFY(w->Timer1->isActive());
+        verificaTransferida(de, para);
+    }
+
+    void refusedOrCancelledMovesNothing_data()
+    {
+        QTest::addColumn<int>("resposta");
+        QTest::addColumn<bool>("cancelaEspera");
+        QTest::newRow("No") << int(Dialogs::No) << false;
+        QTest::newRow("Cancel") << int(Dialogs::Cancel) << false;
+        QTest::newRow("Cancelar while waiting") << int(Dialogs::Yes) << true;
+    }
+    void refusedOrCancelledMovesNothing()
+    {
+        QFETCH(int, resposta);
+        QFETCH(bool, cancelaEspera);
+        const int de = room("101", 1, "0", 0);
+        const int para = room("102", 2, "0", -2);
+        stay(de);
+        auto w = window();
+        w->Timer1->start();
+        seleciona(*w, "101", "102");
+        ScriptedDialogs d;
+        d.expect("Transfeir UH 101 para 102 ?", resposta);
+        bool visto = false;
+        if (cancelaEspera)
+            whenModal<TfmTransfere>([&](TfmTransfere *t) {
+                visto = true;
+                t->ui->BitBtn1->click();
+            });
+        int outra = 0;
+        ModalWatch<TfmTransfere> vigia([&outra](TfmTransfere *janelaModal) {
+            ++outra;
+            janelaModal->reject();
+        });
+        w->DBGrid1DblClick();
+        QCOMPARE(visto, cancelaEspera);
+        QCOMPARE(outra, 0);
+        QVERIFY_DIALOGS(d);
+        QVERIFY(w->Timer1->isActive());
+        verificaIntacta(de, para);
+    }
+
+    void nothingSelectedIsSaid()
+    {
+        room("102", 2, "0");
+        auto w = window();
+        ScriptedDialogs d;
+        d.expect("Não tem UH ocupado para transferência!");
+        w->DBGrid1DblClick();
+        QVERIFY_DIALOGS(d);
+        Db::exec(m_db->db(), "update aptos set situacao = '1'");
+        Db::commit(m_db->db());
+        w->AtualizaListas();
+        d.expect("Não tem UH Desocupado para transferência!");
+        w->Transferir1->trigger();
+        QVERIFY_DIALOGS(d);
+    }
+
+    // While the guest walks, another station may take the new room or end the stay.
+    void roomsChangedDuringTheWaitMoveNothing_data()
+    {
+        QTest::addColumn<QString>("outraEstacao");
+        QTest::newRow("new room taken") << "update aptos set situacao = '1', datahora_e = :t where numero = '102'";
+        QTest::newRow("old stay closed") << "update aptos set situacao = '2', datahora_e = null where numero = '101'";
+        QTest::newRow("old room holds another stay") << "update aptos set datahora_e = :t where numero = '101'";
+    }
+    void roomsChangedDuringTheWaitMoveNothing()
+    {
+        QFETCH(QString, outraEstacao);
+        const int de = room("101", 1, "0", 0);
+        const int para = room("102", 2, "0", 0);
+        stay(de);
+        m_board->doors = portas(2, 'F');
+        auto w = window();
+        seleciona(*w, "101", "102");
+        ScriptedDialogs d;
+        d.expect("Transfeir UH 101 para 102 ?", Dialogs::Yes);
+        whenModal<TfmTransfere>([&](TfmTransfere *t) {
+            const auto fecha = qScopeGuard([t] { if (t->isVisible()) t->reject(); });
+            QSqlDatabase o = m_db->second();
+            QSqlQuery q(o);
+            q.prepare(outraEstacao);
+            if (outraEstacao.contains(":t"))
+                q.bindValue(":t", T);
+            QVERIFY(q.exec());
+            Db::commit(o);
+            t->Timer1Timer();
+        });
+        w->DBGrid1DblClick();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(consumo(para), QStringList());
+        QCOMPARE(consumo(de), (QStringList{"Água", "Cerveja", "Antiga"}));
+        QCOMPARE(committed(de).value("adiantamento").toDouble(), 50.25);
+        QCOMPARE(committed(para).value("hospede").toString(), "");
+        // The lists show what the other station did.
+        for (auto [lista, situacao] : {std::pair{&w->qyDesocupados(), "0"}, {&w->qyOcupados(), "1"}})
+            QCOMPARE(lista->count(), Db::scalar(m_db->second(), "select count(*) from aptos where situacao = :s",
+                                                {{"s", situacao}}).toInt());
+        // Nothing is left locked for the other station.
+        QSqlDatabase o = m_db->second();
+        Db::exec(o, "update aptos set observacao = 'livre' where codigo in (:a, :b)", {{"a", de}, {"b", para}});
+        Db::commit(o);
+    }
+
+    void doorChecks_data()
+    {
+        QTest::addColumn<bool>("ativa");
+        QTest::addColumn<int>("posicao");
+        QTest::addColumn<QString>("portas");
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<int>("estado");
+        using V = Transferencia::Verificacao;
+        QTest::newRow("not following its door") << false << 5 << "FFFFF" << "A" << int(V::Pronto);
+        QTest::newRow("not following, position beyond") << false << 60 << "AAAA" << "F" << int(V::Pronto);
+        QTest::newRow("reads what it waits for") << true << 3 << "FFAFF" << "A" << int(V::Ok);
+        QTest::newRow("reads the other state") << true << 3 << "AAFAA" << "A" << int(V::Aguardando);
+        QTest::newRow("last position") << true << 5 << "AAAAF" << "F" << int(V::Ok);
+        QTest::newRow("position beyond the string") << true << 6 << "FFFFF" << "F" << int(V::Aguardando);
+        QTest::newRow("no position") << true << 0 << "FFFFF" << "F" << int(V::Aguardando);
+        QTest::newRow("empty string") << true << 1 << "" << "A" << int(V::Aguardando);
+    }
+    void doorChecks()
+    {
+        QFETCH(bool, ativa);
+        QFETCH(int, posicao);
+        QFETCH(QString, portas);
+        QFETCH(QString, esperado);
+        QFETCH(int, estado);
+        const Transferencia::Verificacao v{ativa, posicao, esperado.at(0)};
+        QCOMPARE(int(v.estado(portas)), estado);
+    }
+
+    void waitingWindowClosesWhenBothAreGreen()
+    {
+        // Only the old room follows its door: the new one is ready from the first check on.
+        Quarto de, para;
+        de.numero = "101", de.porta = 30, de.usarporta = 0;
+        para.numero = "102", para.porta = 2, para.usarporta = -2;
+        QString doors = "FFFFF";
+        TfmTransfere t([&doors] { return doors; });
+        t.prepara(de, para, false);
+        t.show();
+        t.Timer1Timer();
+        QCOMPARE(t.ui->Label4->text(), "Pronto...");
+        QCOMPARE(t.ui->Label6->text(), "Aguardando...");
+        QVERIFY(t.ui->Label6->styleSheet().contains("red"));
+        QVERIFY(t.ui->Label4->styleSheet().contains("green"));
+        QVERIFY(t.isVisible());
+        doors = QString(29, 'F') + "A";
+        t.Timer1Timer();
+        QCOMPARE(t.ui->Label6->text(), "OK");
+        QVERIFY(t.ui->Label6->styleSheet().contains("green"));
+        QCOMPARE(t.result(), int(QDialog::Accepted));
+        QVERIFY(!t.isVisible());
+        QCOMPARE(t.Timer1->interval(), 5000);
+        QCOMPARE(t.Timer2->interval(), 3000);
+    }
+
+    void waitingDots()
+    {
+        TfmTransfere t([] { return QString(); });
+        QCOMPARE(t.contador, 0);
+        const QString inicio = t.ui->Label7->text();
+        QStringList vistos;
+        for (int i = 0; i < 10; ++i) {
+            t.Timer2Timer();
+            vistos << t.ui->Label7->text();
+        }
+        QCOMPARE(vistos, (QStringList{inicio, "Aguardando", "Aguardando.", "Aguardando..", "Aguardando...",
+                                      "Aguardando....", "Aguardando.....", "Aguardando......", "Aguardando......",
+                                      "Aguardando"}));
+    }
+
+    // ---------------------------------------------------------------- association
+
+    void roomsToAssociate()
+    {
+        room("103", 3, "1");
+        room("101", 1, "1");
+        room("102", 2, "0");
+        room("104", 4, "1");
+        auto w = window("[CONFIG]\nobshosp=1\n");
+        QVERIFY(w->qyOcupados().locate("numero", "103"));
+        w->CarregaQuartosAssociar();
+        QStringList itens;
+        for (int i = 0; i < w->ui->ComboBox1->count(); ++i)
+            itens << w->ui->ComboBox1->itemText(i);
+        QCOMPARE(itens, (QStringList{"101", "104"}));
+        QCOMPARE(w->ui->ComboBox1->currentText(), "101");
+        QVERIFY(w->qyOcupados().locate("numero", "101"));
+        QCOMPARE(w->ui->ComboBox1->itemText(0), "103"); // followed the selection
+
+        w.reset();
+        auto sem = window();
+        QVERIFY(sem->qyOcupados().locate("numero", "103"));
+        sem->CarregaQuartosAssociar();
+        QCOMPARE(sem->ui->ComboBox1->count(), 0);
+    }
+
+    void associateAndDissociate()
+    {
+        const int a = room("101", 1, "1");
+        const int b = room("102", 2, "1");
+        const int c = room("103", 3, "1");
+        Db::exec(m_db->db(), "update aptos set observacao = 'Cliente VIP' where codigo = :c", {{"c", c}});
+        Db::commit(m_db->db());
+        auto w = window("[CONFIG]\nobshosp=1\n");
+        QVERIFY(w->qyOcupados().locate("numero", "101"));
+        w->ui->ComboBox1->setCurrentIndex(w->ui->ComboBox1->findText("102"));
+        ScriptedDialogs d;
+        d.expect("Quartos associados!");
+        QTest::mouseClick(w->ui->button6, Qt::LeftButton);
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(committed(a).value("observacao").toString(), "Quarto 101 ocupado juntamente com o quarto 102");
+        QCOMPARE(committed(b).value("observacao").toString(), "Quarto 102 ocupado juntamente com o quarto 101");
+
+        // The list shows another room now; the partner is cleared all the same and
+        // the unrelated note stays.
+        w->ui->ComboBox1->setCurrentIndex(w->ui->ComboBox1->findText("103"));
+        d.expect("Quartos desassociados!");
+        w->Desassociarquarto1->trigger();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(committed(a).value("observacao").toString(), "");
+        QCOMPARE(committed(b).value("observacao").toString(), "");
+        QCOMPARE(committed(c).value("observacao").toString(), "Cliente VIP");
+    }
+
+    void dissociationKeepsNotes_data()
+    {
+        QTest::addColumn<QString>("selecionado");
+        QTest::addColumn<QString>("outro");
+        QTest::addColumn<QString>("selecionadoDepois");
+        QTest::addColumn<QString>("outroDepois");
+        const QString assoc1 = "Quarto 101 ocupado juntamente com o quarto 102";
+        const QString assoc2 = "Quarto 102 ocupado juntamente com o quarto 101";
+        QTest::newRow("pair") << assoc1 << assoc2 << "" << "";
+        QTest::newRow("other tied elsewhere") << assoc1 << "Quarto 102 ocupado juntamente com o quarto 105" << ""
+                                              << "Quarto 102 ocupado juntamente com o quarto 105";
+        QTest::newRow("other's note") << assoc1 << "Pediu gelo" << "" << "Pediu gelo";
+        QTest::newRow("other's text continues") << assoc1 << assoc2 + " e 103" << "" << assoc2 + " e 103";
+        QTest::newRow("selected room's note") << "Pediu gelo" << assoc2 << "Pediu gelo" << "";
+        QTest::newRow("association without partner") << "Quarto 101 ocupado juntamente com o quarto " << "" << "" << "";
+    }
+    void dissociationKeepsNotes()
+    {
+        QFETCH(QString, selecionado);
+        QFETCH(QString, outro);
+        QFETCH(QString, selecionadoDepois);
+        QFETCH(QString, outroDepois);
+        const int a = room("101", 1, "1");
+        const int b = room("102", 2, "1");
+        Db::exec(m_db->db(), "update aptos set observacao = :o where codigo = :c", {{"o", selecionado}, {"c", a}});
+        Db::exec(m_db->db(), "update aptos set observacao = :o where codigo = :c", {{"o", outro}, {"c", b}});
+        Db::commit(m_db->db());
+        auto w = window("[CONFIG]\nobshosp=1\n");
+        QVERIFY(w->qyOcupados().locate("numero", "101"));
+        ScriptedDialogs d;
+        d.expect("Quartos desassociados!");
+        w->Desassociarquarto1Click();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(committed(a).value("observacao").toString(), selecionadoDepois);
+        QCOMPARE(committed(b).value("observacao").toString(), outroDepois);
+    }
+
+    void associatingWithNoOtherRoomWritesOnlyTheSelected()
+    {
+        const int a = room("101", 1, "1");
+        const int b = room("102", 2, "0");
+        Db::exec(m_db->db(), "update aptos set observacao = 'Nota' where codigo = :c", {{"c", b}});
+        Db::commit(m_db->db());
+        auto w = window("[CONFIG]\nobshosp=1\n");
+        QCOMPARE(w->ui->ComboBox1->count(), 0);
+        ScriptedDialogs d;
+        d.expect("Quartos associados!");
+        w->button6Click();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(committed(a).value("observacao").toString(), "Quarto 101 ocupado juntamente com o quarto ");
+        QCOMPARE(committed(b).value("observacao").toString(), "Nota");
+    }
+
+    void stayObservation()
+    {
+        const int a = room("101", 1, "1");
+        Db::exec(m_db->db(), "update aptos set observacao = 'Pediu gelo' where codigo = :c", {{"c", a}});
+        Db::commit(m_db->db());
+        auto w = window();
+        QVERIFY(w->qyOcupados().locate("numero", "101"));
+        whenModal<TfmLancaOBS>([](TfmLancaOBS *o) {
+            const auto fecha = qScopeGuard([o] { o->ui->BitBtn2->click(); });
+            QCOMPARE(o->windowTitle(), "Lançar observação");
+            QCOMPARE(o->ui->Memo1->toPlainText(), "Pediu gelo");
+        });
+        w->Observaodehospedagem1->trigger();
+        QCOMPARE(committed(a).value("observacao").toString(), "Pediu gelo");
+        whenModal<TfmLancaOBS>([](TfmLancaOBS *o) {
+            o->ui->Memo1->setPlainText("Pediu gelo e toalhas");
+            o->ui->BitBtn1->click();
+        });
+        w->Observaodehospedagem1Click();
+        QCOMPARE(committed(a).value("observacao").toString(), "Pediu gelo e toalhas");
+    }
+
+    // ---------------------------------------------------------------- reminders
+
+    void reminderSelection_data()
+    {
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QVariant>("saida");
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QVariant>("atraso");
+        QTest::addColumn<bool>("lembra");
+        const QVariant semAtraso;
+        const QVariant dezMinutos = QTime(0, 10);
+        QTest::newRow("left, door open, no delay") << "1" << QVariant(T.addSecs(-1)) << "A" << semAtraso << true;
+        QTest::newRow("left this second") << "1" << QVariant(T) << "A" << semAtraso << true;
+        QTest::newRow("exactly the delay") << "1" << QVariant(T.addSecs(-600)) << "A" << dezMinutos << true;
+        QTest::newRow("a second short of the delay") << "1" << QVariant(T.addSecs(-599)) << "A" << dezMinutos << false;
+        QTest::newRow("door closed") << "1" << QVariant(T.addSecs(-3600)) << "F" << semAtraso << false;
+        QTest::newRow("no exit time") << "1" << QVariant() << "A" << semAtraso << false;
+        QTest::newRow("in cleaning") << "2" << QVariant(T.addSecs(-3600)) << "A" << semAtraso << false;
+    }
+    void reminderSelection()
+    {
+        QFETCH(QString, situacao);
+        QFETCH(QVariant, saida);
+        QFETCH(QString, porta);
+        QFETCH(QVariant, atraso);
+        QFETCH(bool, lembra);
+        const int c = room("101", 1, situacao);
+        Db::exec(m_db->db(), "update aptos set datahora_s = :s, situacaodaporta = :p where codigo = :c",
+                 {{"s", saida.isValid() ? saida : QVariant(QMetaType(QMetaType::QDateTime))}, {"p", porta}, {"c", c}});
+        Db::exec(m_db->db(), "update parametr set tempoencerra = :t",
+                 {{"t", atraso.isValid() ? atraso : QVariant(QMetaType(QMetaType::QTime))}});
+        Db::commit(m_db->db());
+        auto w = window("[CONFIG]\nALERTA=1\n");
+        int lembretes = 0;
+        ModalWatch<Tfmaviso> vigia([&lembretes](Tfmaviso *janelaModal) {
+            ++lembretes;
+            janelaModal->reject();
+        });
+        w->tmencerracontaTimer();
+        QCOMPARE(lembretes, lembra ? 1 : 0);
+        QCOMPARE(eventos().size(), lembra ? 1 : 0);
+        QVERIFY(w->tmencerraconta->isActive());
+    }
+
+    void twoRoomsGiveTwoReminders()
+    {
+        for (const char *n : {"102", "101"}) {
+            const int c = room(n, QString(n).right(1).toInt(), "1");
+            Db::exec(m_db->db(), "update aptos set datahora_s = :s, situacaodaporta = 'A' where codigo = :c",
+                     {{"s", T.addSecs(-60)}, {"c", c}});
+        }
+        Db::commit(m_db->db());
+        auto w = window("[CONFIG]\nALERTA=1\n");
+        QVERIFY(w->fmaviso);
+        QVERIFY(w->fmaviso->isHidden());
+        QStringList vistos;
+        QList<int> eventosAntes;
+        std::function<void(Tfmaviso *)> responde = [&](Tfmaviso *a) {
+            const auto fecha = qScopeGuard([a] { a->accept(); });
+            QVERIFY(!w->tmencerraconta->isActive());
+            QCOMPARE(a->windowTitle(), "Aviso");
+            QCOMPARE(a->ui->Label3->text(), "Atenção encerrar a conta do apto ");
+            QVERIFY(a != w->fmaviso);
+            vistos << a->ui->Label1->text();
+            eventosAntes << eventos().size();
+            if (vistos.size() == 1)
+                whenModal<Tfmaviso>(responde);
+        };
+        whenModal<Tfmaviso>(responde);
+        w->tmencerracontaTimer();
+        QCOMPARE(vistos, (QStringList{"101", "102"}));
+        QCOMPARE(eventosAntes, (QList<int>{0, 1})); // each event after its OK
+        QCOMPARE(eventos(), (QStringList{"022O Lembrete de encerramento do apartamento: 101 ANA",
+                                         "022O Lembrete de encerramento do apartamento: 102 ANA"}));
+        QVERIFY(w->tmencerraconta->isActive());
+    }
+
+    void alertaOffGivesNoReminder()
+    {
+        const int c = room("101", 1, "1");
+        Db::exec(m_db->db(), "update aptos set datahora_s = :s, situacaodaporta = 'A' where codigo = :c",
+                 {{"s", T.addSecs(-3600)}, {"c", c}});
+        Db::commit(m_db->db());
+        auto w = window();
+        int lembretes = 0;
+        ModalWatch<Tfmaviso> vigia([&lembretes](Tfmaviso *janelaModal) {
+            ++lembretes;
+            janelaModal->reject();
+        });
+        w->tmencerracontaTimer();
+        QCOMPARE(lembretes, 0);
+        QCOMPARE(eventos(), QStringList());
+        QCOMPARE(w->tmencerraconta->interval(), 50000);
+    }
+};
+
+QTEST_MAIN(TestTransferencia)
+#include "tst_transferencia.moc"
