@@ -572,6 +572,18 @@ private slots:
         });
         w->Observaodehospedagem1Click();
         QCOMPARE(committed(a).value("observacao").toString(), "Pediu gelo e toalhas");
+
+        // Another station ended the stay and a new one began while the text was typed:
+        // the note stays with the stay it was written for.
+        whenModal<TfmLancaOBS>([this, a](TfmLancaOBS *o) {
+            QSqlDatabase outra = m_db->second();
+            Db::exec(outra, "update aptos set datahora_e = :t, observacao = '' where codigo = :c", {{"t", T}, {"c", a}});
+            Db::commit(outra);
+            o->ui->Memo1->setPlainText("Do hóspede anterior");
+            o->ui->BitBtn1->click();
+        });
+        w->Observaodehospedagem1Click();
+        QCOMPARE(committed(a).value("observacao").toString(), "");
     }
 
     // ---------------------------------------------------------------- reminders
