@@ -113,6 +113,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     ligaControles();
     ligaConta();
     ligaTransfere();
+    ligaExterno();
     connect(dmDados, &TdmDados::servidorMudou, this, [this](bool presente) {
         ui->lbServidor->setVisible(!presente);
         m_recarregar = m_recarregar || presente;
@@ -155,8 +156,8 @@ void TfmMain::criaMenus()
     };
     pmDesperta = new QMenu(this);
     pmDesperta->setObjectName("pmDesperta");
-    item(pmDesperta, Despertar1, "Despertar1", "Despertar 1", false, &TfmMain::Despertar1Click);
-    item(pmDesperta, Despertador21, "Despertador21", "Despertar 2", false, &TfmMain::Despertador21Click);
+    item(pmDesperta, Despertar1, "Despertar1", "Despertar 1", true, &TfmMain::Despertar1Click);
+    item(pmDesperta, Despertador21, "Despertador21", "Despertar 2", true, &TfmMain::Despertador21Click);
     item(pmDesperta, Cancelar1, "Cancelar1", "Cancelar", true, &TfmMain::DBGrid3DblClick);
     item(pmDesperta, Limpezadoquarto1, "Limpezadoquarto1", "Limpeza do quarto", true, &TfmMain::Limpezadoquarto1Click);
     item(pmDesperta, Ticket2, "Ticket2", "Ticket", true, &TfmMain::Ticket2Click);
@@ -531,21 +532,6 @@ bool TfmMain::contaProntaParaFechar() const
     return ui->TabbedNotebook1->currentWidget() == ui->TabSheet3 && ui->buSair->isEnabled();
 }
 
-void TfmMain::Timer2Timer()
-{
-    guarda(m_emTimer2, [this] {
-        GravaRastro("timer2 inicio.....");
-        // The external monitor's state and heartbeat come here.
-        if (++ContadorTimer2 >= 6) {
-            ContadorTimer2 = 0;
-            MostraDataTela();
-            // The wake-up alarms come here when DespertadorAtivo (they stop Timer2 and start it again).
-        }
-        GravaRastro("timer2 fim.....");
-        dmDados->Commit();
-    });
-}
-
 void TfmMain::Timer3Timer()
 {
     ui->Button1->setEnabled(true);
@@ -831,9 +817,5 @@ void TfmMain::Faxina1Click()
             AtualizaArrumando();
     });
 }
-
-void TfmMain::Despertar1Click() {}
-void TfmMain::Despertador21Click() {}
-void TfmMain::Despertar2Click() {}
 
 } // namespace operacao

@@ -1,8 +1,10 @@
 #pragma once
 #include "bill.h"
+#include "despertador.h"
 #include "estadia.h"
 #include "formats.h"
 #include "gridquery.h"
+#include "moduloexterno.h"
 #include "roomboard.h"
 #include "stationsettings.h"
 
@@ -214,6 +216,11 @@ private:
     void ligaTransfere();
     // An association command on the selected occupied room: `acao`, then `feito` said, committed.
     void associacao(const std::function<bool(Associacao &, const Quarto &)> &acao, const QString &feito);
+    // The external-module page (fmmain_externo.cpp) and the wake-up calls (fmmain_despertador.cpp).
+    void ligaExterno();
+    void mostraMonitor(const EstadoMonitor &e);
+    void Despertadores();
+    void marcaDespertar(Chamada c);
     bool eventoConta(QObject *watched, QEvent *event);
     void leConta();
     void mostraConta();

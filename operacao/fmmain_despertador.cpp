@@ -1,0 +1,94 @@
+// Wake-up calls: booking them on a room, and the alarm pass of Timer2.
+#include "fmmain.h"
+#include "ui_fmmain.h"
+
+#include "clock.h"
+#include "dados.h"
+#include "despertador.h"
+#include "fmdesperta.h"
+#include "fmshowdesp.h"
+#include "ui_fmdesperta.h"
+#include "ui_fmshowdesp.h"
+#include "formats.h"
+
+#include <QScopeGuard>
+#include <QTimer>
+
+namespace operacao {
+
+void TfmMain::Despertar1Click() { marcaDespertar(Chamada::Primeira); }
+
+void TfmMain::Despertador21Click() { marcaDespertar(Chamada::Segunda); }
+
+void TfmMain::marcaDespertar(Chamada c)
+{
+    guarda(m_emComando, [this, c] {
+        const auto q = quartoSelecionado(qyOcupados());
+        if (!q)
+            return;
+        TfmDesperta fmDesperta(q->datahora_e, this);
+        fmDesperta.ui->lbUH->setText(q->numero);
+        fmDesperta.Tempo = m_config->tempoDespertador();
+        if (fmDesperta.exec() != QDialog::Accepted)
+            return;
+        Despertador(dmDados->ConexaoBD()).marcaOcupado(*q, c, fmDesperta.chamar(), fmDesperta.ui->Edit1->text());
+        dmDados->Commit();
+        AtualizaOcupados();
+    });
+}
+
+void TfmMain::Despertar2Click()
+{
+    guarda(m_emComando, [this] {
+        if (ContaDesocupados() == 0)
+            return;
+        const auto q = quartoSelecionado(qyDesocupados());
+        if (!q)
+            return;
+        TfmDesperta fmDesperta(Clock::get().now(), this);
+        fmDesperta.ui->lbUH->setText(q->numero);
+        fmDesperta.PreAgendamento = true;
+        fmDesperta.Tempo = m_config->tempoDespertador();
+        if (fmDesperta.exec() != QDialog::Accepted)
+            return;
+        Despertador(dmDados->ConexaoBD()).marcaLivre(*q, fmDesperta.chamar(), fmDesperta.ui->Edit1->text());
+        dmDados->Commit();
+        AtualizaDesocupados();
+    });
+}
+
+void TfmMain::Despertadores()
+{
+    // The heartbeat stops while an alarm waits for the operator; it always comes back.
+    const bool ativo = Timer2->isActive();
+    Timer2->stop();
+    const auto retoma = qScopeGuard([this, ativo] {
+        if (ativo && !m_fechado)
+            Timer2->start();
+    });
+    Despertador despertador(dmDados->ConexaoBD());
+    for (const Chamada c : {Chamada::Primeira, Chamada::Segunda}) {
+        for (const ChamadaDevida &d : despertador.devidas(c, agora())) {
+            // The claim and everything before it are committed before the window
+            // waits, so no other program waits on this station's locks meanwhile.
+            const bool minha = despertador.reivindica(c, d);
+            dmDados->Commit();
+            if (!minha)
+                continue;
+            TfmShowDesp fmShowDesp(ArquivoDespertador, this);
+            fmShowDesp.ui->Label3->setText(d.descricao);
+            fmShowDesp.ui->Label6->setText(d.chamar);
+            fmShowDesp.ui->lbUH->setText(d.numero);
+            fmShowDesp.ui->Label2->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), agora()));
+            fmShowDesp.AlarmeAtivo = true;
+            const int resultado = fmShowDesp.exec();
+            fmShowDesp.AlarmeAtivo = false;
+            if (resultado == TfmShowDesp::ChamarDepois) {
+                despertador.adia(c, d, agora());
+                dmDados->Commit();
+            }
+        }
+    }
+}
+
+} // namespace operacao

@@ -1,0 +1,412 @@
+#include "dados.h"
+#include "database.h"
+#include "despertador.h"
+#include "fakeclock.h"
+#include "fmdesperta.h"
+#include "fmmain.h"
+#include "fmshowdesp.h"
+#include "loggedin.h"
+#include "modal.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "ui_fmdesperta.h"
+#include "ui_fmmain.h"
+#include "ui_fmshowdesp.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using operacao::TfmDesperta;
+using operacao::TfmMain;
+using operacao::TfmShowDesp;
+
+namespace {
+
+// Answers every alarm window that opens, in order, and records what it showed.
+class Alarmes : public QObject {
+public:
+    struct Visto {
+        QString uh, pediu, mensagem, agora;
+        bool timer2Parado = false;
+    };
+    QList<Visto> vistos;
+    // Answer of each window in turn (OK when the list runs out) and what runs while it is open.
+    QList<int> respostas;
+    std::function<void()> enquantoAberta;
+    TfmMain *janela = nullptr;
+
+    explicit Alarmes(TfmMain *w) : janela(w)
+    {
+        m_poll.setInterval(20);
+        QObject::connect(&m_poll, &QTimer::timeout, this, [this] {
+            auto *a = qobject_cast<TfmShowDesp *>(QApplication::activeModalWidget());
+            if (!a || a->property("visto").toBool())
+                return;
+            a->setProperty("visto", true);
+            vistos << Visto{a->ui->lbUH->text(), a->ui->Label6->text(), a->ui->Label3->text(), a->ui->Label2->text(),
+                            !janela->Timer2->isActive()};
+            if (enquantoAberta)
+                enquantoAberta();
+            const int r = respostas.isEmpty() ? int(QDialog::Accepted) : respostas.takeFirst();
+            (r == TfmShowDesp::ChamarDepois ? a->ui->BitBtn2 : a->ui->BitBtn1)->click();
+        });
+        m_poll.start();
+    }
+    QStringList uhs() const
+    {
+        QStringList out;
+        for (const Visto &v : vistos)
+            out << v.uh;
+        return out;
+    }
+
+private:
+    QTimer m_poll;
+};
+
+} // namespace
+
+// The page "Módulo externo" with the bill monitor's heartbeat, and the wake-up
+// calls of the main window: booking, and the alarm pass of Timer2's sixth tick.
+// A second connection plays the bill monitor and the other stations.
+class TestExterno : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TdmDados> m_dm;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    QSqlDatabase db() { return m_db->db(); }
+    // The bill monitor, with automatic commit.
+    QSqlDatabase monitor() { return m_db->connection("monitor", Db::Mode::Autocommit); }
+    void heartbeat() { Db::exec(monitor(), "update tmovaptos set ativo = 0 where numeromonitor = 1"); }
+
+    void settings(const QByteArray &extra)
+    {
+        QFile::remove(m_home.filePath("sistema.ini"));
+        m_db->writeSettings(m_home.filePath("sistema.ini"));
+        QFile f(m_home.filePath("sistema.ini"));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("\n" + extra);
+    }
+    std::unique_ptr<TfmMain> window(const QByteArray &config = "[CONFIG]\nDESP=1\n")
+    {
+        settings(config);
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
+        m_dm->leParametros();
+        auto w = std::make_unique<TfmMain>();
+        for (QTimer *t : w->timers())
+            t->stop();
+        return w;
+    }
+    int room(const QString &numero, const QString &situacao, const QVariant &chamar = {}, const QVariant &chamar1 = {})
+    {
+        Db::exec(db(), "insert into aptos (numero, descricao, classificacao, situacao, usarporta, datahora_e, chamar, "
+                       "descricaochamar, chamar1, descricaochamar1) values (:n, :n, '00001', :s, -2, :e, :c, :d, :c1, :d1)",
+                 {{"n", numero}, {"s", situacao},
+                  {"e", situacao == "1" ? QVariant(QDateTime(QDate(2026, 5, 1), QTime(21, 0))) : QVariant(QMetaType(QMetaType::QDateTime))},
+                  {"c", chamar}, {"d", "Acordar " + numero}, {"c1", chamar1}, {"d1", "Segunda " + numero}});
+        const int codigo = Db::scalar(db(), "select last_insert_id()").toInt();
+        Db::commit(db());
+        return codigo;
+    }
+    QString campo(int codigo, const char *coluna = "chamar")
+    {
+        const QString v = Db::scalar(m_db->second(), QString("select %1 from aptos where codigo = :c").arg(coluna),
+                                     {{"c", codigo}})
+                              .toString();
+        Db::commit(m_db->second());
+        return v;
+    }
+    // The labels of the page, top to bottom.
+    static QStringList pagina(TfmMain &w)
+    {
+        return {w.ui->lbComunicaExterno->text(), w.ui->lbQuarto1->text(), w.ui->lbentrada1->text(),
+                w.ui->lbSaida1->text(), w.ui->lbUso1->text(), w.ui->lbValorUso1->text(),
+                w.ui->lbConsumo1->text(), w.ui->lbTotal1->text(), w.ui->lbAguardando1->text()};
+    }
+    // Ticks until the sixth, which runs the alarm pass.
+    static void passe(TfmMain &w)
+    {
+        w.ContadorTimer2 = 5;
+        w.Timer2Timer();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
+        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
+        m_db = std::make_unique<TestDb>("externo");
+    }
+    void init()
+    {
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        Db::commit(m_db->second());
+        m_db->truncate({"aptos", "classif", "tconsumo"});
+        Db::exec(db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
+        Db::exec(db(), "delete from tmovaptos");
+        Db::exec(db(), "insert into tmovaptos (numero, situacao, ativo, numeromonitor) values ('', 0, 0, 1)");
+        Db::commit(db());
+    }
+    void cleanup()
+    {
+        m_dm.reset();
+        const auto dialogs = std::move(m_dialogs);
+        QVERIFY_DIALOGS(*dialogs);
+    }
+
+    void pageShowsTheStateOfALiveMonitor_data()
+    {
+        QTest::addColumn<int>("situacao");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("0 waiting") << 0 << QStringList{"Comunicando...", "", "", "", "", "", "", "", "Aguardando  Conta..."};
+        QTest::newRow("1 bill") << 1
+                                << QStringList{"Comunicando...", "QUARTO:     12", "ENTRADA:    01/05/2026 22:00",
+                                               "SAÍDA:      02/05/2026 00:05", "USO (HORAS):2",
+                                               "VALOR:   R$ 12345,67", "CONSUMO: R$ 7,30", "TOTAL    R$ 12352,97", ""};
+        QTest::newRow("2 thanks") << 2 << QStringList{"Comunicando...", "", "", "", "", "", "", "", "Agradecendo  Visita!"};
+        QTest::newRow("any other") << 5 << QStringList{"Comunicando...", "", "", "", "", "", "", "", ""};
+    }
+    void pageShowsTheStateOfALiveMonitor()
+    {
+        QFETCH(int, situacao);
+        QFETCH(QStringList, textos);
+        auto w = window();
+        // A bill on show first, so every label had a text to clear.
+        Db::exec(monitor(), "update tmovaptos set situacao = 1, numero = '12', datahora_e = '2026-05-01 22:00:00', "
+                            "datahora_s = '2026-05-02 00:05:00', qtd_horas = 2, v_hospedagem = 12345.67, "
+                            "v_consumo = 7.3, total_conta = 12352.97");
+        heartbeat();
+        w->Timer2Timer();
+        Db::exec(monitor(), "update tmovaptos set situacao = :s", {{"s", situacao}});
+        heartbeat();
+        w->Timer2Timer();
+        QCOMPARE(pagina(*w), textos);
+        QVERIFY(!w->ui->imgComunicaOK->isHidden());
+        QVERIFY(w->ui->imgComunicaErro->isHidden());
+        // The heartbeat of this tick is committed: the monitor sees -1.
+        QCOMPARE(Db::scalar(monitor(), "select ativo from tmovaptos").toInt(), -1);
+    }
+
+    void aStoppedMonitorIsLostWithinTwoTicks()
+    {
+        auto w = window();
+        Db::exec(monitor(), "update tmovaptos set situacao = 1, numero = '12'");
+        heartbeat();
+        w->Timer2Timer();
+        QCOMPARE(w->ui->lbComunicaExterno->text(), QString("Comunicando..."));
+        w->Timer2Timer();
+        QCOMPARE(pagina(*w), (QStringList{"Sem comunicação...", "", "", "", "", "", "", "", ""}));
+        QVERIFY(w->ui->imgComunicaOK->isHidden());
+        QVERIFY(!w->ui->imgComunicaErro->isHidden());
+        // Back as soon as it writes again.
+        heartbeat();
+        w->Timer2Timer();
+        QCOMPARE(w->ui->lbComunicaExterno->text(), QString("Comunicando..."));
+        QCOMPARE(w->ui->lbQuarto1->text(), QString("QUARTO:     12"));
+    }
+
+    void aStationThatDoesNotWatchOnlyReads()
+    {
+        auto w = window("[config]\ncomunicamonitor=0\n");
+        w->Timer2Timer();
+        w->Timer2Timer();
+        QCOMPARE(w->ui->lbComunicaExterno->text(), QString("Comunicando..."));
+        QCOMPARE(Db::scalar(monitor(), "select ativo from tmovaptos").toInt(), 0);
+    }
+
+    void anEmptyMonitorTableReadsAsWaiting()
+    {
+        Db::exec(monitor(), "delete from tmovaptos");
+        auto w = window();
+        w->Timer2Timer();
+        QCOMPARE(pagina(*w), (QStringList{"Comunicando...", "", "", "", "", "", "", "", "Aguardando  Conta..."}));
+    }
+
+    void dueCallsRingOneAfterTheOtherOnTheSixthTick()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(10, 0, 20)));
+        const int a = room("01", "1", "2026/05/01 10:00", "2026/05/01 09:30");
+        const int b = room("02", "1", "2026/05/01 09:58");
+        const int c = room("03", "1", "*2026/05/01 09:00", "& Não chamar");
+        auto w = window();
+        dmDados->DataHoraAtual = clock.now();
+        Alarmes alarmes(w.get());
+        w->Timer2->start();
+        for (int i = 0; i < 5; ++i)
+            w->Timer2Timer();
+        QVERIFY(alarmes.vistos.isEmpty());
+        QCOMPARE(campo(a), QString("2026/05/01 10:00"));
+        w->Timer2Timer();
+        QCOMPARE(alarmes.uhs(), (QStringList{"01", "02", "01"}));
+        QCOMPARE(alarmes.vistos[0].pediu, QString("2026/05/01 10:00"));
+        QCOMPARE(alarmes.vistos[0].mensagem, QString("Acordar 01"));
+        QCOMPARE(alarmes.vistos[0].agora, QString("01/05/2026 10:00"));
+        QCOMPARE(alarmes.vistos[2].mensagem, QString("Segunda 01"));
+        QVERIFY(alarmes.vistos[0].timer2Parado);
+        QVERIFY(w->Timer2->isActive());
+        QCOMPARE(campo(a), QString("*2026/05/01 10:00"));
+        QCOMPARE(campo(a, "chamar1"), QString("*2026/05/01 09:30"));
+        QCOMPARE(campo(b), QString("*2026/05/01 09:58"));
+        QCOMPARE(campo(c), QString("*2026/05/01 09:00"));
+        // Raised once: the next pass rings nothing.
+        passe(*w);
+        QCOMPARE(alarmes.vistos.size(), 3);
+    }
+
+    void whileAnAlarmIsOpenOtherStationsDoNotWait()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        const int a = room("01", "1", "2026/05/01 10:00");
+        auto w = window();
+        dmDados->DataHoraAtual = clock.now();
+        QSqlDatabase outra = m_db->second();
+        Db::exec(outra, "set session innodb_lock_wait_timeout = 1");
+        Db::exec(monitor(), "set session innodb_lock_wait_timeout = 1");
+        QString erro;
+        Alarmes alarmes(w.get());
+        alarmes.enquantoAberta = [&] {
+            try {
+                heartbeat();
+                Db::exec(outra, "update tmovaptos set situacao = 1");
+                Db::exec(outra, "update aptos set descricaochamar = 'outra' where codigo = :c", {{"c", a}});
+                Db::commit(outra);
+            } catch (const DbError &e) {
+                erro = e.text();
+                Db::rollbackQuietly(outra);
+            }
+        };
+        passe(*w);
+        QCOMPARE(alarmes.uhs(), QStringList{"01"});
+        QCOMPARE(erro, QString());
+        QCOMPARE(campo(a, "descricaochamar"), QString("outra"));
+    }
+
+    void aCallTakenByAnotherStationRingsThereOnly()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        room("01", "1", "2026/05/01 10:00");
+        const int b = room("02", "1", "2026/05/01 10:00");
+        auto w = window();
+        dmDados->DataHoraAtual = clock.now();
+        Alarmes alarmes(w.get());
+        // The other station's pass finds room 02 while this one shows room 01.
+        bool tomada = false;
+        alarmes.enquantoAberta = [&] {
+            if (tomada)
+                return;
+            operacao::Despertador outra(m_db->second());
+            const auto l = outra.devidas(operacao::Chamada::Primeira, clock.now());
+            tomada = l.size() == 1 && outra.reivindica(operacao::Chamada::Primeira, l[0]);
+            Db::commit(m_db->second());
+        };
+        passe(*w);
+        QVERIFY(tomada);
+        QCOMPARE(alarmes.uhs(), QStringList{"01"});
+        QCOMPARE(campo(b), QString("*2026/05/01 10:00"));
+    }
+
+    void snoozeBooksFiveMinutesAfterTheLaterOfCallAndNow()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(10, 20, 30)));
+        const int a = room("01", "1", "2026/05/01 10:00");
+        auto w = window();
+        dmDados->DataHoraAtual = clock.now();
+        Alarmes alarmes(w.get());
+        alarmes.respostas = {TfmShowDesp::ChamarDepois};
+        passe(*w);
+        QCOMPARE(alarmes.uhs(), QStringList{"01"});
+        QCOMPARE(campo(a), QString("2026/05/01 10:25"));
+        // Rings again at the first pass at or after that minute.
+        dmDados->DataHoraAtual = QDateTime(QDate(2026, 5, 1), QTime(10, 24, 59));
+        passe(*w);
+        QCOMPARE(alarmes.vistos.size(), 1);
+        dmDados->DataHoraAtual = QDateTime(QDate(2026, 5, 1), QTime(10, 25, 0));
+        passe(*w);
+        QCOMPARE(alarmes.vistos.size(), 2);
+    }
+
+    void withWakeUpCallsOffNothingRings()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        const int a = room("01", "1", "2026/05/01 10:00");
+        auto w = window("[CONFIG]\nDESP=0\n");
+        dmDados->DataHoraAtual = clock.now();
+        Alarmes alarmes(w.get());
+        for (int i = 0; i < 12; ++i)
+            w->Timer2Timer();
+        QVERIFY(alarmes.vistos.isEmpty());
+        QCOMPARE(campo(a), QString("2026/05/01 10:00"));
+        // Calls can still be booked on occupied rooms.
+        QVERIFY(w->Despertar1->isEnabled());
+        QVERIFY(w->Despertador21->isEnabled());
+        QVERIFY(!w->Despertar2->isEnabled());
+    }
+
+    void aFailedPassLeavesTimer2Running()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(10, 0)));
+        const int a = room("01", "1", "2026/05/01 10:00");
+        auto w = window();
+        dmDados->DataHoraAtual = clock.now();
+        Db::exec(dmDados->ConexaoBD(), "set session innodb_lock_wait_timeout = 1");
+        // Another station holds the room's row.
+        Db::exec(m_db->second(), "select codigo from aptos where codigo = :c for update", {{"c", a}});
+        m_dialogs->expectPrefix("Lock wait timeout exceeded");
+        Alarmes alarmes(w.get());
+        w->Timer2->start();
+        passe(*w);
+        QVERIFY(w->Timer2->isActive());
+        QVERIFY(alarmes.vistos.isEmpty());
+        Db::commit(m_db->second());
+        passe(*w);
+        QCOMPARE(alarmes.uhs(), QStringList{"01"});
+        QVERIFY(w->Timer2->isActive());
+    }
+
+    void bookingFromTheRoomMenus()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(22, 0)));
+        const int ocupado = room("01", "1");
+        const int livre = room("02", "0");
+        auto w = window();
+        w->AtualizaOcupados();
+        w->AtualizaDesocupados();
+        w->qyOcupados().setCurrent(0);
+        w->qyDesocupados().setCurrent(0);
+        whenModal<TfmDesperta>([](TfmDesperta *d) {
+            d->RadioGroup1.button(2)->setChecked(true);
+            d->ui->Edit1->setText("Acordar cedo");
+            d->ui->BitBtn1->click();
+        });
+        w->Despertar1->trigger();
+        QCOMPARE(campo(ocupado), QString("2026/05/01 23:50"));
+        QCOMPARE(campo(ocupado, "descricaochamar"), QString("Acordar cedo"));
+        QCOMPARE(w->qyOcupados().value("chamar").toString(), QString("2026/05/01 23:50"));
+        whenModal<TfmDesperta>([](TfmDesperta *d) {
+            QCOMPARE(d->ui->lbUH->text(), QString("01"));
+            d->ui->RadioButton3->setChecked(true);
+            d->ui->BitBtn1->click();
+        });
+        w->Despertador21->trigger();
+        QCOMPARE(campo(ocupado, "chamar1"), QString("* Não chamar"));
+        whenModal<TfmDesperta>([](TfmDesperta *d) {
+            QCOMPARE(d->ui->edData->text(), QString("01/05/2026 22:00"));
+            d->ui->BitBtn1->click();
+        });
+        w->Despertar2->trigger();
+        QCOMPARE(campo(livre), QString("&$02:00"));
+        // Cancel books nothing.
+        whenModal<TfmDesperta>([](TfmDesperta *d) {
+            d->ui->RadioButton3->setChecked(true);
+            d->ui->BitBtn2->click();
+        });
+        w->Despertar2->trigger();
+        QCOMPARE(campo(livre), QString("&$02:00"));
+    }
+};
+
+QTEST_MAIN(TestExterno)
+#include "tst_externo.moc"
