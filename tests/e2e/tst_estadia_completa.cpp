@@ -56,15 +56,7 @@ class TestEstadiaCompleta : public QObject {
     }
 
     // What the bill monitor shows, as its program wrote it last.
-    QMap<QString, QString> tela() const
-    {
-        QMap<QString, QString> r;
-        QFile f(m_monitor.file("tela.txt"));
-        if (f.open(QIODevice::ReadOnly))
-            for (const QString &l : QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts))
-                r.insert(l.section('=', 0, 0), l.section('=', 1));
-        return r;
-    }
+    QMap<QString, QString> tela() const { return m_monitor.tela(); }
     QString pagina() const { return tela().value("Notebook1"); }
 
     void demo()
@@ -163,12 +155,7 @@ private slots:
 
         // The bill monitor, which tells what it shows in tela.txt.
         m_db->writeSettings(m_monitor.file("SISTEMA.INI"));
-        QProcessEnvironment env = m_monitor.environment();
-        env.insert("MOTEL_CONTA_DUMP", m_monitor.file("tela.txt"));
-        m_conta.setProcessEnvironment(env);
-        m_conta.setProcessChannelMode(QProcess::ForwardedChannels);
-        m_conta.start(CONTA_EXE, {});
-        QVERIFY(m_conta.waitForStarted());
+        QVERIFY(m_monitor.startConta(m_conta, CONTA_EXE));
 
         // The ticket printer on COM1, a pseudo-terminal.
         m_impressora.writeBanco(m_db->settings());

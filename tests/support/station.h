@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -50,6 +51,26 @@ struct Station {
         process.setProcessChannelMode(QProcess::ForwardedChannels);
         process.start(program, {});
         return process.waitForStarted();
+    }
+    // Starts the bill monitor from this folder, telling what it shows in tela.txt.
+    bool startConta(QProcess &process, const QString &program) const
+    {
+        QProcessEnvironment env = environment();
+        env.insert(QStringLiteral("MOTEL_CONTA_DUMP"), file(QStringLiteral("tela.txt")));
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::ForwardedChannels);
+        process.start(program, {});
+        return process.waitForStarted();
+    }
+    // What the bill monitor started by startConta shows, as it wrote it last: name=text.
+    QMap<QString, QString> tela() const
+    {
+        QMap<QString, QString> r;
+        QFile f(file(QStringLiteral("tela.txt")));
+        if (f.open(QIODevice::ReadOnly))
+            for (const QString &l : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+                r.insert(l.section(QLatin1Char('='), 0, 0), l.section(QLatin1Char('='), 1));
+        return r;
     }
 };
 
