@@ -223,6 +223,32 @@ private slots:
         QVERIFY2(texto.contains("10/03/2026 a 15/03/2026") && texto.contains("Registros: 4"), qPrintable(texto));
         QVERIFY_DIALOGS(dialogs);
     }
+
+    // A database error gives the error box and no report; the dialog stays usable.
+    void aDatabaseErrorLeavesTheDialogOpen()
+    {
+        ScriptedDialogs dialogs;
+        TfmRelDespesas dialog(db());
+        dialog.FormShow();
+        Db::rollback(db()); // ends the read of the lists, whose open transaction holds the table
+        Db::exec(m_db->second(), "rename table tbsubgrupodespesa to tbsubgrupodespesa_fora");
+        dialogs.expectPrefix("Table '" + m_db->name() + ".tbsubgrupodespesa' doesn't exist");
+        bool previa = false;
+        ModalWatch<ReportPreview> vigia([&](ReportPreview *p) {
+            previa = true;
+            p->ui->closeButton->click();
+        });
+        dialog.actOKExecute();
+        Db::exec(m_db->second(), "rename table tbsubgrupodespesa_fora to tbsubgrupodespesa");
+        QVERIFY(!previa);
+        QVERIFY_DIALOGS(dialogs);
+        whenModal<ReportPreview>([&](ReportPreview *p) {
+            previa = true;
+            p->ui->closeButton->click();
+        });
+        dialog.actOKExecute();
+        QVERIFY(previa);
+    }
 };
 
 QTEST_MAIN(TestRelDespesas)
