@@ -209,13 +209,17 @@ Login::Result TdmDados::entra(PasswordPrompt &prompt)
     DireitoFaxina = false;
     Login login(ConexaoBD(), m_program);
     const Login::Result r = login.run(prompt);
-    if (r == Login::Result::LoggedIn) {
-        operador = login.operatorLoggedIn();
-        NomeOperador = operador.login.left(25);
-        DireitoCaixa = operador.granted(QStringLiteral("caixa"));
-        DireitoFaxina = operador.granted(QStringLiteral("faxina"));
-    }
+    if (r == Login::Result::LoggedIn)
+        adotaOperador(login.operatorLoggedIn());
     return r;
+}
+
+void TdmDados::adotaOperador(const Operator &op)
+{
+    operador = op;
+    NomeOperador = op.login.left(25);
+    DireitoCaixa = op.granted(QStringLiteral("caixa"));
+    DireitoFaxina = op.granted(QStringLiteral("faxina"));
 }
 
 void TdmDados::leParametros()

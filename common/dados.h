@@ -54,6 +54,9 @@ public:
     bool configuraConexao();        // the connection dialog when [BANCO] HOSTNAME is empty
     bool conecta();                 // from [BANCO]; brings the database up to date; a failure is shown
     Login::Result entra(PasswordPrompt &prompt);
+    // Makes `op` the operator of this run: name and every right. The start-up's
+    // login and the front desk's operator switch both come through here.
+    void adotaOperador(const Operator &op);
     void leParametros();            // cached parameter values; a bad one is shown and the start goes on
 
     // Commit, then disconnect. Safe to call twice.

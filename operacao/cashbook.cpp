@@ -5,6 +5,7 @@
 #include "login.h"
 
 #include <QSqlQuery>
+#include <cmath>
 
 namespace operacao {
 
@@ -52,7 +53,7 @@ void CashBook::escreve(const QString &descricao, const QString &observacao, Dinh
                             "values (:p1, :p2, :p3, :p4, :p5, :p6, :p7)"),
              {{"p1", agora},
               {"p2", cortaTexto(descricao, 100)},
-              {"p3", observacao},
+              {"p3", observacao.isNull() ? QStringLiteral("") : observacao}, // empty, not NULL
               {"p4", entrada.reais()},
               {"p5", saida.reais()},
               {"p6", novo.reais()},
@@ -76,13 +77,31 @@ int CashBook::encerra(const QString &login, const QDateTime &agora)
     return numero;
 }
 
+QString CashBook::autorizado(const QString &tipo, const QString &descricao, const QString &supervisor)
+{
+    const QString fim = QStringLiteral(" - Autorizado por ") + supervisor;
+    const QString inicio = tipo + QStringLiteral(": ");
+    return inicio + descricao.left(qMax(0, 100 - int(inicio.size() + fim.size()))) + fim;
+}
+
+std::optional<Dinheiro> CashBook::valor(const QString &texto)
+{
+    const std::optional<double> v = Formats::paraNumero(texto);
+    // The money columns hold at most 99.999.999,99.
+    if (!v || !std::isfinite(*v) || *v >= 1e8)
+        return std::nullopt;
+    const Dinheiro d = Dinheiro::fromReais(*v);
+    if (d <= Dinheiro())
+        return std::nullopt;
+    return d;
+}
+
 bool CashBook::sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
                        const QDateTime &agora)
 {
     if (valor <= Dinheiro())
         return false;
-    LancaCaixa(QStringLiteral("Sangria: %1 - Autorizado por %2").arg(descricao, supervisor), {}, {}, valor, login,
-               agora);
+    LancaCaixa(autorizado(QStringLiteral("Sangria"), descricao, supervisor), {}, {}, valor, login, agora);
     return true;
 }
 
@@ -91,8 +110,7 @@ bool CashBook::reforco(const QString &descricao, Dinheiro valor, const QString &
 {
     if (valor <= Dinheiro())
         return false;
-    LancaCaixa(QStringLiteral("Reforço: %1 - Autorizado por %2").arg(descricao, supervisor), {}, valor, {}, login,
-               agora);
+    LancaCaixa(autorizado(QStringLiteral("Reforço"), descricao, supervisor), {}, valor, {}, login, agora);
     return true;
 }
 
@@ -104,7 +122,11 @@ bool CashBook::adiantamento(int codigo, Dinheiro valor, const QString &login, co
                            {{"c", codigo}});
     if (!q.next())
         return false;
-    const QString numero = QString::number(q.value(0).toString().trimmed().toInt());
+    // The room number as a whole number ("012" is 12); one that is not a number stays as it is.
+    bool inteiro = false;
+    QString numero = q.value(0).toString().trimmed();
+    if (const int n = numero.toInt(&inteiro); inteiro)
+        numero = QString::number(n);
     Db::exec(m_db, QStringLiteral("update aptos set adiantamento = coalesce(adiantamento, 0) + :valor where codigo = :num"),
              {{"valor", valor.reais()}, {"num", codigo}});
     escreve(QStringLiteral("Adiantamento do quarto ") + numero, {}, valor, {}, login, agora);

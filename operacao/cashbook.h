@@ -30,6 +30,9 @@ public:
 
     // "Sangria" (out) or "Reforço" (in) of `valor`, authorised by `supervisor`.
     // False, and nothing written, for an amount of 0 or less.
+    // The operator's text that fits the 100 characters of the row beside
+    // "Sangria: ", " - Autorizado por " and a login of 15.
+    static constexpr int tamanhoDescricao = 100 - 9 - 18 - 15;
     bool sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
                  const QDateTime &agora);
     bool reforco(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
@@ -46,11 +49,18 @@ public:
     // verifier, which may commit a rehash: ask before the action's first write.
     static std::optional<QString> supervisor(const QSqlDatabase &db, const QString &senha, QString *recusa);
 
+    // A typed amount of a withdrawal, reinforcement or advance: a number with the
+    // decimal comma, rounded to the centavo. nullopt when it is not a number or not above 0.
+    static std::optional<Dinheiro> valor(const QString &texto);
+
     // The current balance (the row with the highest key).
     Dinheiro saldo() const;
 
 private:
     void trava();
+    // "<tipo>: <descricao> - Autorizado por <supervisor>", the operator's text cut
+    // so that the authorisation always fits the column.
+    static QString autorizado(const QString &tipo, const QString &descricao, const QString &supervisor);
     void escreve(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
                  const QString &login, const QDateTime &agora);
     QSqlDatabase m_db;

@@ -183,12 +183,15 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
 
     try {
         // The billed stay, still in the room and with the lines the bill counted.
+        // An advance recorded after the bill would make the cash entry wrong.
         QSqlQuery atual = Db::exec(m_db,
-                                   QStringLiteral("select situacao, datahora_e, idhospede from aptos "
-                                                  "where codigo = :c for update"),
+                                   QStringLiteral("select situacao, datahora_e, idhospede, %1 from aptos "
+                                                  "where codigo = :c for update")
+                                       .arg(Db::dinheiro(QStringLiteral("adiantamento"))),
                                    {{"c", q.codigo}});
         if (!atual.next() || atual.value(0).toString().trimmed() != QLatin1String("1") ||
-            atual.value(1).toDateTime() != E || atual.value(2).toInt() != q.idhospede || !linhasConferem(q.codigo)) {
+            atual.value(1).toDateTime() != E || atual.value(2).toInt() != q.idhospede ||
+            Dinheiro::fromReais(atual.value(3).toDouble()) != q.adiantamento || !linhasConferem(q.codigo)) {
             Db::rollback(m_db);
             r.recusa = Recusa{Recusa::Informacao, textoRecusaAlterada()};
             return r;

@@ -199,6 +199,7 @@ void TfmMain::criaMenus()
 void TfmMain::ligaControles()
 {
     ligaCaixa();
+    ligaLancamentos();
     ligaGrade(ui->DBGrid1, &m_board->qyDesocupados);
     ligaGrade(ui->DBGrid2, &m_board->qyPrecosDesocupados);
     ligaGrade(ui->DBGrid3, &m_board->qyOcupados);
@@ -289,8 +290,7 @@ void TfmMain::FormCreate()
         GravaRastro("1");
         m_conta->UltimoHospedeVip = 0;
         m_conta->CortesiaPontos = false;
-        Faxina1->setEnabled(dmDados->DireitoFaxina);
-        ui->TabbedNotebook1->setTabVisible(ui->TabbedNotebook1->indexOf(ui->TabSheet4), dmDados->DireitoCaixa);
+        mostraOperador();
 
         tempoencerra = Db::scalar(dmDados->ConexaoBD(), QStringLiteral("select tempoencerra from parametr"));
 
@@ -310,7 +310,6 @@ void TfmMain::FormCreate()
 
         ArquivoDespertador = m_config->DESPERTA;
         DespertadorAtivo = m_config->DESP;
-        ui->Panel1->setText(dmDados->NomeOperador);
         ui->BitBtn8->setEnabled(DespertadorAtivo);
         Despertar2->setEnabled(DespertadorAtivo);
 
@@ -593,6 +592,10 @@ bool TfmMain::eventFilter(QObject *watched, QEvent *event)
 bool TfmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const auto mods = modifiers & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
+    if (key == Qt::Key_F9) {
+        TrocaOperador();
+        return true;
+    }
     if (key == Qt::Key_F2 && mods == (Qt::ControlModifier | Qt::ShiftModifier)) {
         bool feito = false;
         guarda(m_emTecla, [&] {

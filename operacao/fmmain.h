@@ -190,6 +190,13 @@ public slots:
     void buSairClick();
     void buImprecClick();
     void Button8Click();
+    // Cash entries: "Sangria", "Reforço" (fmmain_lancamentos.cpp) and the advance of the selected room.
+    void Button9Click();
+    void Button10Click();
+    void Adiantamento1Click();
+    void edAdiantamentoExit();
+    // F9: the desk waits for the next operator's password (fmmain_operador.cpp).
+    void TrocaOperador();
     void btCortesiaClick();
     void rgTipoSaidaClick();
     void edFiadoDblClick();
@@ -221,6 +228,11 @@ private:
     void mostraMonitor(const EstadoMonitor &e);
     void Despertadores();
     void marcaDespertar(Chamada c);
+    void ligaLancamentos();
+    // "Sangria" (true) or "Reforço" (false): supervisor, question, description and amount, then the row.
+    void lancamentoAutorizado(bool sangria);
+    // The logged-in operator's name and rights on the window: status bar, cleaning item, cash page.
+    void mostraOperador();
     bool eventoConta(QObject *watched, QEvent *event);
     void leConta();
     void mostraConta();
@@ -258,6 +270,7 @@ private:
     bool m_emCriacao = false, m_emExibicao = false, m_emDataHora = false, m_emTimer1 = false, m_emTimer2 = false,
          m_emTimer4 = false, m_emTimer6 = false, m_emFaxina = false, m_emEncerra = false, m_emTecla = false,
          m_emLista = false, m_emPagina = false, m_emComando = false, m_emConta = false, m_emCaixa = false;
+    bool m_emOperador = false;
     QDateTime agora() const;
 };
 

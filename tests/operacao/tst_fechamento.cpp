@@ -228,6 +228,7 @@ private slots:
         QTest::newRow("closed by another station") << 0;
         QTest::newRow("line posted after the bill") << 1;
         QTest::newRow("line deleted after the bill") << 2;
+        QTest::newRow("advance recorded after the bill") << 3;
     }
     void staleClosingIsRefused()
     {
@@ -242,6 +243,10 @@ private slots:
             auto b2 = conta(c);
             QVERIFY(fecha(*b2).gravou);
             antes = 1;
+        } else if (caso == 3) {
+            QVERIFY(CashBook(outra).adiantamento(c, Dinheiro::centavos(2000), "BIA", agora));
+            Db::commit(outra);
+            antes = 1;
         } else {
             Db::exec(outra, caso == 1 ? "insert into consumo (numero, produto, quantidade, valor) values (:c, 1, 1, 9)"
                                       : "delete from consumo where numero = :c", {{"c", c}});
@@ -251,9 +256,10 @@ private slots:
         QVERIFY(!r.gravou);
         QVERIFY(r.recusa);
         QCOMPARE(r.recusa->texto, Fechamento::textoRecusaAlterada());
-        QCOMPARE(scalar("select count(*) from movaptos"), antes);
+        // The advance's own row is the only one in the book.
+        QCOMPARE(scalar("select count(*) from movaptos"), caso == 3 ? 0 : antes);
         QCOMPARE(scalar("select count(*) from caixa"), antes);
-        QCOMPARE(scalar("select count(*) from movest"), antes);
+        QCOMPARE(scalar("select count(*) from movest"), caso == 3 ? 0 : antes);
     }
 
     // Two stations closing the same room at once: the room row lock lets exactly one through.

@@ -1,0 +1,30 @@
+#include "dialogovalor.h"
+
+#include "cashbook.h"
+#include "dialogs.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace operacao {
+
+void fixaDialogo(QDialog *d)
+{
+    d->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    d->setFixedSize(d->size());
+    if (QScreen *s = QGuiApplication::primaryScreen())
+        d->move(s->availableGeometry().center() - d->rect().center());
+}
+
+bool DialogoValor::aceitaValor(const QString &texto)
+{
+    const auto v = CashBook::valor(texto);
+    if (!v) {
+        Dialogs::error(QStringLiteral("Valor digitado inválido!"));
+        return false;
+    }
+    m_valor = *v;
+    return true;
+}
+
+} // namespace operacao

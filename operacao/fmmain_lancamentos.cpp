@@ -1,0 +1,122 @@
+// Cash entries outside a closing: "Sangria" and "Reforço" on the page "Caixa", and
+// the advance of an occupied room.
+#include "fmmain.h"
+#include "ui_fmmain.h"
+
+#include "cashbook.h"
+#include "clock.h"
+#include "dados.h"
+#include "database.h"
+#include "dialogs.h"
+#include "fmdescricaopreco.h"
+#include "fmsenha.h"
+#include "fmvalor.h"
+
+#include <QApplication>
+#include <QEvent>
+
+namespace operacao {
+
+namespace {
+
+// Runs `f` when `edit` loses the focus, read-only or not.
+class AoSair : public QObject {
+public:
+    AoSair(QObject *edit, std::function<void()> f) : QObject(edit), m_f(std::move(f)) { edit->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusOut)
+            m_f();
+        return false;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+} // namespace
+
+void TfmMain::ligaLancamentos()
+{
+    ui->Button9->setEnabled(true);
+    ui->Button10->setEnabled(true);
+    Adiantamento1->setEnabled(true);
+    connect(ui->Button9, &QPushButton::clicked, this, &TfmMain::Button9Click);
+    connect(ui->Button10, &QPushButton::clicked, this, &TfmMain::Button10Click);
+    connect(Adiantamento1, &QAction::triggered, this, &TfmMain::Adiantamento1Click);
+    new AoSair(ui->edAdiantamento, [this] { edAdiantamentoExit(); });
+}
+
+void TfmMain::Button9Click() { lancamentoAutorizado(true); }
+
+void TfmMain::Button10Click() { lancamentoAutorizado(false); }
+
+void TfmMain::lancamentoAutorizado(bool sangria)
+{
+    protege(m_emCaixa, [&] {
+        // Everything is asked first: the password check may commit a rehash of its own.
+        QString supervisor;
+        {
+            TfmSenha fmSenha(this);
+            fmSenha.ModoSupervisor = true;
+            if (fmSenha.exec() != QDialog::Accepted) {
+                Dialogs::error(QStringLiteral("Operação não permitida!"));
+                return;
+            }
+            supervisor = fmSenha.supervisor;
+        }
+        if (!Dialogs::yesNo(sangria ? QStringLiteral("Deseja fazer uma SANGRIA no caixa?")
+                                    : QStringLiteral("Deseja fazer um REFORÇO no caixa?")))
+            return;
+        TfmDescricaoPreco fmDescricaoPreco(this);
+        if (fmDescricaoPreco.exec() != QDialog::Accepted)
+            return;
+        CashBook caixa(dmDados->ConexaoBD());
+        caixa.ativo = dmDados->DireitoCaixa;
+        const QString descricao = fmDescricaoPreco.descricao();
+        const Dinheiro valor = fmDescricaoPreco.valor();
+        const QDateTime agora = Clock::get().now();
+        if (sangria)
+            caixa.sangria(descricao, valor, supervisor, dmDados->NomeOperador, agora);
+        else
+            caixa.reforco(descricao, valor, supervisor, dmDados->NomeOperador, agora);
+        Db::commit(dmDados->ConexaoBD());
+        qyCaixa.refresh();
+        qyCaixa.setCurrent(qyCaixa.count() - 1);
+    });
+}
+
+void TfmMain::Adiantamento1Click()
+{
+    protege(m_emComando, [this] {
+        const int codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
+        if (codigo <= 0)
+            return;
+        TfmValor fmValor(this);
+        if (fmValor.exec() != QDialog::Accepted)
+            return;
+        CashBook caixa(dmDados->ConexaoBD());
+        const bool feito = caixa.adiantamento(codigo, fmValor.valor(), dmDados->NomeOperador, Clock::get().now());
+        Db::commit(dmDados->ConexaoBD());
+        // A bill computed before the advance would take the old one off the cash entry.
+        if (feito && m_conta->quarto && m_conta->quarto->codigo == codigo)
+            LimpaConta();
+        AtualizaOcupados();
+        qyCaixa.refresh();
+        QApplication::restoreOverrideCursor();
+        if (feito)
+            Dialogs::information(QStringLiteral("Lançamento feito!"));
+    });
+}
+
+void TfmMain::edAdiantamentoExit()
+{
+    if (ui->edDinheiro->text().isEmpty()) {
+        ui->edDinheiro->setText(QStringLiteral("0,00"));
+        pagamentoDblClick(Bill::Pagamento::Dinheiro);
+    }
+}
+
+} // namespace operacao

@@ -1,0 +1,406 @@
+#include "cashbook.h"
+#include "dados.h"
+#include "database.h"
+#include "fakeclock.h"
+#include "fmdescricaopreco.h"
+#include "fmmain.h"
+#include "fmsenha.h"
+#include "fmvalor.h"
+#include "inifile.h"
+#include "loggedin.h"
+#include "modal.h"
+#include "password.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+#include "ui_fmdescricaopreco.h"
+#include "ui_fmmain.h"
+#include "ui_fmsenha.h"
+#include "ui_fmvalor.h"
+
+#include <QAction>
+#include <QFocusEvent>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace operacao;
+
+namespace {
+const QDateTime agora(QDate(2026, 5, 4), QTime(16, 0, 5));
+const QString recusado = "Operador não autorizado para acessar o módulo operação!";
+
+void digita(TfmSenha *s, const QString &senha)
+{
+    s->ui->edSenha->setText(senha);
+    s->ui->OKBtn->click();
+}
+} // namespace
+
+// The page "Caixa" and the cash entries outside a closing, driven through the
+// front desk's window: withdrawal and reinforcement under a supervisor's password,
+// the advance of a room, and the operator switch (F9).
+class TestCaixa : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TdmDados> m_dm;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeClock> m_clock;
+    QSqlDatabase db() { return m_db->db(); }
+    int scalar(const QString &sql) { return Db::scalar(db(), sql).toInt(); }
+    QString texto(const QString &sql) { return Db::scalar(db(), sql).toString(); }
+
+    // The window of a desk where ANA, who keeps the cash book, is logged in.
+    std::unique_ptr<TfmMain> window(bool caixa = true)
+    {
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
+        m_dm->leParametros();
+        m_dm->DireitoCaixa = caixa;
+        m_dm->DireitoFaxina = true;
+        m_dm->TabelaPrecos = "03";
+        m_dm->DataHoraAtual = agora;
+        auto w = std::make_unique<TfmMain>();
+        for (QTimer *t : w->timers())
+            t->stop();
+        return w;
+    }
+    void lanca(double entrada)
+    {
+        CashBook(db()).LancaCaixa("Abertura do caixa", {}, Dinheiro::fromReais(entrada), {}, "ANA", agora);
+        Db::commit(db());
+    }
+    int room(const QString &numero, double adiantamento = 0)
+    {
+        Db::exec(db(), "insert into aptos (numero, descricao, classificacao, situacao, datahora_e, usarporta, "
+                       "adiantamento) values (:n, 'Suíte', '00001', '1', :e, -1, :a)",
+                 {{"n", numero}, {"e", agora.addSecs(-7200)}, {"a", adiantamento}});
+        const int c = Db::scalar(db(), "select last_insert_id()").toInt();
+        Db::commit(db());
+        return c;
+    }
+    bool cashTab(TfmMain &w) { return w.ui->TabbedNotebook1->isTabVisible(w.ui->TabbedNotebook1->indexOf(w.ui->TabSheet4)); }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
+        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
+        m_db = std::make_unique<TestDb>("caixa");
+        m_db->writeSettings(m_home.filePath("sistema.ini"));
+        // A desk that drives no doors and never asks about the external monitor.
+        IniFile ini(m_home.filePath("sistema.ini"));
+        for (const char *chave : {"MostraPergMonitorExterno", "COMUNICAPORTA", "USARCONTROLEDEPORTAS"})
+            ini.writeBool("CONFIG", chave, false);
+    }
+    void init()
+    {
+        m_clock = std::make_unique<FakeClock>(agora);
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_db->truncate({"aptos", "classif", "precos", "consumo", "tconsumo", "caixa", "hstcaixa", "controle", "anormal"});
+        Db::exec(db(), "insert into classif (codigo, descricao) values ('00001', 'Luxo')");
+        Db::exec(db(), "insert into precos (cod_class, diasemana, qtdHora, valor) values ('00001', '2', 2, 100)");
+        Db::exec(db(), "insert into controle (login, senha, adm, ope, caixa, faxina) values "
+                       "('CHEFE', :chefe, 0, 0, 0, 0), ('ANA', :ana, -1, 0, 0, 0), ('BIA', :bia, -1, 0, -1, -1), "
+                       "('ZECA', :zeca, 0, -1, 0, 0)",
+                 {{"chefe", Password::hash("chefe1")}, {"ana", Password::hash("ana123")},
+                  {"bia", Password::hash("bia123")}, {"zeca", Password::hash("zeca12")}});
+        Db::commit(db());
+    }
+    void cleanup()
+    {
+        m_dm.reset();
+        const auto dialogs = std::move(m_dialogs);
+        QVERIFY_DIALOGS(*dialogs);
+        m_clock.reset();
+    }
+
+    void typedAmounts_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<qint64>("centavos"); // -1: refused
+        QTest::newRow("comma") << "50,00" << qint64(5000);
+        QTest::newRow("one decimal") << "12,5" << qint64(1250);
+        QTest::newRow("rounded half up") << "0,005" << qint64(1);
+        QTest::newRow("blanks") << " 7 " << qint64(700);
+        QTest::newRow("zero") << "0,00" << qint64(-1);
+        QTest::newRow("rounds to zero") << "0,004" << qint64(-1);
+        QTest::newRow("negative") << "-5" << qint64(-1);
+        QTest::newRow("empty") << "" << qint64(-1);
+        QTest::newRow("letters") << "abc" << qint64(-1);
+        QTest::newRow("beyond the column") << "100000000" << qint64(-1);
+    }
+    void typedAmounts()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(qint64, centavos);
+        const auto v = CashBook::valor(digitado);
+        QCOMPARE(v ? v->emCentavos() : -1, centavos);
+    }
+
+    // A withdrawal of 50 from 200 leaves 150, described with the supervisor's login;
+    // a reinforcement adds. The password of an operator without the administration
+    // right is refused and the box waits; the entry's dialog keeps bad input.
+    void withdrawalAndReinforcement_data()
+    {
+        QTest::addColumn<bool>("sangria");
+        QTest::addColumn<QString>("pergunta");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("Sangria") << true << "Deseja fazer uma SANGRIA no caixa?"
+                                 << "Sangria: Troco do cofre - Autorizado por CHEFE|0.00|50.00|150.00|ANA";
+        QTest::newRow("Reforço") << false << "Deseja fazer um REFORÇO no caixa?"
+                                 << "Reforço: Troco do cofre - Autorizado por CHEFE|50.00|0.00|250.00|ANA";
+    }
+    void withdrawalAndReinforcement()
+    {
+        QFETCH(bool, sangria);
+        QFETCH(QString, pergunta);
+        QFETCH(QString, linha);
+        lanca(200);
+        auto w = window();
+        whenModal<TfmSenha>([](TfmSenha *s) {
+            digita(s, "ana123");
+            digita(s, "chefe1");
+        });
+        QString vazio;
+        whenModal<TfmDescricaoPreco>([&](TfmDescricaoPreco *d) {
+            vazio = d->ui->Edit1->text() + d->ui->Edit2->text();
+            d->ui->Edit2->setText("50,00");
+            d->ui->Button1->click();
+            d->ui->Edit1->setText("Troco do cofre");
+            for (const char *v : {"abc", "0", "50,00"}) {
+                d->ui->Edit2->setText(v);
+                d->ui->Button1->click();
+            }
+        });
+        m_dialogs->expect(recusado)
+            .expect(pergunta, Dialogs::Yes)
+            .expect("Digite a descrição")
+            .expect("Valor digitado inválido!")
+            .expect("Valor digitado inválido!");
+        (sangria ? w->ui->Button9 : w->ui->Button10)->click();
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(vazio, QString());
+        QCOMPARE(scalar("select count(*) from caixa"), 2);
+        QCOMPARE(texto("select concat_ws('|', descricao, entrada, saida, saldo, login) from caixa "
+                       "order by idcaixa desc limit 1"),
+                 linha);
+        QCOMPARE(Db::scalar(db(), "select datahora from caixa order by idcaixa desc limit 1").toDateTime(), agora);
+        // The grid stands on the new row.
+        QCOMPARE(w->qyCaixa.count(), 2);
+        QCOMPARE(w->qyCaixa.current(), 1);
+    }
+
+    // Nothing is written unless the password, the question and the entry's dialog all say yes.
+    void refusedEntriesWriteNothing_data()
+    {
+        QTest::addColumn<int>("ate"); // 0 password cancelled, 1 question answered No, 2 entry cancelled
+        QTest::newRow("password cancelled") << 0;
+        QTest::newRow("question answered No") << 1;
+        QTest::newRow("entry cancelled") << 2;
+    }
+    void refusedEntriesWriteNothing()
+    {
+        QFETCH(int, ate);
+        lanca(200);
+        auto w = window();
+        whenModal<TfmSenha>([ate](TfmSenha *s) {
+            if (ate == 0)
+                s->ui->CancelBtn->click();
+            else
+                digita(s, "chefe1");
+        });
+        bool aberto = false;
+        whenModal<TfmDescricaoPreco>([&](TfmDescricaoPreco *d) {
+            aberto = true;
+            d->ui->Edit1->setText("x");
+            d->ui->Edit2->setText("10");
+            d->ui->Button2->click();
+        });
+        if (ate == 0)
+            m_dialogs->expect("Operação não permitida!");
+        else
+            m_dialogs->expect("Deseja fazer uma SANGRIA no caixa?", ate == 1 ? Dialogs::No : Dialogs::Yes);
+        w->Button9Click();
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(aberto, ate == 2);
+        QCOMPARE(scalar("select count(*) from caixa"), 1);
+        if (ate != 2)
+            QTest::qWait(60); // the waiting poll of the entry's dialog finds nothing and goes
+    }
+
+    void longDescriptionKeepsTheAuthorisation()
+    {
+        QVERIFY(CashBook(db()).sangria(QString(120, 'x'), Dinheiro::centavos(100), "SUPERVISOR01234", "ANA", agora));
+        const QString d = texto("select descricao from caixa");
+        QCOMPARE(d.size(), 100);
+        QVERIFY(d.startsWith("Sangria: xxx"));
+        QVERIFY(d.endsWith(" - Autorizado por SUPERVISOR01234"));
+        QCOMPARE(CashBook::tamanhoDescricao, d.size() - int(QString("Sangria:  - Autorizado por SUPERVISOR01234").size()));
+    }
+
+    // F9: the desk waits ("Aguardando Senha (F9)") until an operator with the
+    // front-desk right types a password; Cancel shows the box again. The new
+    // operator's name and rights take over, the cash page included.
+    void operatorSwitch()
+    {
+        auto w = window();
+        QVERIFY(cashTab(*w));
+        QVERIFY(w->Faxina1->isEnabled());
+        QString painel, nome;
+        whenModal<TfmSenha>([&](TfmSenha *s) {
+            painel = w->ui->Panel1->text();
+            nome = m_dm->NomeOperador;
+            s->ui->CancelBtn->click();
+            whenModal<TfmSenha>([](TfmSenha *s) {
+                digita(s, "zeca12");
+                digita(s, "nobody");
+                digita(s, "bia123");
+            });
+        });
+        m_dialogs->expect(recusado);
+        QVERIFY(w->FormKeyDown(Qt::Key_F9, Qt::NoModifier));
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(painel, QString("Aguardando Senha (F9)"));
+        QCOMPARE(nome, QString("Aguardando Senha (F9)"));
+        QCOMPARE(w->ui->Panel1->text(), QString("BIA"));
+        QCOMPARE(m_dm->NomeOperador, QString("BIA"));
+        QVERIFY(!m_dm->DireitoCaixa);
+        QVERIFY(!m_dm->DireitoFaxina);
+        QVERIFY(!cashTab(*w));
+        QVERIFY(!w->Faxina1->isEnabled());
+        // A closing on this desk now leaves the book alone.
+        QCOMPARE(m_dm->operador.login, QString("BIA"));
+
+        whenModal<TfmSenha>([](TfmSenha *s) { digita(s, "ana123"); });
+        QVERIFY(w->FormKeyDown(Qt::Key_F9, Qt::ShiftModifier));
+        QCOMPARE(w->ui->Panel1->text(), QString("ANA"));
+        QVERIFY(m_dm->DireitoCaixa && m_dm->DireitoFaxina);
+        QVERIFY(cashTab(*w));
+        QVERIFY(w->Faxina1->isEnabled());
+    }
+
+    // With no operator at all the box says so, and no operator with an empty
+    // password is made up: only one registered meanwhile gets in.
+    void noOperatorRegistered()
+    {
+        m_db->truncate({"controle"});
+        auto w = window();
+        whenModal<TfmSenha>([](TfmSenha *s) {
+            digita(s, "");
+            s->ui->CancelBtn->click();
+        });
+        m_dialogs->expect("Operador não cadastrado!").expect("Operação não permitida!");
+        w->Button10Click();
+        QVERIFY_DIALOGS(*m_dialogs);
+
+        QSqlDatabase outra = m_db->second();
+        whenModal<TfmSenha>([&](TfmSenha *s) {
+            digita(s, "x");
+            Db::exec(outra, "insert into controle (login, senha, ope) values ('NOVO', :s, 0)",
+                     {{"s", Password::hash("novo12")}});
+            Db::commit(outra);
+            digita(s, "novo12");
+        });
+        m_dialogs->expect("Operador não cadastrado!");
+        w->FormKeyDown(Qt::Key_F9, Qt::NoModifier);
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(m_dm->NomeOperador, QString("NOVO"));
+        QCOMPARE(scalar("select count(*) from controle"), 1);
+        QCOMPARE(scalar("select count(*) from caixa"), 0);
+    }
+
+    // An advance on room "012" from the occupied-room menu, on a desk whose operator
+    // does not keep the cash book: stored on the room, booked in the book all the
+    // same; a second one adds to the first and has its own row; Cancel writes nothing.
+    void advances()
+    {
+        lanca(100);
+        const int c = room("012");
+        auto w = window(false);
+        QVERIFY(!cashTab(*w));
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+        QString inicial;
+        whenModal<TfmValor>([&](TfmValor *v) {
+            inicial = v->ui->Edit2->text();
+            v->ui->Button1->click();
+            v->ui->Edit2->setText("abc");
+            v->ui->Button1->click();
+            v->ui->Edit2->setText("50,00");
+            v->ui->Button1->click();
+        });
+        m_dialogs->expect("Valor digitado inválido!").expect("Valor digitado inválido!").expect("Lançamento feito!");
+        w->Adiantamento1->trigger();
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(inicial, QString("0,00"));
+        QCOMPARE(texto("select concat(cast(adiantamento as decimal(12, 2))) from aptos"), QString("50.00"));
+        QCOMPARE(texto("select concat_ws('|', descricao, observacao, entrada, saida, saldo, login) from caixa "
+                       "order by idcaixa desc limit 1"),
+                 QString("Adiantamento do quarto 12||50.00|0.00|150.00|ANA"));
+        // The grids show the new amount.
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+        QCOMPARE(w->qyOcupados().value("adiantamento").toDouble(), 50.0);
+
+        whenModal<TfmValor>([](TfmValor *v) {
+            v->ui->Edit2->setText("30");
+            v->ui->Button1->click();
+        });
+        m_dialogs->expect("Lançamento feito!");
+        w->Adiantamento1Click();
+        QCOMPARE(texto("select concat(cast(adiantamento as decimal(12, 2))) from aptos"), QString("80.00"));
+        QCOMPARE(texto("select group_concat(concat(entrada, '/', saldo) order by idcaixa) from caixa"),
+                 QString("100.00/100.00,50.00/150.00,30.00/180.00"));
+
+        whenModal<TfmValor>([](TfmValor *v) {
+            v->ui->Edit2->setText("30");
+            v->ui->Button2->click();
+        });
+        w->Adiantamento1Click();
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(texto("select concat(cast(adiantamento as decimal(12, 2))) from aptos"), QString("80.00"));
+        QCOMPARE(scalar("select count(*) from caixa"), 3);
+    }
+
+    // Leaving the advance edit puts what is still due into an empty "Dinheiro";
+    // a filled one stays. An advance on the billed room clears the bill, which a
+    // new "&Fechar Conta" computes with it.
+    void advanceAndTheBill()
+    {
+        const int c = room("7", 30);
+        auto w = window();
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet2);
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+        w->ui->buFecharconta->click();
+        QCOMPARE(w->ui->edTotal->text(), QString("100,00"));
+        QCOMPARE(w->ui->edAdiantamento->text(), QString("30,00"));
+        QVERIFY(w->ui->buSair->isEnabled());
+        QCOMPARE(w->ui->edDinheiro->text(), QString());
+
+        QFocusEvent sai(QEvent::FocusOut);
+        QApplication::sendEvent(w->ui->edAdiantamento, &sai);
+        QCOMPARE(w->ui->edDinheiro->text(), QString("70,00"));
+        w->ui->edDinheiro->setText("100,00");
+        QApplication::sendEvent(w->ui->edAdiantamento, &sai);
+        QCOMPARE(w->ui->edDinheiro->text(), QString("100,00"));
+
+        whenModal<TfmValor>([](TfmValor *v) {
+            v->ui->Edit2->setText("20,00");
+            v->ui->Button1->click();
+        });
+        m_dialogs->expect("Lançamento feito!");
+        w->Adiantamento1Click();
+        QVERIFY_DIALOGS(*m_dialogs);
+        QVERIFY(!w->ui->buSair->isEnabled());
+        QCOMPARE(w->ui->edTotal->text(), QString("0,00"));
+        QVERIFY(!w->conta().quarto);
+
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+        m_dialogs->expect("Atenção\rRenovar data de Saída ?", Dialogs::Yes);
+        w->ui->buFecharconta->click();
+        QCOMPARE(w->ui->edAdiantamento->text(), QString("50,00"));
+        QApplication::sendEvent(w->ui->edAdiantamento, &sai);
+        QCOMPARE(w->ui->edDinheiro->text(), QString("50,00"));
+    }
+};
+
+QTEST_MAIN(TestCaixa)
+#include "tst_caixa.moc"
