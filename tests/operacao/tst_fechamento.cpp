@@ -1,5 +1,6 @@
 #include "bill.h"
 #include "cashbook.h"
+#include "contapronta.h"
 #include "dados.h"
 #include "database.h"
 #include "fechamento.h"
@@ -12,6 +13,7 @@
 #include "testdb.h"
 
 #include <QFile>
+#include <QProcess>
 #include <QPushButton>
 #include <QTimer>
 #include <QTemporaryDir>
@@ -73,44 +75,9 @@ class TestFechamento : public QObject {
                  {{"n", numero}, {"p", produto}, {"q", quantidade}, {"v", valor}, {"e", entrada}});
         Db::commit(db());
     }
-    // A bill as "&Fechar Conta" leaves it: lodging 50,00, the room's lines, paid in cash.
     std::unique_ptr<Bill> conta(int codigo, Dinheiro hospedagem = Dinheiro::centavos(5000))
     {
-        auto b = std::make_unique<Bill>(db(), *m_config);
-        b->soConsumo = codigo == 0;
-        if (codigo) {
-            // The room as the bill reads it.
-            const Quarto q = *Estadia(db()).le(codigo);
-            b->quarto = q;
-            b->saida = saida;
-            b->IdHospedeConta = q.idhospede;
-        }
-        QSqlQuery l = Db::exec(db(), "select contador, quantidade, cast(valor as double), produto, operador, prato "
-                                     "from consumo where numero = :n order by contador", {{"n", codigo}});
-        while (l.next()) {
-            LinhaConsumo x;
-            x.contador = l.value(0).toInt();
-            x.numero = codigo;
-            x.descricao = "CERVEJA";
-            x.quantidade = l.value(1).toInt();
-            x.valor = Dinheiro::fromReais(l.value(2).toDouble());
-            x.produto = l.value(3).toInt();
-            x.operador = l.value(4).toString();
-            x.prato = l.value(5).toString();
-            b->consumo << x;
-            b->ValorConsumo += x.valor;
-        }
-        b->HorasUso = 3;
-        b->ValorHospedagem = codigo ? hospedagem : Dinheiro();
-        b->ValorTotal = b->ValorHospedagem + b->ValorConsumo;
-        b->ValorDinheiro = b->ValorTotal - b->adiantamento();
-        b->painel.edTotal = Formats::numero(b->ValorTotal);
-        b->painel.edDinheiro = Formats::numero(b->ValorDinheiro);
-        b->painel.edAdiantamento = Formats::numero(b->adiantamento());
-        b->painel.edValHosp = Formats::numero(b->ValorHospedagem);
-        b->painel.edConsumo = Formats::numero(b->ValorConsumo);
-        b->painel.buSair = true;
-        return b;
+        return contaPronta(db(), *m_config, codigo, saida, hospedagem);
     }
     Fechamento::Resultado fecha(Bill &b, CashBook &caixa, std::function<void(const char *)> falha = {},
                                 std::optional<QString> texto = QString("obs"))
@@ -219,6 +186,51 @@ private slots:
         QCOMPARE(scalar("select count(*) from movaptos"), 1);
         QCOMPARE(scalar("select count(*) from caixa"), 1);
         QCOMPARE(scalar("select quantidade from estoque"), 8);
+    }
+
+    // A station killed in the middle of a closing (SIGKILL: no word to the server)
+    // leaves nothing of it: the server rolls its unit back, the room stays occupied
+    // and the retry closes once. Killed after the commit, the whole closing stands.
+    void killedMidClosing_data()
+    {
+        QTest::addColumn<QString>("passo");
+        QTest::addColumn<bool>("fechado");
+        QTest::newRow("after the stay row") << "movaptos" << false;
+        QTest::newRow("after the cash row") << "caixa" << false;
+        QTest::newRow("after the room reset") << "quarto" << false;
+        QTest::newRow("after the commit") << "fim" << true;
+    }
+    void killedMidClosing()
+    {
+        QFETCH(QString, passo);
+        QFETCH(bool, fechado);
+        const int c = room("101");
+        const int p = produto("001", 10);
+        linha(c, p, 2, 10);
+        QProcess estacao;
+        estacao.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        estacao.start(FECHA_E_ESPERA, {QString::number(c), passo});
+        QVERIFY(estacao.waitForStarted());
+        QVERIFY(estacao.waitForReadyRead(60000));
+        QCOMPARE(estacao.readAllStandardOutput().trimmed(), QByteArray("parado"));
+        estacao.kill();
+        QVERIFY(estacao.waitForFinished());
+        QCOMPARE(estacao.exitStatus(), QProcess::CrashExit);
+        // Waits until the server has let the dead session's locks go.
+        Db::exec(db(), "select situacao from aptos where codigo = :c for update", {{"c", c}});
+        Db::commit(db());
+        const int n = fechado ? 1 : 0;
+        for (const char *t : {"movaptos", "movest", "caixa"})
+            QCOMPARE(scalar(QString("select count(*) from %1").arg(t)), n);
+        QCOMPARE(scalar("select quantidade from estoque"), fechado ? 8 : 10);
+        QCOMPARE(scalar("select count(*) from consumo"), 1 - n);
+        QCOMPARE(Db::scalar(db(), "select situacao from aptos").toString(), QString(fechado ? "2" : "1"));
+        if (fechado)
+            return;
+        auto b = conta(c);
+        QVERIFY(fecha(*b).gravou);
+        QCOMPARE(scalar("select count(*) from movaptos"), 1);
+        QCOMPARE(scalar("select count(*) from caixa"), 1);
     }
 
     // A second bill of the same stay, or a line posted after the bill, is refused and writes nothing.
