@@ -209,13 +209,18 @@ private slots:
             else
                 digita(s, "chefe1");
         });
+        // Cancels the entry's dialog whenever it shows, and goes with the test.
         bool aberto = false;
-        whenModal<TfmDescricaoPreco>([&](TfmDescricaoPreco *d) {
-            aberto = true;
-            d->ui->Edit1->setText("x");
-            d->ui->Edit2->setText("10");
-            d->ui->Button2->click();
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, [&] {
+            if (auto *d = qobject_cast<TfmDescricaoPreco *>(QApplication::activeModalWidget())) {
+                aberto = true;
+                d->ui->Edit1->setText("x");
+                d->ui->Edit2->setText("10");
+                d->ui->Button2->click();
+            }
         });
+        vigia.start(20);
         if (ate == 0)
             m_dialogs->expect("Operação não permitida!");
         else
@@ -224,8 +229,6 @@ private slots:
         QVERIFY_DIALOGS(*m_dialogs);
         QCOMPARE(aberto, ate == 2);
         QCOMPARE(scalar("select count(*) from caixa"), 1);
-        if (ate != 2)
-            QTest::qWait(60); // the waiting poll of the entry's dialog finds nothing and goes
     }
 
     void longDescriptionKeepsTheAuthorisation()
