@@ -82,6 +82,7 @@ public slots:
     void Analtico24horas1Click();
     void Ocupaesnosquartos1Click();
     void Visitasporquarto1Click();
+    void Caixa1Click();
     // Registration lists, guests, stock and expenses (fmmain_relcadastros.cpp).
     void Classificao2Click();
     void Estoque2Click();

@@ -71,4 +71,9 @@ void TfmMain::Consistnciademovimentaes1Click()
     guarda([this] { Lancadores::Consistnciademovimentaes1Click(dmDados->ConexaoBD(), this); });
 }
 
+void TfmMain::Caixa1Click()
+{
+    guarda([this] { Lancadores::Caixa1Click(dmDados->ConexaoBD(), this); });
+}
+
 } // namespace administracao

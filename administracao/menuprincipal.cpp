@@ -46,7 +46,7 @@ const QList<ItemMenu> &itens()
         {"Gerenciais1", "Analtico1", "Analitico", "relanalitico", &M::Analtico1Click},
         {"Gerenciais1", "Analtico24horas1", "Analítico (24 horas)", "relanalitico24", &M::Analtico24horas1Click},
         {"Gerenciais1", "Faturamento1", "Faturamento", "relfaturamento", &M::Faturamento1Click},
-        {"Gerenciais1", "Caixa1", "Caixa", "relcaixa", nullptr},
+        {"Gerenciais1", "Caixa1", "Caixa", "relcaixa", &M::Caixa1Click},
         {"Gerenciais1", "N6", nullptr, nullptr, nullptr},
         {"Gerenciais1", "Despesas2", "D&espesas", "reldespesas", &M::Despesas2Click},
         {"Gerenciais1", "N7", nullptr, nullptr, nullptr},

@@ -189,6 +189,7 @@ public slots:
     void buFecharcontaClick();
     void buSairClick();
     void buImprecClick();
+    void Button7Click();
     void Button8Click();
     // Cash entries: "Sangria", "Reforço" (fmmain_lancamentos.cpp) and the advance of the selected room.
     void Button9Click();
@@ -220,6 +221,7 @@ private:
     // The bill page: its controls, and the panel to and from the bill.
     void ligaConta();
     void ligaCaixa();
+    void imprimeCaixa();
     void ligaTransfere();
     // An association command on the selected occupied room: `acao`, then `feito` said, committed.
     void associacao(const std::function<bool(Associacao &, const Quarto &)> &acao, const QString &feito);

@@ -2,7 +2,9 @@
 #include "ui_frelcaixa.h"
 
 #include "database.h"
+#include "fmrelcaixa.h"
 #include "formats.h"
+#include "gerencial.h"
 #include "reportform.h"
 #include "titleband.h"
 
@@ -10,7 +12,7 @@
 #include <QStandardItemModel>
 
 TfRelCaixa::TfRelCaixa(const QSqlDatabase &db, int idhstcaixa, const QDate &fechamento, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfRelCaixa), grade(new QStandardItemModel(this))
+    : QDialog(parent), ui(new Ui::TfRelCaixa), grade(new QStandardItemModel(this)), m_db(db)
 {
     ui->setupUi(this);
     setWindowTitle(QGuiApplication::applicationDisplayName());
@@ -44,9 +46,16 @@ TfRelCaixa::TfRelCaixa(const QSqlDatabase &db, int idhstcaixa, const QDate &fech
         grade->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui->DBGrid1->setModel(grade);
     ui->DBGrid1->setColumnWidth(2, 250);
-    // The cash report form is not part of this program yet.
-    ui->buRelatorio->setEnabled(false);
+    connect(ui->buRelatorio, &QPushButton::clicked, this, &TfRelCaixa::buRelatorioClick);
     connect(ui->buFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 TfRelCaixa::~TfRelCaixa() { delete ui; }
+
+void TfRelCaixa::buRelatorioClick()
+{
+    Gerencial::protege(m_db, [this] {
+        Reports::SqlSource livro(&qyCaixa);
+        TfmRelCaixa::executa(Reports::HeaderData::fromDatabase(m_db), livro, this);
+    });
+}

@@ -15,8 +15,14 @@ public:
     TfRelCaixa(const QSqlDatabase &db, int idhstcaixa, const QDate &fechamento, QWidget *parent = nullptr);
     ~TfRelCaixa() override;
 
+    // "&Relatório": the book printed with the cash report form.
+    void buRelatorioClick();
+
     Ui::TfRelCaixa *ui;
     // The cash book's rows, as the report prints them.
     QSqlQuery qyCaixa;
     QStandardItemModel *grade;
+
+private:
+    QSqlDatabase m_db;
 };

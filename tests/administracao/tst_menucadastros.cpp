@@ -10,7 +10,7 @@
 #include <QDialog>
 #include <QTimer>
 
-// Each registration item of the owner's menu opens its window.
+// Each registration item of the owner's menu opens its window (and the closed cash books their list).
 class TestMenuCadastros : public QObject {
     Q_OBJECT
     std::unique_ptr<Cadastro> c;
@@ -39,6 +39,7 @@ private slots:
         QTest::newRow("Pontuação VIP") << "PontuaoVIP1" << "TFmHospedeRel";
         QTest::newRow("Visitas por Cliente") << "VisitasporCliente1" << "TFmHospedeRel";
         QTest::newRow("Despesas (relatório)") << "Despesas2" << "TfmRelDespesas";
+        QTest::newRow("Caixa (closed books)") << "Caixa1" << "TfRelSelecionaCaixa";
     }
     void itemOpensItsWindow()
     {

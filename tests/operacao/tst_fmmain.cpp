@@ -1,3 +1,4 @@
+#include "cashbook.h"
 #include "dados.h"
 #include "database.h"
 #include "doorboard.h"
@@ -6,10 +7,13 @@
 #include "fmsobre.h"
 #include "inifile.h"
 #include "loggedin.h"
+#include "reportpreview.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "ui_fmmain.h"
+#include "ui_reportpreview.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -26,6 +30,39 @@ public:
     QString LeDataHora() override { return {}; }
     void AcertaDatahora(const QString &) override {}
 };
+
+// The previews a test opened: the first page's text of the last one, and whether
+// it came maximised at 100 %. Each is closed at once.
+struct Previews {
+    int count = 0;
+    QString text;
+    bool maximised = false;
+    double zoom = 0;
+    QTimer poll;
+    Previews()
+    {
+        QObject::connect(&poll, &QTimer::timeout, [this] {
+            if (auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
+                ++count;
+                text = preview->document().pageText(0);
+                maximised = preview->isMaximized();
+                zoom = preview->zoomMode() == ReportPreview::Fixed ? preview->zoom() : 0;
+                preview->ui->closeButton->click();
+            }
+        });
+        poll.start(20);
+    }
+};
+
+// An open book of three rows: opening, a stay of 123,45 and a withdrawal of 50,00.
+void cashBook(const QSqlDatabase &db, const QDateTime &now)
+{
+    operacao::CashBook caixa(db);
+    caixa.LancaCaixa("Abertura do caixa", {}, {}, {}, "ANA", now.addSecs(-7200));
+    caixa.LancaCaixa("Quarto 12", "obs", Dinheiro::centavos(12345), {}, "ANA", now.addSecs(-3600));
+    caixa.LancaCaixa("Sangria: banco - Autorizado por CHEFE", {}, {}, Dinheiro::centavos(5000), "ANA", now);
+    Db::commit(db);
+}
 } // namespace
 
 // The front desk's main window: creation, showing, timers, keys and closing,
@@ -470,6 +507,72 @@ private slots:
         poll.start();
         w->Sobre1Click();
         QVERIFY(seen);
+    }
+
+    // "Relatório": the open book as it stands now, maximised at 100 %, "Página: 1" without the total.
+    void cashReportShowsTheOpenBook()
+    {
+        const QDateTime agora(QDate(2026, 5, 4), QTime(23, 1, 7));
+        cashBook(db(), agora);
+        FakeClock clock(agora);
+        login();
+        auto w = window();
+        QVERIFY(w->ui->Button7->isEnabled());
+        // Written by another station after the grid was read.
+        operacao::CashBook(m_db->second())
+            .LancaCaixa("Reforço: troco - Autorizado por CHEFE", {}, Dinheiro::centavos(2000), {}, "BIA", agora.addSecs(60));
+        Db::commit(m_db->second());
+        Previews p;
+        w->ui->Button7->click();
+        QCOMPARE(p.count, 1);
+        QVERIFY(p.maximised);
+        QCOMPARE(p.zoom, 1.0);
+        const QStringList lines = p.text.split('\n');
+        for (const char *t : {"Caixa", "Abertura do caixa", "R$ 123,45", "Sangria: banco - Autorizado por CHEFE",
+                              "R$ 50,00", "Reforço: troco - Autorizado por CHEFE", "Saldo final", "R$ 93,45",
+                              "Página: 1"})
+            QVERIFY2(lines.contains(QString::fromUtf8(t)), t);
+        QVERIFY(!p.text.contains("Página: 1/"));
+        QCOMPARE(w->qyCaixa.count(), 4);
+    }
+
+    void closingTheBookOffersTheReportWithTheSetting_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("encerra"); // answer to the closing question
+        QTest::addColumn<int>("imprime"); // answer to the print question; -1 when it must not come
+        const int sim = Dialogs::Yes, nao = Dialogs::No;
+        QTest::newRow("setting 0: no question") << QByteArray() << sim << -1;
+        QTest::newRow("setting 2: no question") << QByteArray("[CONFIG]\nTIPORELATORIO=2\n") << sim << -1;
+        QTest::newRow("setting 1, no printout") << QByteArray("[CONFIG]\nTIPORELATORIO=1\n") << sim << nao;
+        QTest::newRow("setting 1, printed") << QByteArray("[config]\ntiporelatorio=1\n") << sim << sim;
+        QTest::newRow("not closing asks nothing more") << QByteArray("[CONFIG]\nTIPORELATORIO=1\n") << nao << -1;
+    }
+    void closingTheBookOffersTheReportWithTheSetting()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(int, encerra);
+        QFETCH(int, imprime);
+        const bool fechado = encerra == Dialogs::Yes;
+        m_db->truncate({"hstcaixa"});
+        cashBook(db(), QDateTime(QDate(2026, 5, 4), QTime(23, 1, 7)));
+        settings(config);
+        login();
+        auto w = window();
+        m_dialogs->expect("Deseja realmente finalizar o caixa? Todos os dados serão apagados!", encerra);
+        if (imprime >= 0)
+            m_dialogs->expect("Deseja imprimir o relatorio do caixa? !", imprime);
+        if (fechado)
+            m_dialogs->expect("Caixa foi finalizado com código de fechamento nº 1");
+        Previews p;
+        w->ui->Button8->click();
+        QVERIFY_DIALOGS(*m_dialogs);
+        // The printout shows the book before it is emptied.
+        QCOMPARE(p.count, imprime == Dialogs::Yes ? 1 : 0);
+        if (p.count)
+            QVERIFY(p.maximised && p.text.contains("Sangria: banco") && p.text.contains("R$ 73,45"));
+        QCOMPARE(Db::scalar(db(), "select count(*) from hstcaixa").toInt(), fechado ? 3 : 0);
+        QCOMPARE(Db::scalar(db(), "select count(*) from caixa").toInt(), fechado ? 1 : 3);
     }
 
     void closingCommitsThenDisconnects()
