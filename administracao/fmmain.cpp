@@ -8,6 +8,7 @@
 #include "fmconfig.h"
 #include "fenviaemail.h"
 #include "fmhospedes.h"
+#include "fmmonitorfinanceiro.h"
 #include "fmparametros.h"
 #include "fmrelferiadoq.h"
 #include "fmrtr.h"
@@ -194,9 +195,7 @@ void TfmMain::AtualizaStatusData()
 
 void TfmMain::AplicaPermissoes()
 {
-    const Operator &operador = dmDados->operador;
-    const QSet<QString> sim = MenuPrincipal::habilitados(
-        MenuPrincipal::itens(), [&operador](const QString &direito) { return operador.granted(direito); });
+    const QSet<QString> sim = itensPermitidos();
     for (const ItemMenu &i : MenuPrincipal::itens())
         if (i.titulo)
             acao(QLatin1String(i.nome))->setEnabled(sim.contains(QLatin1String(i.nome)));
@@ -207,9 +206,23 @@ void TfmMain::AplicaPermissoes()
 
 // ------------------------------------------------------------------ buttons and items
 
+QSet<QString> TfmMain::itensPermitidos() const
+{
+    const Operator &operador = dmDados->operador;
+    return MenuPrincipal::habilitados(MenuPrincipal::itens(),
+                                      [&operador](const QString &direito) { return operador.granted(direito); });
+}
+
 void TfmMain::SpeedButton1Click()
 {
-    // The finance monitor hangs here when it is built.
+    // The monitor shows the management figures: it asks for that path's right
+    // however it is reached.
+    if (!itensPermitidos().contains(QStringLiteral("Gerenciais1")))
+        return;
+    guarda([this] {
+        TfmMonitorFinanceiro fmMonitorFinanceiro(dmDados->ConexaoBD(), this);
+        fmMonitorFinanceiro.exec();
+    });
 }
 
 void TfmMain::SpeedButton2Click()

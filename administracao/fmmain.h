@@ -11,6 +11,7 @@
 // but does nothing. Run the handler inside guarda() when it can fail.
 #include <QDateTime>
 #include <QMainWindow>
+#include <QSet>
 #include <functional>
 
 class QLabel;
@@ -118,6 +119,8 @@ protected:
 
 private:
     void montaMenu();
+    // The menu items the operator's rights open.
+    QSet<QString> itensPermitidos() const;
     bool m_mostrado = false;
     QList<QLabel *> m_paineis;
 };

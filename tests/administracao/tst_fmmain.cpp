@@ -2,6 +2,7 @@
 #include "database.h"
 #include "fakeclock.h"
 #include "fmmain.h"
+#include "fmmonitorfinanceiro.h"
 #include "fmsobre.h"
 #include "loggedin.h"
 #include "modal.h"
@@ -152,6 +153,21 @@ private slots:
         auto w = window();
         QCOMPARE(w->ui->SpeedButton1->isEnabled(), monitor);
         QCOMPARE(w->ui->SpeedButton2->isEnabled(), despesas);
+        // The finance monitor asks for the right itself, however its handler is reached.
+        ScriptedDialogs d;
+        bool aberto = false;
+        QTimer poll;
+        connect(&poll, &QTimer::timeout, this, [&] {
+            if (auto *m = qobject_cast<administracao::TfmMonitorFinanceiro *>(QApplication::activeModalWidget())) {
+                aberto = true;
+                m->Button1Click();
+            }
+        });
+        poll.start(20);
+        w->SpeedButton1Click();
+        poll.stop();
+        QCOMPARE(aberto, monitor);
+        QVERIFY_DIALOGS(d);
     }
 
     void everyRowOfTheTableIsInTheMenu()

@@ -1,0 +1,309 @@
+#include "fmmonitorfinanceiro.h"
+#include "ui_fmmonitorfinanceiro.h"
+
+#include "clock.h"
+#include "database.h"
+#include "dialogs.h"
+#include "formats.h"
+#include "gerencial.h"
+#include "titleband.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
+#include <QGuiApplication>
+#include <QLineSeries>
+#include <QPieSeries>
+#include <QSqlQuery>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+
+namespace administracao {
+
+namespace {
+
+enum class Tipo { BarrasColoridas, BarrasColoridasSemEixos, Barras, Linhas, Pizza };
+
+struct Desenho {
+    Tipo tipo;
+    QString tituloEixoY = {};
+    QString tituloEixoX = {};
+    bool legenda = false;
+};
+
+// How each chart is drawn, in the order of the views.
+const Desenho desenhos[] = {
+    {Tipo::BarrasColoridas, {}, {}, true},
+    {Tipo::BarrasColoridasSemEixos, {}, {}, true},
+    {Tipo::Linhas, QStringLiteral("Nº DE OCUPAÇÕES")},
+    {Tipo::Linhas},
+    {Tipo::Barras, QStringLiteral("Nº DE OCUPAÇÕES")},
+    {Tipo::Barras, QStringLiteral("Nº DE OCUPAÇÕES")},
+    {Tipo::Barras, {}, {}, true},
+    {Tipo::Barras, QStringLiteral("Nº DE OCUPAÇÕES"), {}, true},
+    {Tipo::Linhas},
+    {Tipo::Linhas},
+    {Tipo::Linhas},
+    {Tipo::Linhas},
+    {Tipo::Pizza},
+    {Tipo::Pizza},
+    {Tipo::Linhas, {}, QStringLiteral("Meses")},
+};
+
+double valorDe(const Grafico &g, const PontoGrafico &p) { return g.dinheiro ? double(p.valor) / 100.0 : double(p.valor); }
+
+QString textoValor(const Grafico &g, const PontoGrafico &p)
+{
+    return g.dinheiro ? Formats::reais(Dinheiro::centavos(p.valor)) : QString::number(p.valor);
+}
+
+// The category axis takes each label once; repeated labels ("Antes") get
+// invisible marks to stay apart.
+QStringList rotulos(const SerieGrafico &s)
+{
+    QStringList out;
+    for (const PontoGrafico &p : s.pontos) {
+        QString r = p.rotulo;
+        while (out.contains(r))
+            r += QChar(0x200B);
+        out << r;
+    }
+    return out;
+}
+
+void eixos(QChart *chart, QAbstractSeries *serie, const QStringList &categorias, const Desenho &d)
+{
+    auto *x = new QBarCategoryAxis;
+    x->append(categorias);
+    x->setTitleText(d.tituloEixoX);
+    auto *y = new QValueAxis;
+    y->setTitleText(d.tituloEixoY);
+    y->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    serie->attachAxis(x);
+    serie->attachAxis(y);
+}
+
+void desenha(QChartView *view, const Grafico &g, const Desenho &d)
+{
+    auto *chart = new QChart;
+    chart->setTitle(g.titulo);
+    QFont fonte = chart->titleFont();
+    fonte.setBold(true);
+    chart->setTitleFont(fonte);
+    chart->setTitleBrush(QBrush(Qt::blue));
+    chart->legend()->setVisible(d.legenda);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    const SerieGrafico vazia;
+    const SerieGrafico &primeira = g.series.isEmpty() ? vazia : g.series.first();
+    const QStringList categorias = rotulos(primeira);
+
+    switch (d.tipo) {
+    case Tipo::BarrasColoridas:
+    case Tipo::BarrasColoridasSemEixos: {
+        // One set per point, so each bar keeps its own colour and legend entry.
+        auto *serie = new QStackedBarSeries;
+        for (qsizetype i = 0; i < primeira.pontos.size(); ++i) {
+            const PontoGrafico &p = primeira.pontos[i];
+            auto *set = new QBarSet(p.rotulo);
+            set->setColor(p.cor);
+            for (qsizetype j = 0; j < primeira.pontos.size(); ++j)
+                *set << (i == j ? valorDe(g, p) : 0.0);
+            serie->append(set);
+        }
+        const bool marcas = d.tipo == Tipo::BarrasColoridas;
+        serie->setLabelsVisible(marcas);
+        chart->addSeries(serie);
+        if (marcas)
+            eixos(chart, serie, categorias, d);
+        break;
+    }
+    case Tipo::Barras: {
+        auto *serie = new QBarSeries;
+        for (const SerieGrafico &s : g.series) {
+            auto *set = new QBarSet(s.nome);
+            if (!s.pontos.isEmpty())
+                set->setColor(s.pontos.first().cor);
+            for (const PontoGrafico &p : s.pontos)
+                *set << valorDe(g, p);
+            serie->append(set);
+        }
+        chart->addSeries(serie);
+        eixos(chart, serie, categorias, d);
+        break;
+    }
+    case Tipo::Linhas: {
+        QLineSeries *primeiraLinha = nullptr;
+        for (const SerieGrafico &s : g.series) {
+            auto *linha = new QLineSeries;
+            linha->setName(s.nome);
+            for (qsizetype i = 0; i < s.pontos.size(); ++i)
+                linha->append(double(i), valorDe(g, s.pontos[i]));
+            if (!s.pontos.isEmpty())
+                linha->setColor(s.pontos.first().cor);
+            chart->addSeries(linha);
+            if (!primeiraLinha) {
+                primeiraLinha = linha;
+                eixos(chart, linha, categorias, d);
+            } else {
+                for (QAbstractAxis *a : chart->axes())
+                    linha->attachAxis(a);
+            }
+        }
+        break;
+    }
+    case Tipo::Pizza: {
+        auto *pizza = new QPieSeries;
+        for (const PontoGrafico &p : primeira.pontos) {
+            const QString rotulo = p.rotulo.isEmpty() ? textoValor(g, p) : p.rotulo + QStringLiteral(" ") + textoValor(g, p);
+            QPieSlice *fatia = pizza->append(rotulo, valorDe(g, p));
+            fatia->setColor(p.cor);
+            fatia->setLabelVisible(true);
+        }
+        chart->addSeries(pizza);
+        break;
+    }
+    }
+    QChart *antigo = view->chart();
+    view->setChart(chart);
+    delete antigo;
+}
+
+} // namespace
+
+TfmMonitorFinanceiro::TfmMonitorFinanceiro(const QSqlDatabase &db, QWidget *parent)
+    : QDialog(parent), ui(new Ui::TfmMonitorFinanceiro), graficos(db), m_db(db)
+{
+    ui->setupUi(this);
+    TitleBand::apply(ui->Panel1, ui->Label1);
+    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setFixedSize(size());
+    for (QChartView *v : findChildren<QChartView *>())
+        v->setRenderHint(QPainter::Antialiasing);
+    connect(ui->Button1, &QPushButton::clicked, this, &TfmMonitorFinanceiro::Button1Click);
+    connect(ui->btVisualiza, &QPushButton::clicked, this, &TfmMonitorFinanceiro::btVisualizaClick);
+    FormCreate();
+    // Set after the form is filled, so creating it draws nothing.
+    for (QTabWidget *t : {ui->PageControl1, ui->PageControl2, ui->PageControl3})
+        connect(t, &QTabWidget::currentChanged, this, &TfmMonitorFinanceiro::btVisualizaClick);
+    connect(ui->DBLookupComboBox1, &QComboBox::activated, this, &TfmMonitorFinanceiro::btVisualizaClick);
+}
+
+TfmMonitorFinanceiro::~TfmMonitorFinanceiro() { delete ui; }
+
+void TfmMonitorFinanceiro::FormCreate()
+{
+    graficos.cursorCor = 0;
+    const QDate hoje = Clock::get().now().date();
+    ui->edIni->setText(Formats::data(hoje.addDays(-30)));
+    ui->edFim->setText(Formats::data(hoje));
+    Gerencial::protege(m_db, [this] {
+        QSqlQuery q = Db::exec(m_db, QStringLiteral("select idgrupodespesa, descricao from tbgrupodespesa "
+                                                    "order by descricao"));
+        while (q.next())
+            ui->DBLookupComboBox1->addItem(q.value(1).toString(), q.value(0));
+    });
+}
+
+void TfmMonitorFinanceiro::Button1Click() { accept(); }
+
+void TfmMonitorFinanceiro::showEvent(QShowEvent *e)
+{
+    QDialog::showEvent(e);
+    if (!std::exchange(m_mostrado, true))
+        btVisualizaClick();
+}
+
+std::optional<int> TfmMonitorFinanceiro::grupoAtual() const
+{
+    const QVariant id = ui->DBLookupComboBox1->currentData();
+    return id.isValid() ? std::optional<int>(id.toInt()) : std::nullopt;
+}
+
+QList<QChartView *> TfmMonitorFinanceiro::graficosDaPagina() const
+{
+    QList<QChartView *> views;
+    if (ui->PageControl1->currentWidget() == ui->TabSheet1)
+        views = ui->PageControl2->currentWidget() == ui->TabSheet4
+                    ? QList<QChartView *>{ui->Chart1, ui->Chart2, ui->Chart3, ui->Chart4}
+                    : QList<QChartView *>{ui->Chart5, ui->Chart6, ui->Chart7, ui->Chart8};
+    else if (ui->PageControl1->currentWidget() == ui->TabSheet2)
+        views = {ui->Chart9, ui->Chart10, ui->Chart11, ui->Chart12};
+    else
+        views = ui->PageControl3->currentWidget() == ui->TabSheet6 ? QList<QChartView *>{ui->Chart13, ui->Chart14}
+                                                                    : QList<QChartView *>{ui->Chart15};
+    return views;
+}
+
+// "Início" and "Fim" as dates; a start that does not read becomes 30 days ago.
+void TfmMonitorFinanceiro::modoData()
+{
+    ui->lbFim->show();
+    ui->edFim->show();
+    ui->lbInicio->setText(QStringLiteral("Início"));
+    const QString mascara = QStringLiteral("99/99/9999;_");
+    if (ui->edIni->inputMask() != mascara)
+        ui->edIni->setInputMask(mascara);
+    if (!Formats::paraDataHora(ui->edIni->text()).isValid())
+        ui->edIni->setText(Formats::data(Clock::get().now().date().addDays(-30)));
+}
+
+// "Ano:" alone, this year until another is typed.
+void TfmMonitorFinanceiro::modoAno()
+{
+    ui->lbFim->hide();
+    ui->edFim->hide();
+    ui->lbInicio->setText(QStringLiteral("Ano:"));
+    const QString mascara = QStringLiteral("9999;_");
+    if (ui->edIni->inputMask() != mascara) {
+        ui->edIni->setInputMask(mascara);
+        ui->edIni->setText(QString::number(Clock::get().now().date().year()));
+    }
+}
+
+void TfmMonitorFinanceiro::btVisualizaClick()
+{
+    const QList<QChartView *> views = graficosDaPagina();
+    const int primeiro = ui->PageControl1->currentWidget() == ui->TabSheet1
+                             ? (ui->PageControl2->currentWidget() == ui->TabSheet4 ? 0 : 4)
+                         : ui->PageControl1->currentWidget() == ui->TabSheet2
+                             ? 8
+                             : (ui->PageControl3->currentWidget() == ui->TabSheet6 ? 12 : 14);
+    const bool mensal = primeiro == 14;
+    if (mensal)
+        modoAno();
+    else
+        modoData();
+    for (QChartView *v : views) {
+        QChart *antigo = v->chart();
+        v->setChart(new QChart);
+        delete antigo;
+    }
+    Gerencial::protege(m_db, [&] {
+        QList<Grafico> figuras;
+        if (mensal) {
+            figuras << graficos.GraficoDespesasMensais(ui->edIni->text());
+        } else {
+            const QDateTime dini(Formats::paraDataHora(ui->edIni->text()).date(), QTime(0, 0));
+            const QDate fim = Formats::paraDataHora(ui->edFim->text()).date();
+            if (!fim.isValid()) {
+                Dialogs::error(QStringLiteral("'%1' não é uma data válida").arg(ui->edFim->text()));
+                return;
+            }
+            const QDateTime dfim(fim, QTime(23, 59, 59));
+            switch (primeiro) {
+            case 0: figuras = graficos.GraficosOcupacoes(dini, dfim); break;
+            case 4: figuras = graficos.GraficosPermanencia(dini, dfim); break;
+            case 8: figuras = graficos.GraficosReceitas(dini, dfim); break;
+            default: figuras = graficos.GraficosDespesasGrupo(dini, dfim, grupoAtual()); break;
+            }
+        }
+        for (qsizetype i = 0; i < views.size() && i < figuras.size(); ++i)
+            desenha(views[i], figuras[i], desenhos[primeiro + i]);
+    });
+}
+
+} // namespace administracao

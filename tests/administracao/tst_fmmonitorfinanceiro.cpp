@@ -1,0 +1,247 @@
+#include "cadastro.h"
+#include "fakeclock.h"
+#include "fmmonitorfinanceiro.h"
+#include "scripteddialogs.h"
+#include "ui_fmmonitorfinanceiro.h"
+
+#include <QBarCategoryAxis>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QPieSeries>
+
+using namespace administracao;
+
+namespace {
+const QColor red(255, 0, 0), blue(0, 0, 255), green(0, 128, 0), purple(128, 0, 128), yellow(255, 255, 0),
+    fuchsia(255, 0, 255), navy(0, 0, 128);
+
+// A chart's series as "label=value" texts (money in centavos).
+QStringList pontos(const Grafico &g, int serie = 0)
+{
+    QStringList out;
+    for (const PontoGrafico &p : g.series.value(serie).pontos)
+        out << p.rotulo + "=" + QString::number(p.valor);
+    return out;
+}
+QList<QColor> cores(const Grafico &g)
+{
+    QList<QColor> out;
+    for (const PontoGrafico &p : g.series.value(0).pontos)
+        out << p.cor;
+    return out;
+}
+// Points of the first series a chart view draws.
+int pontosNaTela(QChartView *v)
+{
+    const QList<QAbstractSeries *> s = v->chart()->series();
+    if (s.isEmpty())
+        return 0;
+    if (auto *l = qobject_cast<QLineSeries *>(s.first()))
+        return int(l->count());
+    if (auto *p = qobject_cast<QPieSeries *>(s.first()))
+        return int(p->count());
+    const QList<QAbstractAxis *> x = v->chart()->axes(Qt::Horizontal);
+    return x.isEmpty() ? -1 : int(qobject_cast<QBarCategoryAxis *>(x.first())->count());
+}
+} // namespace
+
+// The finance monitor's figures over a fixture of two months, and its window.
+class TestMonitorFinanceiro : public QObject {
+    Q_OBJECT
+    std::unique_ptr<Cadastro> c;
+    QSqlDatabase db() { return c->dm->ConexaoBD(); }
+    const QDateTime dini{QDate(2026, 4, 1), QTime(0, 0)};
+    const QDateTime dfim{QDate(2026, 5, 31), QTime(23, 59, 59)};
+
+private slots:
+    void initTestCase()
+    {
+        c = std::make_unique<Cadastro>("monitorfinanceiro");
+        c->limpa({"classif", "aptos", "movaptos", "tbdespesa", "tbgrupodespesa", "tbsubgrupodespesa"});
+        c->outra("insert into classif (codigo, descricao) values ('00001', 'Standard'), ('00002', 'Luxo')");
+        c->outra("insert into aptos (numero, classificacao) values ('101', '00001'), ('102', '00001'), "
+                 "('201', '00002')");
+        // Room 999 is no longer registered; one stay enters on the last second of the period.
+        c->outra("insert into movaptos (numero, datahora_e, datahora_s, qtd_horas, v_hospedagem, v_desconto, "
+                 "v_consumo, total_conta, datahoraencerramento) values "
+                 "('101', '2026-04-05 10:00:00', '2026-04-05 12:00:00', 2, 50, 5, 12.35, 57.35, '2026-04-05 12:01:00'),"
+                 "('102', '2026-05-05 10:30:00', '2026-05-05 13:30:00', 3, 12345.67, NULL, 0.01, 12345.68, "
+                 "'2026-05-05 15:00:00'),"
+                 "('101', '2026-05-05 22:00:00', '2026-05-06 00:30:00', 2, 50, 0, NULL, 50, '2026-05-06 00:30:00'),"
+                 "('201', '2026-04-28 23:00:00', '2026-04-29 01:00:00', 2, 100, 10, 0.10, 90.10, NULL),"
+                 "('999', '2026-05-10 10:00:00', '2026-05-10 11:00:00', 1, 30, 0, 0, 30, '2026-05-10 11:00:00'),"
+                 "('102', '2026-05-31 23:59:59', '2026-06-01 01:00:00', 1, 20, 0, 0, 20, '2026-06-01 03:00:00'),"
+                 "('102', '2026-06-01 00:00:00', '2026-06-01 01:00:00', 1, 20, 0, 0, 20, '2026-06-01 01:00:00'),"
+                 "('101', '2026-03-31 23:59:59', '2026-04-01 00:30:00', 1, 20, 0, 0, 20, '2026-04-01 00:30:00')");
+        c->outra("insert into tbgrupodespesa (idgrupodespesa, descricao) values (1, 'Aluguel'), (2, 'Bebidas')");
+        c->outra("insert into tbsubgrupodespesa (idsubgrupodespesa, idgrupodespesa, descricao) values "
+                 "(10, 2, 'Cerveja'), (11, 2, 'Refrigerante')");
+        c->outra("insert into tbdespesa (idgrupodespesa, idsubgrupodespesa, valor, quitada, arquivomorto, "
+                 "datavencimento) values "
+                 "(1, NULL, 1500.55, 'S', 'S', '2026-05-10'), (2, 10, 200.10, 'S', 'S', '2026-05-31'), "
+                 "(2, 10, 0.05, 'S', 'S', '2026-05-01'), (2, 11, 99.99, 'S', 'S', '2026-05-15'), "
+                 "(2, 11, 1000, 'S', 'N', '2026-05-15'), (3, NULL, 50, 'S', 'S', '2026-05-20'), "
+                 "(1, NULL, 70, 'S', 'S', '2026-06-01'), (1, NULL, 10.01, 'S', 'S', '2025-05-10')");
+    }
+    void cleanupTestCase() { c.reset(); }
+
+    // Stays by entry: per room (registered rooms only), per class, per date in
+    // date order (the 5th of two months apart), per hour.
+    void occupations()
+    {
+        GraficosFinanceiros g(db());
+        const QList<Grafico> o = g.GraficosOcupacoes(dini, dfim);
+        QCOMPARE(o.size(), 4);
+        QCOMPARE(o[0].titulo, QString("Ocupações por unidade habitacional"));
+        QCOMPARE(pontos(o[0]), (QStringList{"101=2", "102=2", "201=1"}));
+        QCOMPARE(cores(o[0]), (QList<QColor>{red, blue, green}));
+        QCOMPARE(pontos(o[1]), (QStringList{"Standard=4", "Luxo=1"}));
+        QCOMPARE(cores(o[1]), (QList<QColor>{purple, yellow}));
+        QCOMPARE(pontos(o[2]), (QStringList{"05/04=1", "28/04=1", "05/05=2", "10/05=1", "31/05=1"}));
+        QCOMPARE(cores(o[2]), QList<QColor>(5, red));
+        QCOMPARE(pontos(o[3]), (QStringList{"10=3", "22=1", "23=2"}));
+        // The colours run on: drawing again starts where the last drawing stopped.
+        QCOMPARE(cores(g.GraficosOcupacoes(dini, dfim)[0]), (QList<QColor>{fuchsia, QColor(128, 128, 0), QColor(0, 255, 255)}));
+        g.cursorCor = 11;
+        QCOMPARE(g.ProximaCor(), QColor(0, 128, 128));
+        QCOMPARE(g.ProximaCor(), red);
+    }
+
+    // Hours of stay, minutes from the exit to the bill's closing, and average
+    // revenue to the centavo (empty values left out of an average).
+    void lengthOfStayAndAverages()
+    {
+        GraficosFinanceiros g(db());
+        const QList<Grafico> p = g.GraficosPermanencia(dini, dfim);
+        QCOMPARE(pontos(p[0]), (QStringList{"1=2", "2=3", "3=1"}));
+        QCOMPARE(pontos(p[1]), (QStringList{"Antes=1", "0 minuto=2", "1 minuto=1", "90 minutos=1", "120 minutos=1"}));
+        QCOMPARE(p[1].series[0].nome, QString("Tempo"));
+        QCOMPARE(p[2].titulo, QString("Receita média por ocupação"));
+        QCOMPARE(p[2].series[0].nome, QString("Gasto total"));
+        QCOMPARE(p[2].series[1].nome, QString("Consumo"));
+        QCOMPARE(pontos(p[2], 0), (QStringList{"101=5368", "102=618284", "201=9010"}));
+        QCOMPARE(pontos(p[2], 1), (QStringList{"101=1235", "102=1", "201=10"}));
+        QCOMPARE(p[2].series[1].pontos[0].cor, green);
+        QCOMPARE(pontos(p[3], 0), (QStringList{"Standard=311826", "Luxo=9010"}));
+        QCOMPARE(pontos(p[3], 1), (QStringList{"Standard=412", "Luxo=10"}));
+    }
+
+    // Stays by exit (the one that entered before the period counts): per date, per
+    // weekday, per room in the order of its total, lodging less discount (a
+    // missing discount counts 0) against consumption.
+    void revenue()
+    {
+        GraficosFinanceiros g(db());
+        const QList<Grafico> r = g.GraficosReceitas(dini, dfim);
+        QVERIFY(r[0].dinheiro);
+        QCOMPARE(pontos(r[0]), (QStringList{"01/04=2000", "05/04=5735", "29/04=9010", "05/05=1234568", "06/05=5000", "10/05=3000"}));
+        QCOMPARE(pontos(r[1]), (QStringList{"Domingo=8735", "Terça=1234568", "Quarta=16010"}));
+        QCOMPARE(pontos(r[2], 0), (QStringList{"999=3000", "201=9010", "101=12735", "102=1234568"}));
+        QCOMPARE(pontos(r[2], 1), (QStringList{"999=0", "201=10", "101=1235", "102=1"}));
+        QCOMPARE(r[2].series[1].pontos[0].cor, navy);
+        QCOMPARE(pontos(r[3], 0), (QStringList{"999=3000", "201=9000", "101=11500", "102=1234567"}));
+        QCOMPARE(pontos(r[3], 1), pontos(r[2], 1));
+    }
+
+    // Archived expenses only, due in the period (its last day included), per
+    // group and per subgroup of the chosen group; twelve months of a year.
+    void expenses()
+    {
+        GraficosFinanceiros g(db());
+        const QDateTime maio(QDate(2026, 5, 1), QTime(0, 0)), fim(QDate(2026, 5, 31), QTime(23, 59, 59));
+        const QList<Grafico> d = g.GraficosDespesasGrupo(maio, fim, 2);
+        QCOMPARE(pontos(d[0]), (QStringList{"Aluguel=150055", "Bebidas=30014", "=5000"}));
+        QCOMPARE(cores(d[0]), (QList<QColor>{red, blue, green}));
+        QCOMPARE(pontos(d[1]), (QStringList{"Cerveja=20015", "Refrigerante=9999"}));
+        QCOMPARE(cores(d[1]), (QList<QColor>{purple, yellow}));
+        QVERIFY(g.GraficosDespesasGrupo(maio, fim, std::nullopt)[1].series[0].pontos.isEmpty());
+
+        const Grafico m = g.GraficoDespesasMensais("2026");
+        QStringList esperado;
+        for (const QString &mes : {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto",
+                                   "Setembro", "Outubro", "Novembro", "Dezembro"})
+            esperado << mes + "/2026=" + (mes == "Maio" ? "185069" : mes == "Junho" ? "7000" : "0");
+        QCOMPARE(pontos(m), esperado);
+        QCOMPARE(pontos(g.GraficoDespesasMensais("2025"))[4], QString("Maio/2025=1001"));
+        QCOMPARE(pontos(g.GraficoDespesasMensais("20")).size(), 12);
+    }
+
+    void minutesText_data()
+    {
+        QTest::addColumn<QString>("t");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("one minute") << "00:01" << "1 minuto";
+        QTest::newRow("none") << "00:00" << "0 minuto";
+        QTest::newRow("an hour and a half") << "01:30" << "90 minutos";
+        QTest::newRow("no time") << "" << "Antes";
+        QTest::newRow("negative") << "-00:0" << "Antes";
+        QTest::newRow("100 hours") << "100:0" << "Antes";
+    }
+    void minutesText()
+    {
+        QFETCH(QString, t);
+        QFETCH(QString, texto);
+        QCOMPARE(GraficosFinanceiros::TextoMinutos(t), texto);
+    }
+
+    // The window draws the page in view; the monthly page turns the start into a
+    // year, and the date pages turn it back.
+    void windowDrawsThePageInView()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+        ScriptedDialogs dialogs;
+        TfmMonitorFinanceiro w(db());
+        QCOMPARE(w.ui->edIni->text(), QString("01/05/2026"));
+        QCOMPARE(w.ui->edFim->text(), QString("31/05/2026"));
+        QCOMPARE(w.ui->DBLookupComboBox1->currentText(), QString("Aluguel"));
+        w.ui->edIni->setText("01/04/2026");
+        w.btVisualizaClick();
+        QCOMPARE(w.ui->Chart1->chart()->title(), QString("Ocupações por unidade habitacional"));
+        QCOMPARE(pontosNaTela(w.ui->Chart1), 3);
+        QCOMPARE(pontosNaTela(w.ui->Chart3), 5);
+        QVERIFY(w.ui->Chart1->chart()->legend()->isVisible());
+        QVERIFY(!w.ui->Chart3->chart()->legend()->isVisible());
+
+        w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet3); // opens on the monthly chart
+        QCOMPARE(w.ui->lbInicio->text(), QString("Ano:"));
+        QVERIFY(w.ui->edFim->isHidden());
+        QCOMPARE(w.ui->edIni->text(), QString("2026"));
+        QCOMPARE(pontosNaTela(w.ui->Chart15), 12);
+
+        w.ui->PageControl3->setCurrentWidget(w.ui->TabSheet6);
+        QCOMPARE(w.ui->lbInicio->text(), QString("Início"));
+        QCOMPARE(w.ui->edIni->text(), QString("01/05/2026"));
+        QCOMPARE(pontosNaTela(w.ui->Chart13), 3);
+        QCOMPARE(pontosNaTela(w.ui->Chart14), 1); // "Aluguel": one slice of expenses without a subgroup
+        w.ui->DBLookupComboBox1->setCurrentIndex(1);
+        emit w.ui->DBLookupComboBox1->activated(1);
+        QCOMPARE(pontosNaTela(w.ui->Chart14), 2);
+        auto *pizza = qobject_cast<QPieSeries *>(w.ui->Chart14->chart()->series().first());
+        QCOMPARE(pizza->slices().first()->label(), QString("Cerveja R$ 200,15"));
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // An end that is not a date: the error box, and the page's charts stay empty.
+    void badEndDateStopsTheDrawing()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+        ScriptedDialogs dialogs;
+        TfmMonitorFinanceiro w(db());
+        w.btVisualizaClick();
+        QVERIFY(pontosNaTela(w.ui->Chart1) > 0);
+        w.ui->edFim->setText("31/02/2026");
+        dialogs.expect("'31/02/2026' não é uma data válida");
+        w.btVisualizaClick();
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(w.ui->Chart1->chart()->series().isEmpty());
+        // A start that is not a date becomes 30 days ago.
+        w.ui->edIni->setText("99/99/2026");
+        w.ui->edFim->setText("31/05/2026");
+        w.btVisualizaClick();
+        QCOMPARE(w.ui->edIni->text(), QString("01/05/2026"));
+    }
+};
+
+QTEST_MAIN(TestMonitorFinanceiro)
+#include "tst_fmmonitorfinanceiro.moc"
