@@ -159,9 +159,11 @@ private slots:
 
         const Grafico m = g.GraficoDespesasMensais("2026");
         QStringList esperado;
-        for (const QString &mes : {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto",
-                                   "Setembro", "Outubro", "Novembro", "Dezembro"})
-            esperado << mes + "/2026=" + (mes == "Maio" ? "185069" : mes == "Junho" ? "7000" : "0");
+        for (const char *mes : {"Janeiro", "Fevereiro", "Março", "Abril", "Maio", "Junho", "Julho", "Agosto",
+                                "Setembro", "Outubro", "Novembro", "Dezembro"}) {
+            const QString m = QString::fromUtf8(mes);
+            esperado << m + "/2026=" + (m == "Maio" ? "185069" : m == "Junho" ? "7000" : "0");
+        }
         QCOMPARE(pontos(m), esperado);
         QCOMPARE(pontos(g.GraficoDespesasMensais("2025"))[4], QString("Maio/2025=1001"));
         QCOMPARE(pontos(g.GraficoDespesasMensais("20")).size(), 12);
