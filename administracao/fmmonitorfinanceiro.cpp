@@ -19,6 +19,7 @@
 #include <QSqlQuery>
 #include <QStackedBarSeries>
 #include <QValueAxis>
+#include <cmath>
 
 namespace administracao {
 
@@ -73,18 +74,36 @@ QStringList rotulos(const SerieGrafico &s)
     return out;
 }
 
-void eixos(QChart *chart, QAbstractSeries *serie, const QStringList &categorias, const Desenho &d)
+void eixos(QChart *chart, QAbstractSeries *serie, const QStringList &categorias, const Grafico &g, const Desenho &d)
 {
     auto *x = new QBarCategoryAxis;
     x->append(categorias);
     x->setTitleText(d.tituloEixoX);
     auto *y = new QValueAxis;
     y->setTitleText(d.tituloEixoY);
-    y->setLabelFormat(QStringLiteral("%.0f"));
     chart->addAxis(x, Qt::AlignBottom);
     chart->addAxis(y, Qt::AlignLeft);
     serie->attachAxis(x);
     serie->attachAxis(y);
+    double maximo = 0, minimo = 0;
+    for (const SerieGrafico &s : g.series)
+        for (const PontoGrafico &p : s.pontos) {
+            maximo = std::max(maximo, valorDe(g, p));
+            minimo = std::min(minimo, valorDe(g, p));
+        }
+    if (g.dinheiro) {
+        y->setRange(minimo, maximo > minimo ? maximo : minimo + 1);
+        y->applyNiceNumbers();
+        y->setLabelFormat(QStringLiteral("%.2f"));
+    } else {
+        // Counts: whole steps, at most about five of them.
+        const double passo = std::max(1.0, std::ceil(maximo / 5));
+        y->setRange(0, std::max(passo, std::ceil(maximo / passo) * passo));
+        y->setTickType(QValueAxis::TicksDynamic);
+        y->setTickAnchor(0);
+        y->setTickInterval(passo);
+        y->setLabelFormat(QStringLiteral("%.0f"));
+    }
 }
 
 void desenha(QChartView *view, const Grafico &g, const Desenho &d)
@@ -118,7 +137,7 @@ void desenha(QChartView *view, const Grafico &g, const Desenho &d)
         serie->setLabelsVisible(marcas);
         chart->addSeries(serie);
         if (marcas)
-            eixos(chart, serie, categorias, d);
+            eixos(chart, serie, categorias, g, d);
         break;
     }
     case Tipo::Barras: {
@@ -132,7 +151,7 @@ void desenha(QChartView *view, const Grafico &g, const Desenho &d)
             serie->append(set);
         }
         chart->addSeries(serie);
-        eixos(chart, serie, categorias, d);
+        eixos(chart, serie, categorias, g, d);
         break;
     }
     case Tipo::Linhas: {
@@ -147,7 +166,7 @@ void desenha(QChartView *view, const Grafico &g, const Desenho &d)
             chart->addSeries(linha);
             if (!primeiraLinha) {
                 primeiraLinha = linha;
-                eixos(chart, linha, categorias, d);
+                eixos(chart, linha, categorias, g, d);
             } else {
                 for (QAbstractAxis *a : chart->axes())
                     linha->attachAxis(a);
