@@ -321,19 +321,38 @@ void TdmDados::GravaMovEst(const QString &numero, int idproduto, const QDateTime
                            const QString &descricao, int quantidade, Dinheiro unitario, Dinheiro valortot,
                            const QString &operador, const QString &prato)
 {
-    Db::exec(ConexaoBD(),
-             "insert into movest (numero, datahora_e, idproduto, descricao, quantidade, unitario, valortot, "
-             "operador, prato) values (:numero, :datahora_e, :idproduto, :descricao, :quantidade, :unitario, "
-             ":valortot, :operador, :prato)",
-             {{"numero", cortaTexto(numero, 5)},
-              {"datahora_e", datahora_e},
-              {"idproduto", idproduto},
-              {"descricao", cortaTexto(descricao, 80)},
-              {"quantidade", quantidade},
-              {"unitario", unitario.reais()},
-              {"valortot", valortot.reais()},
-              {"operador", cortaTexto(operador, 25)},
-              {"prato", cortaTexto(prato, 1)}});
+    GravaMovEst({MovEst{numero, idproduto, datahora_e, descricao, quantidade, unitario, valortot, operador, prato}});
+}
+
+void TdmDados::GravaMovEst(const QList<MovEst> &linhas)
+{
+    // Rows per statement, well under the protocol's 65535 placeholders.
+    constexpr qsizetype porInsert = 500;
+    for (qsizetype inicio = 0; inicio < linhas.size(); inicio += porInsert) {
+        QString sql = QStringLiteral("insert into movest (numero, datahora_e, idproduto, descricao, quantidade, "
+                                     "unitario, valortot, operador, prato) values ");
+        QVariantMap binds;
+        const qsizetype fim = qMin(linhas.size(), inicio + porInsert);
+        for (qsizetype i = inicio; i < fim; ++i) {
+            const MovEst &l = linhas[i];
+            const QString n = QString::number(i - inicio);
+            if (i > inicio)
+                sql += QStringLiteral(", ");
+            sql += QStringLiteral("(:numero%1, :datahora_e%1, :idproduto%1, :descricao%1, :quantidade%1, :unitario%1, "
+                                  ":valortot%1, :operador%1, :prato%1)")
+                       .arg(n);
+            binds.insert(QStringLiteral("numero") + n, cortaTexto(l.numero, 5));
+            binds.insert(QStringLiteral("datahora_e") + n, l.datahora_e);
+            binds.insert(QStringLiteral("idproduto") + n, l.idproduto);
+            binds.insert(QStringLiteral("descricao") + n, cortaTexto(l.descricao, 80));
+            binds.insert(QStringLiteral("quantidade") + n, l.quantidade);
+            binds.insert(QStringLiteral("unitario") + n, l.unitario.reais());
+            binds.insert(QStringLiteral("valortot") + n, l.valortot.reais());
+            binds.insert(QStringLiteral("operador") + n, cortaTexto(l.operador, 25));
+            binds.insert(QStringLiteral("prato") + n, cortaTexto(l.prato, 1));
+        }
+        Db::exec(ConexaoBD(), sql, binds);
+    }
 }
 
 bool executaUnidade(const std::function<void()> &work)

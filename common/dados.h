@@ -92,6 +92,17 @@ public:
     void GravaMovEst(const QString &numero, int idproduto, const QDateTime &datahora_e, const QString &descricao,
                      int quantidade, Dinheiro unitario, Dinheiro valortot, const QString &operador,
                      const QString &prato);
+    struct MovEst {
+        QString numero;
+        int idproduto = 0;
+        QDateTime datahora_e;
+        QString descricao;
+        int quantidade = 0;
+        Dinheiro unitario, valortot;
+        QString operador, prato;
+    };
+    // The sale lines of one sale, in their order, as one insert. Does not commit.
+    void GravaMovEst(const QList<MovEst> &linhas);
 
     Login::Program programa() const { return m_program; }
 

@@ -97,14 +97,16 @@ void Fechamento::vendeLinhas(const QString &numero, const QDateTime &datahora, c
                              QStringList &avisos)
 {
     Q_UNUSED(operador);
-    StockMovement estoque(m_db);
+    QList<TdmDados::MovEst> vendas;
     for (const LinhaConsumo &l : m_conta->consumo) {
         const Dinheiro unitario = l.quantidade == 0 ? Dinheiro() : l.valor.vezes(1.0 / l.quantidade);
-        dmDados->GravaMovEst(numero, l.produto, datahora, l.descricao, l.quantidade, unitario, l.valor, l.operador,
-                             l.prato);
+        vendas.append({numero, l.produto, datahora, l.descricao, l.quantidade, unitario, l.valor, l.operador, l.prato});
+    }
+    dmDados->GravaMovEst(vendas);
+    StockMovement estoque(m_db);
+    for (const LinhaConsumo &l : m_conta->consumo)
         if (const auto aviso = estoque.BaixaEstoque(QString::number(l.produto), l.prato, l.quantidade))
             avisos << *aviso;
-    }
     passo("movest");
 }
 
@@ -184,11 +186,15 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
     try {
         // The billed stay, still in the room and with the lines the bill counted.
         // An advance recorded after the bill would make the cash entry wrong.
+        // The class's points come along from a derived table, which the lock does not reach.
         QSqlQuery atual = Db::exec(m_db,
-                                   QStringLiteral("select situacao, datahora_e, idhospede, %1 from aptos "
-                                                  "where codigo = :c for update")
-                                       .arg(Db::dinheiro(QStringLiteral("adiantamento"))),
-                                   {{"c", q.codigo}});
+                                   QStringLiteral("select a.situacao, a.datahora_e, a.idhospede, %1, "
+                                                  "cl.pontuacaoporvisita, cl.pontuacaocortesia from aptos a "
+                                                  "left join (select pontuacaoporvisita, pontuacaocortesia "
+                                                  "from classif where codigo = :cl limit 1) cl on true "
+                                                  "where a.codigo = :c for update")
+                                       .arg(Db::dinheiro(QStringLiteral("a.adiantamento"))),
+                                   {{"cl", q.classificacao}, {"c", q.codigo}});
         if (!atual.next() || atual.value(0).toString().trimmed() != QLatin1String("1") ||
             atual.value(1).toDateTime() != E || atual.value(2).toInt() != q.idhospede ||
             Dinheiro::fromReais(atual.value(3).toDouble()) != q.adiantamento || !linhasConferem(q.codigo)) {
@@ -196,15 +202,7 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
             r.recusa = Recusa{Recusa::Informacao, textoRecusaAlterada()};
             return r;
         }
-        int porVisita = 0, cortesia = 0;
-        QSqlQuery cl = Db::exec(m_db,
-                                QStringLiteral("select pontuacaoporvisita, pontuacaocortesia from classif "
-                                               "where codigo = :c"),
-                                {{"c", q.classificacao}});
-        if (cl.next()) {
-            porVisita = cl.value(0).toInt();
-            cortesia = cl.value(1).toInt();
-        }
+        const int porVisita = atual.value(4).toInt(), cortesia = atual.value(5).toInt();
 
         vendeLinhas(q.numero, E, operador, r.avisos);
 

@@ -135,7 +135,10 @@ private slots:
         const auto r = fecha(*b);
         QVERIFY(r.gravou);
         QVERIFY(!r.recusa);
-        QCOMPARE(scalar("select count(*) from movest where numero = '101'"), 2);
+        QCOMPARE(Db::scalar(db(), "select group_concat(concat_ws('|', numero, datahora_e, idproduto = :p, descricao, "
+                                  "quantidade, unitario, valortot, operador, prato) order by quantidade separator ';') "
+                                  "from movest", {{"p", p}}).toString(),
+                 QString("101|2026-05-04 20:00:00|1|CERVEJA|1|5|5|ANA|N;101|2026-05-04 20:00:00|1|CERVEJA|2|5|10|ANA|N"));
         QCOMPARE(scalar("select quantidade from estoque"), 7);
         QCOMPARE(real("select total_conta from movaptos"), 65.0);
         QCOMPARE(Db::scalar(db(), "select descricao from caixa").toString(), QString("Ocupação de quarto 101"));
