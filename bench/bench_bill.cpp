@@ -33,11 +33,8 @@ public:
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    Bench::ambiente(true);
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("MOTEL_TEST_DB_CONFIG"))
-        qputenv("MOTEL_TEST_DB_CONFIG", MOTEL_TEST_DB_CONFIG);
     TestDb base("bench_bill");
     QSqlDatabase db = base.db();
     SempreSim sim;

@@ -21,9 +21,8 @@ using namespace Bench;
 
 int main(int argc, char *argv[])
 {
+    Bench::ambiente(false);
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("MOTEL_TEST_DB_CONFIG"))
-        qputenv("MOTEL_TEST_DB_CONFIG", MOTEL_TEST_DB_CONFIG);
     TestDb base("bench_doorpoll");
     QSqlDatabase db = base.db();
     Db::exec(db, "insert into classif (codigo, descricao) values ('00001', 'Standard')");

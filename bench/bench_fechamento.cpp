@@ -20,9 +20,8 @@ using namespace Bench;
 
 int main(int argc, char *argv[])
 {
+    Bench::ambiente(true);
     QApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("MOTEL_TEST_DB_CONFIG"))
-        qputenv("MOTEL_TEST_DB_CONFIG", MOTEL_TEST_DB_CONFIG);
     QTemporaryDir home;
     qputenv("MOTEL_HOME", home.path().toLocal8Bit());
     qputenv("MOTEL_DRIVE_C", home.path().toLocal8Bit());

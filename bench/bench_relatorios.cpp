@@ -6,6 +6,7 @@
 //   bench_relatorios [rows...] [--keep DIR]
 #include "database.h"
 #include "fmrelferiadoq.h"
+#include "medida.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -135,10 +136,7 @@ int child(const QString &database, int rows, const QString &keep)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("MOTEL_TEST_DB_CONFIG"))
-        qputenv("MOTEL_TEST_DB_CONFIG", MOTEL_TEST_DB_CONFIG);
+    Bench::ambiente(true);
     QApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     QString keep;

@@ -178,10 +178,7 @@ void planos(const QSqlDatabase &db)
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("MOTEL_TEST_DB_CONFIG"))
-        qputenv("MOTEL_TEST_DB_CONFIG", MOTEL_TEST_DB_CONFIG);
+    Bench::ambiente(true);
     QApplication app(argc, argv);
     const int porDia = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 200;
     TestDb database(QStringLiteral("bench_gerenciais"));

@@ -114,10 +114,7 @@ void mede(const QSqlDatabase &db, const char *nome, double select1, const std::f
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (!qEnvironmentVariableIsSet("MOTEL_TEST_DB_CONFIG"))
-        qputenv("MOTEL_TEST_DB_CONFIG", MOTEL_TEST_DB_CONFIG);
+    Bench::ambiente(true);
     QApplication app(argc, argv);
     const int hospedes = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 5000;
     const int porDia = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 200;

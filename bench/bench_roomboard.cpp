@@ -94,9 +94,8 @@ void rodada(TestDb &base, const char *titulo)
 
 int main(int argc, char *argv[])
 {
+    Bench::ambiente(false);
     QCoreApplication app(argc, argv);
-    if (qEnvironmentVariableIsEmpty("MOTEL_TEST_DB_CONFIG"))
-        qputenv("MOTEL_TEST_DB_CONFIG", MOTEL_TEST_DB_CONFIG);
     TestDb base("bench_board");
     semeiaQuartos(base.db());
     std::printf("Room board change detection, 200 rooms (120 free, 60 occupied, 20 cleaning), median times\n");

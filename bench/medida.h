@@ -4,6 +4,7 @@
 #include "database.h"
 
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <QList>
 #include <QSqlQuery>
 #include <algorithm>
@@ -11,6 +12,16 @@
 #include <functional>
 
 namespace Bench {
+
+// Points the benchmark at this build's test database and, when it lays out
+// windows or reports, at the offscreen platform; a value set outside wins.
+inline void ambiente(bool semTela)
+{
+    if (semTela && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("MOTEL_TEST_DB_CONFIG"))
+        qputenv("MOTEL_TEST_DB_CONFIG", MOTEL_TEST_DB_CONFIG);
+}
 
 inline qint64 questions(const QSqlDatabase &db)
 {
