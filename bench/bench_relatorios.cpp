@@ -125,7 +125,7 @@ int child(const QString &database, int rows, const QString &keep)
 
     qint64 pictureBytes = 0;
     for (const Reports::Page &p : form.QuickRep1.document().pages)
-        pictureBytes += p.picture.size();
+        pictureBytes += p.items.size();
     std::printf("%d %d %.1f %.1f %.1f %ld %ld %ld %lld %lld %lld %.1f %.1f\n", rows, pages, qtQueryMs, layoutMs,
                 pdfMs, baseKb, afterLayoutKb, qMax(peakKb(), basePeakKb), pictureBytes / 1024,
                 QFileInfo(pdf).size() / 1024, qint64(form.QuickRep1.rows().size()), layoutCpu, pdfCpu);
@@ -184,6 +184,6 @@ int main(int argc, char **argv)
     }
     std::printf("ratio = (layout + pdf) / mariadb client time, wall clock; layout includes the query through Qt.\n"
                 "layout+ = resident memory the laid-out report added (pages, their texts, the rows kept);\n"
-                "peak = the measuring process's peak resident memory; pages KiB = the page pictures alone.\n");
+                "peak = the measuring process's peak resident memory; pages KiB = the compact pages alone.\n");
     return 0;
 }

@@ -3,9 +3,10 @@
 #include "database.h"
 #include "formats.h"
 
-#include <QPainter>
+#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <limits>
 
 namespace Reports {
 
@@ -164,23 +165,6 @@ void alternateColor(Band &band)
 
 // ---------------------------------------------------------------- report
 
-// One thing to draw on a page, in millimetres from the paper's corner.
-struct Report::Item {
-    enum Kind : quint8 { Text, Fill, Rect, Line };
-    Kind kind = Text;
-    quint16 font = 0;
-    int flags = 0;
-    QRgb color = 0;
-    QRgb brush = 0; // alpha 0: none
-    float pen = 0;
-    QRectF rect;
-    QString text;
-};
-
-struct Report::Layout {
-    std::vector<Item> items;
-};
-
 QString Report::Row::value(const QString &field) const
 {
     const qsizetype i = fields.indexOf(field);
@@ -251,36 +235,26 @@ QList<Report::Row> Report::rows(const QString &band) const
 
 int Report::fontIndex(const QFont &f)
 {
-    for (qsizetype i = 0; i < m_fontKeys.size(); ++i)
-        if (m_fontKeys.at(i) == f)
-            return int(i);
-    QFont u = f;
-    // Fonts go into the pictures sized in picture pixels, so they scale with the
-    // page on every device.
-    const double units = f.pointSizeF() > 0 ? f.pointSizeF() * Document::unitsPerInch / 72.0
-                                            : f.pixelSize() * Document::unitsPerInch / 96.0;
-    u.setPixelSize(qMax(1, qRound(units)));
-    u.setHintingPreference(QFont::PreferNoHinting);
-    // Plain advances without kerning, as printed reports always had; it also
-    // spares a shaping pass per string.
-    u.setStyleStrategy(QFont::StyleStrategy(u.styleStrategy() | QFont::PreferNoShaping));
-    m_fontKeys << f;
-    m_unitFonts << u;
-    m_unitMetrics << QFontMetricsF(u);
-    return int(m_fontKeys.size() - 1);
+    const qsizetype i = m_document.fonts.indexOf(f);
+    if (i >= 0)
+        return int(i);
+    m_document.fonts << f;
+    return int(m_document.fonts.size() - 1);
 }
-
-Report::Layout &Report::layout() { return *m_layouts.back(); }
-
-namespace {
-struct Cancelled {};
-} // namespace
 
 int Report::prepare()
 {
+    start();
+    while (proceed(std::numeric_limits<int>::max())) {
+    }
+    return m_prepared ? m_pageCount : 0;
+}
+
+void Report::start()
+{
     m_prepared = false;
     m_cancelled = false;
-    m_layouts.clear();
+    m_phase = Phase::Idle;
     m_rows.clear();
     m_document = Document();
     m_document.title = title;
@@ -309,55 +283,86 @@ int Report::prepare()
         DataSource *source = detail ? detail->source : nullptr;
         if (source)
             source->open();
-        bool hasRow = source && source->next();
-        if (!hasRow && !printIfEmpty) {
+        m_hasRow = source && source->next();
+        if (!m_hasRow && !printIfEmpty) {
             m_prepared = true;
-            return 0;
+            return;
         }
         startPage();
-        while (hasRow) {
-            printDetail(*detail);
-            hasRow = source->next();
-        }
-        if (Band *summary = firstBand(BandType::Summary))
-            printBand(*summary, true);
-    } catch (const Cancelled &) {
-        m_layouts.clear();
-        m_rows.clear();
-        m_cancelled = true;
-        return 0;
     } catch (...) {
-        m_layouts.clear();
-        m_rows.clear();
+        discard();
         throw;
     }
+    m_phase = Phase::Rows;
+}
 
-    m_pageCount = int(m_layouts.size());
-    m_document.pages.reserve(m_pageCount);
-    Band *footer = firstBand(BandType::PageFooter);
-    for (int i = 0; i < m_pageCount; ++i) {
-        m_currentPage = i + 1;
-        Layout &l = *m_layouts[i];
-        if (footer && (m_currentPage < m_pageCount || lastPageFooter)) {
-            bool print = footer->visible;
-            if (footer->beforePrint)
-                footer->beforePrint(*footer, print);
-            if (print)
-                place(*footer, pageSize().height() - margin - footer->height, l.items, false);
+bool Report::proceed(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        if (m_phase == Phase::Rows) {
+            Band *detail = firstBand(BandType::Detail);
+            while (m_hasRow) {
+                printDetail(*detail);
+                m_hasRow = detail->source->next();
+                if (clock.elapsed() >= ms)
+                    return true;
+            }
+            if (Band *summary = firstBand(BandType::Summary))
+                printBand(*summary, true);
+            m_pageCount = m_document.pageCount();
+            m_footerPage = 0;
+            m_phase = Phase::Footers;
         }
-        m_document.pages.append(Page());
-        render(l, m_document.pages.last());
-        m_layouts[i].reset();
+        while (m_phase == Phase::Footers && m_footerPage < m_pageCount) {
+            placeFooter(m_footerPage++);
+            if (m_footerPage % 16 == 0 && clock.elapsed() >= ms)
+                return true;
+        }
+    } catch (...) {
+        discard();
+        throw;
     }
-    m_layouts.clear();
+    if (m_phase == Phase::Idle)
+        return false;
+    m_phase = Phase::Idle;
     m_prepared = true;
-    return m_pageCount;
+    return false;
+}
+
+void Report::cancel()
+{
+    discard();
+    m_prepared = false;
+    m_cancelled = true;
+}
+
+void Report::discard()
+{
+    m_phase = Phase::Idle;
+    m_rows.clear();
+    m_document.pages.clear();
+    m_pageCount = 0;
+}
+
+void Report::placeFooter(int page)
+{
+    m_currentPage = page + 1;
+    Page &p = m_document.pages[page];
+    Band *footer = firstBand(BandType::PageFooter);
+    if (footer && (m_currentPage < m_pageCount || lastPageFooter)) {
+        bool print = footer->visible;
+        if (footer->beforePrint)
+            footer->beforePrint(*footer, print);
+        if (print)
+            place(*footer, pageSize().height() - margin - footer->height, p.items, false);
+    }
+    p.items.squeeze();
 }
 
 void Report::printDetail(Band &detail)
 {
-    if (onProgress && !onProgress(int(m_layouts.size())))
-        throw Cancelled{};
     if (detail.onRecord)
         detail.onRecord();
     printBand(detail, true);
@@ -372,9 +377,13 @@ void Report::printDetail(Band &detail)
 
 void Report::startPage()
 {
-    m_layouts.push_back(std::make_unique<Layout>());
-    m_layouts.back()->items.reserve(m_layouts.size() > 1 ? m_layouts[m_layouts.size() - 2]->items.size() + 16 : 64);
-    m_currentPage = int(m_layouts.size());
+    // The last page keeps no room to spare; the next is sized like it.
+    const qsizetype size = m_document.pages.isEmpty() ? 0 : m_document.pages.last().items.size();
+    if (!m_document.pages.isEmpty())
+        m_document.pages.last().items.squeeze();
+    m_document.pages.append(Page());
+    m_document.pages.last().items.reserve(size + 256);
+    m_currentPage = m_document.pageCount();
     m_y = margin;
     m_pageHasRows = false;
     if (m_currentPage > 1 || firstPageHeader)
@@ -400,22 +409,18 @@ void Report::printBand(Band &band, bool dataRow)
         startPage();
     const bool keep = band.type() == BandType::Detail || band.type() == BandType::SubDetail
                       || band.type() == BandType::Summary;
-    place(band, m_y, layout().items, keep);
+    place(band, m_y, m_document.pages.last().items, keep);
     m_y += band.height;
     if (dataRow)
         m_pageHasRows = true;
 }
 
-void Report::place(Band &band, double top, std::vector<Item> &items, bool keepRow)
+void Report::place(Band &band, double top, QByteArray &items, bool keepRow)
 {
+    PageWriter page(items);
     const QRectF area(margin, top, usableWidth(), band.height);
-    if (band.color.isValid() && band.color.alpha() > 0 && band.color != QColor(Qt::white)) {
-        Item fill;
-        fill.kind = Item::Fill;
-        fill.rect = area;
-        fill.color = band.color.rgba();
-        items.push_back(std::move(fill));
-    }
+    if (band.color.isValid() && band.color.alpha() > 0 && band.color != QColor(Qt::white))
+        page.fill(area, band.color.rgba());
     Row row;
     if (keepRow) {
         row.band = band.name();
@@ -433,13 +438,8 @@ void Report::place(Band &band, double top, std::vector<Item> &items, bool keepRo
         }
         const QRectF r = e.geometry.translated(area.topLeft());
         if (e.kind == Element::Shape || e.kind == Element::Line) {
-            Item it;
-            it.kind = e.kind == Element::Shape ? Item::Rect : Item::Line;
-            it.rect = r;
-            it.color = e.color.rgba();
-            it.brush = e.brush.isValid() ? e.brush.rgba() : 0;
-            it.pen = float(e.penWidth);
-            items.push_back(std::move(it));
+            page.shape(e.kind == Element::Shape ? PageWriter::Rect : PageWriter::Line, r, e.color.rgba(),
+                       e.brush.isValid() ? e.brush.rgba() : 0, e.penWidth);
             continue;
         }
         QString text;
@@ -455,25 +455,15 @@ void Report::place(Band &band, double top, std::vector<Item> &items, bool keepRo
             row.values << text;
         if (text.isEmpty())
             continue;
-        Item it;
-        it.kind = Item::Text;
-        it.rect = r;
-        it.text = std::move(text);
-        it.font = quint16(fontIndex(e.font));
-        it.color = e.color.rgba();
         Qt::Alignment a = e.alignment;
         if (!(a & Qt::AlignVertical_Mask))
             a |= Qt::AlignTop;
-        it.flags = int(a) | Qt::TextDontClip | (e.wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
-        items.push_back(std::move(it));
+        page.text(r, fontIndex(e.font), int(a) | Qt::TextDontClip | (e.wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine)),
+                  e.color.rgba(), text);
     }
     auto frame = [&](double y) {
-        Item it;
-        it.kind = Item::Line;
-        it.rect = QRectF(area.left(), y, area.width(), 0);
-        it.color = QColor(Qt::black).rgba();
-        it.pen = float(band.frameWidth);
-        items.push_back(std::move(it));
+        page.shape(PageWriter::Line, QRectF(area.left(), y, area.width(), 0), QColor(Qt::black).rgba(), 0,
+                   band.frameWidth);
     };
     if (band.frameTop)
         frame(area.top());
@@ -481,78 +471,6 @@ void Report::place(Band &band, double top, std::vector<Item> &items, bool keepRo
         frame(area.bottom());
     if (keepRow)
         m_rows << row;
-}
-
-void Report::drawText(QPainter &p, const QRectF &r, int flags, int font, const QString &text)
-{
-    if (flags & Qt::TextWordWrap) {
-        p.drawText(r, flags, text);
-        return;
-    }
-    // One line: place the baseline ourselves. Laying a rectangle out costs a
-    // text layout per string, which dominates long reports.
-    const QFontMetricsF &fm = m_unitMetrics.at(font);
-    double x = r.left();
-    if (flags & (Qt::AlignRight | Qt::AlignHCenter)) {
-        const double w = fm.horizontalAdvance(text);
-        x = flags & Qt::AlignRight ? r.right() - w : r.center().x() - w / 2;
-    }
-    double y = r.top() + fm.ascent();
-    if (flags & Qt::AlignBottom)
-        y = r.bottom() - fm.descent();
-    else if (flags & Qt::AlignVCenter)
-        y = r.center().y() - fm.height() / 2 + fm.ascent();
-    p.drawText(QPointF(x, y), text);
-}
-
-void Report::render(Layout &l, Page &page)
-{
-    const double k = Document::unitsPerMm;
-    auto units = [k](const QRectF &r) { return QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k); };
-    QPainter p(&page.picture);
-    // A picture records only changes of state; start from one that differs from
-    // any pen used below, so every pen is in the picture and none comes from
-    // the painter it is played on.
-    p.setPen(Qt::NoPen);
-    int font = -1;
-    QRgb textPen = 0;
-    bool penIsText = false;
-    for (Item &it : l.items) {
-        switch (it.kind) {
-        case Item::Fill:
-            p.fillRect(units(it.rect), QColor::fromRgba(it.color));
-            break;
-        case Item::Rect:
-        case Item::Line: {
-            p.setPen(QPen(QColor::fromRgba(it.color), it.pen * k));
-            penIsText = false;
-            const QRectF r = units(it.rect);
-            if (it.kind == Item::Line) {
-                p.drawLine(r.topLeft(), r.topRight());
-            } else {
-                p.setBrush(qAlpha(it.brush) ? QBrush(QColor::fromRgba(it.brush)) : QBrush(Qt::NoBrush));
-                p.drawRect(r);
-            }
-            break;
-        }
-        case Item::Text:
-            if (it.font != font) {
-                font = it.font;
-                p.setFont(m_unitFonts.at(font));
-            }
-            if (!penIsText || it.color != textPen) {
-                p.setPen(QColor::fromRgba(it.color));
-                textPen = it.color;
-                penIsText = true;
-            }
-            drawText(p, units(it.rect), it.flags, it.font, it.text);
-            page.texts.append(TextRun{it.rect, std::move(it.text)});
-            break;
-        }
-    }
-    p.end();
-    const QSizeF s = pageSize();
-    page.picture.setBoundingRect(QRect(0, 0, qRound(s.width() * k), qRound(s.height() * k)));
 }
 
 } // namespace Reports

@@ -224,9 +224,16 @@ public:
     int prepare();
     bool prepared() const { return m_prepared; }
 
-    // Called before every detail row with the pages started so far; returning
-    // false stops the layout: prepare() then returns 0 and keeps no page.
-    std::function<bool(int pages)> onProgress;
+    // The same layout a slice at a time, so a window can show the pages as they
+    // come and stay responsive. start() runs the detail query; each proceed()
+    // lays out rows for about `ms` milliseconds and returns false once every
+    // page is done, footers included. Errors pass through as in prepare().
+    void start();
+    bool proceed(int ms);
+    // True from start() until the last page is done.
+    bool preparing() const { return m_phase != Phase::Idle; }
+    // Stops a layout under way (or drops one just done): the report keeps no page.
+    void cancel();
     bool cancelled() const { return m_cancelled; }
 
     // While printing: the page being laid out (1-based). After prepare(): the total.
@@ -254,15 +261,13 @@ public:
     QVariantMap totals;
 
 private:
-    struct Item;
-    struct Layout;
+    enum class Phase { Idle, Rows, Footers };
     void startPage();
     void printBand(Band &band, bool dataRow);
-    void place(Band &band, double top, std::vector<Item> &items, bool keepRow);
+    void place(Band &band, double top, QByteArray &items, bool keepRow);
     void printDetail(Band &detail);
-    Layout &layout();
-    void render(Layout &layout, Page &page);
-    void drawText(QPainter &p, const QRectF &units, int flags, int font, const QString &text);
+    void placeFooter(int page);
+    void discard();
     int fontIndex(const QFont &pointsFont);
 
     QPageSize::PageSizeId m_paper = QPageSize::A4;
@@ -272,15 +277,14 @@ private:
 
     bool m_prepared = false;
     bool m_cancelled = false;
+    Phase m_phase = Phase::Idle;
+    bool m_hasRow = false;
+    int m_footerPage = 0;
     int m_currentPage = 0;
     int m_pageCount = 0;
     QDateTime m_emissao;
     double m_y = 0;
     bool m_pageHasRows = false;
-    std::vector<std::unique_ptr<Layout>> m_layouts;
-    QList<QFont> m_fontKeys;  // as the elements give them
-    QList<QFont> m_unitFonts; // the same, sized in picture units
-    QList<QFontMetricsF> m_unitMetrics;
     Document m_document;
     QList<Row> m_rows;
 };

@@ -1,10 +1,15 @@
 #pragma once
+#include <QFont>
+#include <QFontMetricsF>
 #include <QList>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPicture>
 #include <QRectF>
+#include <QRgb>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 class QPainter;
@@ -38,10 +43,21 @@ struct TextRun {
 // `paper`, or a paper of exactly `customMm` when `paper` is QPageSize::Custom.
 QPageSize paperSize(QPageSize::PageSizeId paper, const QSizeF &customMm);
 
+// One laid-out page, kept compact: what it draws, in millimetres, one record
+// per item in a byte array, drawn on demand on any device. Pages read from
+// files of the first versions keep their picture instead.
 struct Page {
-    QPicture picture; // in picture units (unitsPerInch)
-    QList<TextRun> texts;
+    QByteArray items;
+    std::shared_ptr<const QPicture> picture; // picture units (unitsPerInch)
+    QList<TextRun> pictureTexts;
+
+    // The printed texts and where they stand, in printing order.
+    QList<TextRun> texts() const;
 };
+
+// Called while pages are written or printed, with the pages done and the
+// total; returning false stops the work.
+using PageProgress = std::function<bool(int done, int total)>;
 
 // The laid-out pages of one report. The same pages go to the screen, the
 // printer, a PDF and the report file.
@@ -59,6 +75,8 @@ public:
     QSizeF customSize;
     QPageLayout::Orientation orientation = QPageLayout::Portrait;
     QList<Page> pages;
+    // The fonts the pages use, as the report gives them (in points).
+    QList<QFont> fonts;
 
     int pageCount() const { return int(pages.size()); }
     QPageSize paperSize() const { return Reports::paperSize(paper, customSize); }
@@ -74,14 +92,38 @@ public:
     // `dotsPerInch` device pixels per inch of paper.
     void paintPage(QPainter &painter, int page, double dotsPerInch) const;
 
-    // Throw FileError when the file cannot be written.
-    void writePdf(const QString &path) const;
+    // Writes the PDF; false when `progress` stopped it, and then no file is
+    // left. Throws FileError when the file cannot be written.
+    bool writePdf(const QString &path, const PageProgress &progress = {}) const;
     void save(const QString &path) const;
     // Reads a file written by save(); throws FileError for anything else.
     static Document load(const QString &path);
 
-    // Prints the pages within the printer's page range (all when none is set).
-    void print(QPrinter &printer) const;
+    // Prints the pages within the printer's page range (all when none is set);
+    // false when `progress` stopped it.
+    bool print(QPrinter &printer, const PageProgress &progress = {}) const;
+
+    // A font sized in picture units, as the pages draw it.
+    static QFont unitFont(const QFont &pointsFont);
+
+private:
+    const QFontMetricsF &metrics(int font) const;
+    mutable QList<QFont> m_unitFonts;
+    mutable QList<QFontMetricsF> m_metrics;
+};
+
+// Appends the records of a page (see Page).
+class PageWriter {
+public:
+    enum Kind : quint8 { Text, Fill, Rect, Line };
+    explicit PageWriter(QByteArray &items) : m_items(items) {}
+    void text(const QRectF &mm, int font, int flags, QRgb color, const QString &text);
+    void fill(const QRectF &mm, QRgb color);
+    // A rectangle (brush alpha 0: not filled) or a line along the top of `mm`.
+    void shape(Kind kind, const QRectF &mm, QRgb color, QRgb brush, double penMm);
+
+private:
+    QByteArray &m_items;
 };
 
 } // namespace Reports

@@ -6,9 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QProgressDialog>
+#include <QTimer>
+#include <exception>
 
 namespace Reports {
 
@@ -109,63 +109,65 @@ Band &ReportForm::addDetail(const QString &name, DataSource &source, double heig
 }
 
 namespace {
-// The progress of one layout, shown once it has run for progressDelayMs.
-class Progresso {
-public:
-    explicit Progresso(QWidget *parent) : m_parent(parent) { m_tempo.start(); }
-
-    bool operator()(int paginas)
-    {
-        if (++m_linhas % 64 != 0 || m_tempo.elapsed() < progressDelayMs)
-            return true;
-        if (!m_dialogo) {
-            m_dialogo = std::make_unique<QProgressDialog>(m_parent);
-            m_dialogo->setWindowTitle(QGuiApplication::applicationDisplayName());
-            m_dialogo->setCancelButtonText(QStringLiteral("Cancelar"));
-            m_dialogo->setRange(0, 0);
-            m_dialogo->setWindowModality(Qt::ApplicationModal);
-            m_dialogo->setMinimumDuration(0);
-            m_dialogo->show();
-        }
-        if (paginas != m_paginas || m_eventos.elapsed() >= 50) {
-            m_paginas = paginas;
-            m_dialogo->setLabelText(QStringLiteral("Preparando o relatório: %1 página(s)").arg(paginas));
-            QCoreApplication::processEvents();
-            m_eventos.start();
-        }
-        return !m_dialogo->wasCanceled();
-    }
-
-private:
-    QWidget *m_parent;
-    QElapsedTimer m_tempo, m_eventos;
-    std::unique_ptr<QProgressDialog> m_dialogo;
-    qint64 m_linhas = 0;
-    int m_paginas = -1;
-};
+// Layout slices short enough that the window never stands still for long.
+constexpr int sliceMs = 25;
 } // namespace
 
 bool run(Report &report, QWidget *parent)
 {
-    {
-        Progresso progresso(parent);
-        report.onProgress = std::ref(progresso);
-        struct Solta {
-            Report &r;
-            ~Solta() { r.onProgress = nullptr; }
-        } solta{report};
-        report.prepare();
-    }
-    if (report.cancelled())
-        return false;
-    TotalPaginas = report.pageCount();
-    ReportPreview preview(report.document(), parent);
+    // The detail query runs before anything shows, so its errors leave nothing behind.
+    report.start();
+    // The window opens with the first page whole (or the whole report when it
+    // has one page).
+    while (report.preparing() && report.document().pageCount() < 2)
+        report.proceed(sliceMs);
+
+    ReportPreview preview(Document{}, parent);
     preview.setDefaultSaveFormat(report.defaultSaveFormat);
     if (report.previewZoom > 0)
         preview.setZoom(report.previewZoom);
     if (report.previewMaximized)
         preview.setWindowState(preview.windowState() | Qt::WindowMaximized);
+    preview.follow(report.document());
+
+    // The rest is laid out between the window's events. Closing the window
+    // before the last page (its cancel button, Esc) stops the run.
+    bool stopped = false;
+    QObject::connect(&preview, &QDialog::rejected, &preview, [&] { stopped = stopped || report.preparing(); });
+    std::exception_ptr failure;
+    QTimer slices;
+    auto slice = [&] {
+        try {
+            if (report.preparing() && report.proceed(sliceMs)) {
+                if (!stopped)
+                    preview.pagesAdded();
+                return;
+            }
+        } catch (...) {
+            failure = std::current_exception();
+            slices.stop();
+            preview.reject();
+            return;
+        }
+        slices.stop();
+        if (stopped)
+            return;
+        TotalPaginas = report.pageCount();
+        preview.pagesComplete();
+    };
+    QObject::connect(&slices, &QTimer::timeout, &preview, slice);
+    if (report.preparing())
+        slices.start(0);
+    else
+        slice();
     preview.exec();
+    slices.stop();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (stopped || report.preparing()) {
+        report.cancel();
+        return false;
+    }
     return true;
 }
 

@@ -68,13 +68,11 @@ public:
     Band &addDetail(const QString &name, DataSource &source, double height = rowHeight, bool alternate = true);
 };
 
-// How long a layout runs before it shows its progress with a cancel button.
-inline int progressDelayMs = 500;
-
 // The run protocol of a launcher: prepare the report, keep its page total in
 // TotalPaginas, show the preview modally. Database errors pass through before
-// anything is shown. A long layout shows the pages laid out so far with a
-// cancel button; a cancelled run shows nothing and returns false.
+// anything is shown. The preview opens with the first page and shows the
+// others as they are laid out, with a cancel button; a run cancelled (or a
+// preview closed) before the last page keeps nothing and returns false.
 bool run(Report &report, QWidget *parent = nullptr);
 
 // The prompt loop: shows `dialog` until it closes without OK, running the report

@@ -5,6 +5,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
+#include <QProgressDialog>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -65,6 +67,45 @@ using namespace Reports;
 
 namespace {
 ReportPreview::EmailSender emailSender;
+
+// Progress of a long piece of work on the pages (a PDF, a print): the window
+// keeps answering, and a progress window with a cancel button comes up once
+// the work runs past a moment.
+class PageWork {
+public:
+    PageWork(QWidget *parent, QString what) : m_parent(parent), m_what(std::move(what)) { m_clock.start(); }
+
+    bool operator()(int done, int total)
+    {
+        if (m_clock.elapsed() < 25)
+            return !m_dialog || !m_dialog->wasCanceled();
+        m_clock.restart();
+        if (!m_dialog && (m_shownAfter += 25) >= 100) {
+            m_dialog = std::make_unique<QProgressDialog>(m_parent);
+            m_dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
+            m_dialog->setCancelButtonText(QStringLiteral("Cancelar"));
+            m_dialog->setWindowModality(Qt::WindowModal);
+            m_dialog->setAutoReset(false);
+            m_dialog->setAutoClose(false);
+            m_dialog->setMinimumDuration(0);
+            m_dialog->setRange(0, total);
+            m_dialog->show();
+        }
+        if (m_dialog) {
+            m_dialog->setValue(done);
+            m_dialog->setLabelText(QStringLiteral("%1: página %2 de %3").arg(m_what).arg(done + 1).arg(total));
+        }
+        QCoreApplication::processEvents();
+        return !m_dialog || !m_dialog->wasCanceled();
+    }
+
+private:
+    QWidget *m_parent;
+    QString m_what;
+    QElapsedTimer m_clock;
+    int m_shownAfter = 0;
+    std::unique_ptr<QProgressDialog> m_dialog;
+};
 const QString reportFilter = QStringLiteral("Relatório (*.%1)").arg(QLatin1String(reportFileSuffix));
 const QString pdfFilter = QStringLiteral("Arquivo PDF (*.pdf)");
 } // namespace
@@ -72,13 +113,13 @@ const QString pdfFilter = QStringLiteral("Arquivo PDF (*.pdf)");
 void ReportPreview::setEmailSender(EmailSender sender) { emailSender = std::move(sender); }
 
 ReportPreview::ReportPreview(const Document &document, QWidget *parent)
-    : QDialog(parent), ui(new Ui::ReportPreview), m_document(document)
+    : QDialog(parent), ui(new Ui::ReportPreview), m_own(document)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
     setWindowFlag(Qt::WindowMinimizeButtonHint);
     m_view = new PageView(ui->pageArea);
-    m_view->document = &m_document;
+    m_view->document = m_document;
     ui->pageArea->setWidget(m_view);
     ui->pageArea->setBackgroundRole(QPalette::Dark);
 
@@ -107,6 +148,7 @@ ReportPreview::ReportPreview(const Document &document, QWidget *parent)
     connect(ui->saveButton, &QToolButton::clicked, this, &ReportPreview::saveClick);
     connect(ui->EnviaEmail, &QToolButton::clicked, this, &ReportPreview::EnviaEmailClick);
     connect(ui->closeButton, &QPushButton::clicked, this, &QDialog::accept);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     new QShortcut(QKeySequence(Qt::Key_PageDown), this, this, &ReportPreview::nextPage);
     new QShortcut(QKeySequence(Qt::Key_PageUp), this, this, &ReportPreview::previousPage);
@@ -119,12 +161,36 @@ ReportPreview::ReportPreview(const Document &document, QWidget *parent)
 
 ReportPreview::~ReportPreview() { delete ui; }
 
+void ReportPreview::follow(const Document &growing)
+{
+    m_document = &growing;
+    m_view->document = m_document;
+    m_preparing = true;
+    ui->preparingBar->setVisible(true);
+    m_printer.reset();
+    pagesAdded();
+}
+
+void ReportPreview::pagesAdded()
+{
+    ui->preparingLabel->setText(
+        QStringLiteral("Preparando o relatório: %1 página(s)").arg(m_document->pageCount()));
+    updateView();
+}
+
+void ReportPreview::pagesComplete()
+{
+    m_preparing = false;
+    ui->preparingBar->setVisible(false);
+    updateView();
+}
+
 void ReportPreview::showPage(int page)
 {
-    if (m_document.pageCount() == 0)
+    if (m_document->pageCount() == 0)
         page = 0;
     else
-        page = qBound(0, page, m_document.pageCount() - 1);
+        page = qBound(0, page, m_document->pageCount() - 1);
     if (page != m_page)
         m_foundRect = QRectF();
     m_page = page;
@@ -146,10 +212,10 @@ void ReportPreview::setZoomMode(ZoomMode mode)
 
 void ReportPreview::updateView()
 {
-    const int n = m_document.pageCount();
+    const int n = m_document->pageCount();
     if (m_zoomMode != Fixed && n > 0) {
         const QSize room = ui->pageArea->viewport()->size() - QSize(16, 16);
-        const QSizeF mm = m_document.pageSize();
+        const QSizeF mm = m_document->pageSize();
         const double dpi = m_view->logicalDpiX();
         const double zw = room.width() / (mm.width() / 25.4 * dpi);
         const double zh = room.height() / (mm.height() / 25.4 * dpi);
@@ -165,9 +231,12 @@ void ReportPreview::updateView()
     ui->previousButton->setEnabled(m_page > 0);
     ui->nextButton->setEnabled(m_page < n - 1);
     ui->lastButton->setEnabled(m_page < n - 1);
+    ui->copyButton->setEnabled(n > 0);
+    // These need every page; the pages of a layout under way may still change.
     for (QWidget *w : {static_cast<QWidget *>(ui->printButton), static_cast<QWidget *>(ui->saveButton),
-                       static_cast<QWidget *>(ui->copyButton), static_cast<QWidget *>(ui->EnviaEmail)})
-        w->setEnabled(n > 0);
+                       static_cast<QWidget *>(ui->EnviaEmail), static_cast<QWidget *>(ui->printSetupButton)})
+        w->setEnabled(n > 0 && !m_preparing);
+    ui->openButton->setEnabled(!m_preparing);
     if (!m_foundRect.isEmpty())
         ui->pageArea->ensureVisible(m_view->markPx().center().x(), m_view->markPx().center().y(), 50, 80);
 }
@@ -187,7 +256,7 @@ void ReportPreview::showEvent(QShowEvent *e)
 
 bool ReportPreview::find(const QString &text)
 {
-    const int n = m_document.pageCount();
+    const int n = m_document->pageCount();
     if (text.isEmpty() || n == 0)
         return false;
     if (text.compare(m_lastSearch, Qt::CaseInsensitive) != 0 || m_matchPage != m_page) {
@@ -199,7 +268,7 @@ bool ReportPreview::find(const QString &text)
     int page = m_matchPage;
     int index = m_matchIndex + 1;
     for (int visited = 0; visited <= n; ++visited) {
-        const QList<TextRun> &runs = m_document.pages.at(page).texts;
+        const QList<TextRun> runs = m_document->pages.at(page).texts();
         for (; index < runs.size(); ++index) {
             if (runs.at(index).text.contains(text, Qt::CaseInsensitive)) {
                 m_matchPage = page;
@@ -226,9 +295,9 @@ void ReportPreview::findNextClick()
 
 void ReportPreview::copyPage()
 {
-    if (m_document.pageCount() == 0)
+    if (m_document->pageCount() == 0)
         return;
-    const QSizeF mm = m_document.pageSize();
+    const QSizeF mm = m_document->pageSize();
     const double dpi = 150;
     QImage image(qRound(mm.width() / 25.4 * dpi), qRound(mm.height() / 25.4 * dpi), QImage::Format_RGB32);
     image.setDotsPerMeterX(qRound(dpi / 0.0254));
@@ -237,11 +306,11 @@ void ReportPreview::copyPage()
     {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
-        m_document.paintPage(p, m_page, dpi);
+        m_document->paintPage(p, m_page, dpi);
     }
     auto *mime = new QMimeData;
     mime->setImageData(image);
-    mime->setText(m_document.pageText(m_page));
+    mime->setText(m_document->pageText(m_page));
     QGuiApplication::clipboard()->setMimeData(mime);
 }
 
@@ -249,9 +318,9 @@ QPrinter &ReportPreview::printer()
 {
     if (!m_printer) {
         m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        m_printer->setPageLayout(m_document.pageLayout());
+        m_printer->setPageLayout(m_document->pageLayout());
         m_printer->setFullPage(true);
-        m_printer->setDocName(m_document.title);
+        m_printer->setDocName(m_document->title);
     }
     return *m_printer;
 }
@@ -264,14 +333,15 @@ void ReportPreview::printSetupClick()
 
 void ReportPreview::printClick()
 {
-    if (m_document.pageCount() == 0)
+    if (m_document->pageCount() == 0 || m_preparing)
         return;
     QPrintDialog dialog(&printer(), this);
-    dialog.setMinMax(1, m_document.pageCount());
+    dialog.setMinMax(1, m_document->pageCount());
     if (dialog.exec() != QDialog::Accepted)
         return;
     try {
-        m_document.print(printer());
+        PageWork work(this, QStringLiteral("Imprimindo"));
+        m_document->print(printer(), std::ref(work));
     } catch (const FileError &e) {
         Dialogs::error(e.text());
     }
@@ -279,11 +349,14 @@ void ReportPreview::printClick()
 
 bool ReportPreview::saveTo(const QString &path, SaveFormat format)
 {
+    if (m_preparing)
+        return false;
     try {
-        if (format == SaveFormat::Pdf)
-            m_document.writePdf(path);
-        else
-            m_document.save(path);
+        if (format == SaveFormat::Pdf) {
+            PageWork work(this, QStringLiteral("Gravando o arquivo"));
+            return m_document->writePdf(path, std::ref(work));
+        }
+        m_document->save(path);
     } catch (const FileError &e) {
         Dialogs::error(e.text());
         return false;
@@ -293,7 +366,7 @@ bool ReportPreview::saveTo(const QString &path, SaveFormat format)
 
 void ReportPreview::saveClick()
 {
-    if (m_document.pageCount() == 0)
+    if (m_document->pageCount() == 0 || m_preparing)
         return;
     const bool pdf = m_saveFormat == SaveFormat::Pdf;
     const QString filters = pdf ? pdfFilter + ";;" + reportFilter : reportFilter + ";;" + pdfFilter;
@@ -310,8 +383,12 @@ void ReportPreview::saveClick()
 
 bool ReportPreview::openFile(const QString &path)
 {
+    if (m_preparing)
+        return false;
     try {
-        m_document = Document::load(path);
+        m_own = Document::load(path);
+        m_document = &m_own;
+        m_view->document = m_document;
     } catch (const FileError &e) {
         Dialogs::error(e.text());
         return false;
@@ -334,6 +411,6 @@ void ReportPreview::openClick()
 
 void ReportPreview::EnviaEmailClick()
 {
-    if (emailSender && m_document.pageCount() > 0)
+    if (emailSender && m_document->pageCount() > 0 && !m_preparing)
         emailSender(*this);
 }

@@ -14,6 +14,7 @@ namespace Reports { class PageView; }
 // set-up, printing, saving as a report file or PDF, and opening a saved report.
 class ReportPreview : public QDialog {
     Q_OBJECT
+    Q_PROPERTY(bool preparing READ preparing)
 public:
     enum ZoomMode { WholePage, PageWidth, Fixed };
 
@@ -22,7 +23,15 @@ public:
 
     Ui::ReportPreview *ui;
 
-    const Reports::Document &document() const { return m_document; }
+    const Reports::Document &document() const { return *m_document; }
+
+    // Shows `growing` in place while a layout adds its pages: the page count
+    // grows, and a cancel button closes the window (rejected). Printing,
+    // saving and opening wait until pagesComplete().
+    void follow(const Reports::Document &growing);
+    void pagesAdded();
+    void pagesComplete();
+    bool preparing() const { return m_preparing; }
 
     void setDefaultSaveFormat(Reports::SaveFormat format) { m_saveFormat = format; }
     Reports::SaveFormat defaultSaveFormat() const { return m_saveFormat; }
@@ -42,7 +51,9 @@ public:
     // The rectangle (millimetres) of the text found last, on the current page.
     QRectF foundRect() const { return m_foundRect; }
 
-    // Write the pages; a failure shows an error box and returns false.
+    // Write the pages with a progress window and its cancel button; a failure
+    // shows an error box and returns false, a cancel returns false and leaves
+    // no file.
     bool saveTo(const QString &path, Reports::SaveFormat format);
     // Replaces the shown report by a saved report file.
     bool openFile(const QString &path);
@@ -55,7 +66,7 @@ public slots:
     void firstPage() { showPage(0); }
     void previousPage() { showPage(m_page - 1); }
     void nextPage() { showPage(m_page + 1); }
-    void lastPage() { showPage(m_document.pageCount() - 1); }
+    void lastPage() { showPage(m_document->pageCount() - 1); }
     void zoomIn() { setZoom(m_zoom * 1.25); }
     void zoomOut() { setZoom(m_zoom / 1.25); }
     void findNextClick();
@@ -74,7 +85,9 @@ private:
     void updateView();
     QPrinter &printer();
 
-    Reports::Document m_document;
+    Reports::Document m_own;
+    const Reports::Document *m_document = &m_own;
+    bool m_preparing = false;
     Reports::PageView *m_view;
     Reports::SaveFormat m_saveFormat = Reports::SaveFormat::ReportFile;
     int m_page = 0;

@@ -157,8 +157,8 @@ private slots:
                  qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
         QCOMPARE(got, name);
         // The right-aligned page number ends at the right margin of the paper as turned.
-        const TextRun page = *std::find_if(form.QuickRep1.document().pages[0].texts.cbegin(),
-                                           form.QuickRep1.document().pages[0].texts.cend(),
+        const QList<TextRun> texts = form.QuickRep1.document().pages[0].texts();
+        const TextRun page = *std::find_if(texts.cbegin(), texts.cend(),
                                            [](const TextRun &t) { return t.text.startsWith("Página"); });
         QCOMPARE(page.rect.right(), form.QuickRep1.pageSize().width() - 10);
     }
@@ -202,9 +202,15 @@ private slots:
             out.setVersion(QDataStream::Qt_6_4);
             out << quint32(0x4D52454C) << quint16(1) << doc.title << qint32(doc.paper) << qint32(doc.orientation)
                 << qint32(doc.pages.size());
-            for (const Page &p : doc.pages) {
-                out << QByteArray(p.picture.data(), int(p.picture.size())) << qint32(p.texts.size());
-                for (const TextRun &t : p.texts)
+            for (int i = 0; i < doc.pageCount(); ++i) {
+                // The first versions kept each page as a picture in picture units.
+                QPicture picture;
+                QPainter painter(&picture);
+                doc.paintPage(painter, i, Document::unitsPerInch);
+                painter.end();
+                const QList<TextRun> texts = doc.pages[i].texts();
+                out << QByteArray(picture.data(), int(picture.size())) << qint32(texts.size());
+                for (const TextRun &t : texts)
                     out << t.rect << t.text;
             }
         }
@@ -212,6 +218,10 @@ private slots:
         QCOMPARE(loaded.paper, doc.paper);
         QCOMPARE(loaded.pageSize(), doc.pageSize());
         QCOMPARE(loaded.pageText(0), doc.pageText(0));
+        // Its pages print as they did.
+        const QString pdf = m_dir.filePath("versao1.pdf");
+        QVERIFY(loaded.writePdf(pdf));
+        QCOMPARE(PdfText::text(pdf), PdfText::text(pdfOf(form.QuickRep1, "versao1-original")));
     }
 
     void printingSendsThePagesOfTheRangeAsked()
@@ -302,19 +312,17 @@ private slots:
         QCOMPARE(money ? currencyText(value) : fieldText(value), printed);
     }
 
-    void aPagePicturePrintsAloneOnAnyPainter()
+    void aPagePrintsAloneOnAnyPainter()
     {
         SampleForm form(1);
         form.QuickRep1.prepare();
-        const QPicture &picture = form.QuickRep1.document().pages[0].picture;
         QImage image(900, 1200, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
         p.setPen(Qt::white); // a painter left white by somebody else
         p.setFont(QFont(QStringLiteral("DejaVu Sans"), 40));
-        const double s = 100.0 / Document::unitsPerInch * picture.logicalDpiX() / image.logicalDpiX();
-        p.scale(s, s);
-        p.drawPicture(0, 0, picture);
+        p.setBrush(Qt::black);
+        form.QuickRep1.document().paintPage(p, 0, 100);
         p.end();
         // The title sits in the first 7 mm under the 10 mm margin: at 100 dpi,
         // from (39, 39) on.
@@ -356,7 +364,7 @@ private slots:
         QCOMPARE(form.QuickRep1.totals.value(QStringLiteral("registros")).toInt(), 4);
 
         QHash<QString, double> top;
-        for (const TextRun &t : form.QuickRep1.document().pages[0].texts)
+        for (const TextRun &t : form.QuickRep1.document().pages[0].texts())
             top[t.text] = t.rect.top();
         QCOMPARE(top["Linha 0003"] - top["Linha 0001"], ReportForm::rowHeight);
         QCOMPARE(top["Linha 0004"] - top["Linha 0003"], 20.0);
@@ -428,8 +436,7 @@ private slots:
         QCOMPARE(loaded.paper, QPageSize::A4);
         QCOMPARE(loaded.title, QStringLiteral("Amostra"));
         for (int p = 0; p < n; ++p) {
-            QCOMPARE(QByteArray(loaded.pages[p].picture.data(), loaded.pages[p].picture.size()),
-                     QByteArray(doc.pages[p].picture.data(), doc.pages[p].picture.size()));
+            QCOMPARE(loaded.pages[p].items, doc.pages[p].items);
             QCOMPARE(loaded.pageText(p), doc.pageText(p));
         }
 

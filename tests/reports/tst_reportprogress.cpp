@@ -5,14 +5,19 @@
 #include "scripteddialogs.h"
 #include "ui_reportpreview.h"
 
+#include <QPrinter>
 #include <QProgressDialog>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Reports;
 
-// A long layout shows its progress with a cancel button; cancelling shows nothing.
+// A long report opens with its first page while the rest is laid out, and a
+// cancel at any step keeps nothing.
 class TestReportProgress : public QObject {
     Q_OBJECT
+
+    QTemporaryDir m_dir;
 
     static QList<QVariantList> linhas(int n)
     {
@@ -25,53 +30,63 @@ class TestReportProgress : public QObject {
     struct Relatorio {
         RowsSource fonte{{"texto"}, linhas(20000)};
         ReportForm form{QStringLiteral("Longo"), QPageSize::A4, QPageLayout::Portrait, {}};
+        Band &detalhe;
         Relatorio()
+            : detalhe(form.addDetail(QStringLiteral("DetailBand1"), fonte))
         {
-            form.addDetail(QStringLiteral("DetailBand1"), fonte)
-                .field(QStringLiteral("qrTexto"), [this] { return fonte.value("texto").toString(); },
-                       QRectF(0, 0.4, 80, 3.8));
+            detalhe.field(QStringLiteral("qrTexto"), [this] { return fonte.value("texto").toString(); },
+                          QRectF(0, 0.4, 80, 3.8));
         }
     };
 
-    static int progressos()
+    static int janelas()
     {
         int n = 0;
         for (QWidget *w : QApplication::topLevelWidgets())
-            n += qobject_cast<QProgressDialog *>(w) && w->isVisible();
+            n += (qobject_cast<QProgressDialog *>(w) || qobject_cast<ReportPreview *>(w)) && w->isVisible();
         return n;
     }
 
 private slots:
-    void cleanup() { progressDelayMs = 500; }
-
-    void cancellingShowsNothing()
+    void cancellingWhileThePagesAreLaidOutKeepsNothing()
     {
         ScriptedDialogs dialogs;
-        progressDelayMs = 0;
         Relatorio r;
         TotalPaginas = 7;
-        QString rotulo;
-        bool previa = false;
-        whenModal<QProgressDialog>([&](QProgressDialog *p) {
-            rotulo = p->labelText();
-            p->cancel();
-        });
-        whenModal<ReportPreview>([&](ReportPreview *p) {
-            previa = true;
-            p->ui->closeButton->click();
-        });
+        int linha = 0, paginasVistas = 0;
+        QString rotulo, contagem;
+        bool semImprimir = false;
+        // Halfway through the rows the preview is already open with the pages
+        // made so far; its cancel button stops the layout.
+        r.detalhe.onRecord = [&] {
+            if (++linha != 10000)
+                return;
+            auto *p = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+            QVERIFY(p && p->isVisible() && p->preparing());
+            paginasVistas = p->document().pageCount();
+            rotulo = p->ui->preparingLabel->text();
+            contagem = p->ui->pageLabel->text();
+            semImprimir = !p->ui->printButton->isEnabled() && !p->ui->saveButton->isEnabled();
+            p->ui->cancelButton->click();
+        };
         QVERIFY(!run(r.form.QuickRep1));
-        QVERIFY(!previa);
-        QVERIFY(rotulo.startsWith("Preparando o relatório: "));
+        QVERIFY(paginasVistas > 100);
+        // The window shows the pages made up to its last refresh: more than the first.
+        static const QRegularExpression preparando(QStringLiteral("^Preparando o relatório: (\\d+) página\\(s\\)$"));
+        const int mostradas = preparando.match(rotulo).captured(1).toInt();
+        QVERIFY2(mostradas > 1 && mostradas <= paginasVistas, qPrintable(rotulo));
+        QCOMPARE(contagem, QStringLiteral("Página 1 de %1").arg(mostradas));
+        QVERIFY(semImprimir);
+        QVERIFY(linha < 20000);
         QVERIFY(r.form.QuickRep1.cancelled());
         QVERIFY(!r.form.QuickRep1.prepared());
         QCOMPARE(r.form.QuickRep1.document().pageCount(), 0);
         QVERIFY(r.form.QuickRep1.rows().isEmpty());
         QCOMPARE(TotalPaginas, 7);
-        QVERIFY(!r.form.QuickRep1.onProgress);
-        QCOMPARE(progressos(), 0);
+        QCOMPARE(janelas(), 0);
         QVERIFY_DIALOGS(dialogs);
         // The next run of the same report is whole again.
+        r.detalhe.onRecord = {};
         QVERIFY(r.form.QuickRep1.prepare() > 100);
         QVERIFY(!r.form.QuickRep1.cancelled());
     }
@@ -79,18 +94,84 @@ private slots:
     void aLayoutThatIsNotCancelledEndsInThePreview()
     {
         ScriptedDialogs dialogs;
-        progressDelayMs = 0;
         Relatorio r;
         int paginas = 0, abertos = -1;
-        whenModal<ReportPreview>([&](ReportPreview *p) {
+        QString ultima;
+        // Scoped, so nothing is left polling into the next case.
+        ModalWatch<ReportPreview> vigia([&](ReportPreview *p) {
             paginas = p->document().pageCount();
-            abertos = progressos();
+            abertos = p->ui->preparingBar->isVisible();
+            ultima = p->document().pageText(paginas - 1);
             p->ui->closeButton->click();
         });
         QVERIFY(run(r.form.QuickRep1));
         QVERIFY(paginas > 100);
         QCOMPARE(TotalPaginas, paginas);
         QCOMPARE(abertos, 0);
+        // The footers carry the total, known only at the end.
+        QVERIFY(ultima.contains(QStringLiteral("Página: %1/%1").arg(paginas)));
+        QCOMPARE(janelas(), 0);
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // Writing or printing stopped halfway leaves no file; a file written
+    // earlier under the same name stays as it was.
+    void aStoppedPdfOrPrintLeavesNoFile_data()
+    {
+        QTest::addColumn<bool>("imprime");
+        QTest::newRow("pdf") << false;
+        QTest::newRow("print") << true;
+    }
+
+    void aStoppedPdfOrPrintLeavesNoFile()
+    {
+        QFETCH(bool, imprime);
+        Relatorio r;
+        r.fonte.setRows(linhas(2000));
+        const int n = r.form.QuickRep1.prepare();
+        const QString path = m_dir.filePath(imprime ? "impresso.pdf" : "parado.pdf");
+        int feitas = 0;
+        auto para = [&feitas](int done, int) { return (feitas = done) < 3; };
+        if (imprime) {
+            QPrinter printer(QPrinter::HighResolution);
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(path);
+            QVERIFY(!r.form.QuickRep1.document().print(printer, para));
+        } else {
+            QVERIFY(!r.form.QuickRep1.document().writePdf(path, para));
+        }
+        QCOMPARE(feitas, 3);
+        QVERIFY(n > 3);
+        QVERIFY(!QFile::exists(path));
+        if (imprime)
+            return;
+        QVERIFY(r.form.QuickRep1.document().writePdf(path));
+        const QByteArray antes = [&] { QFile f(path); f.open(QIODevice::ReadOnly); return f.readAll(); }();
+        QVERIFY(!r.form.QuickRep1.document().writePdf(path, para));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), antes);
+    }
+
+    // The preview writes a PDF behind a progress window whose cancel stops it.
+    void cancellingThePdfOfThePreviewLeavesNoFile()
+    {
+        ScriptedDialogs dialogs;
+        Relatorio r;
+        r.form.QuickRep1.prepare();
+        ReportPreview preview(r.form.QuickRep1.document());
+        preview.show();
+        QString rotulo;
+        ModalWatch<QProgressDialog> vigia([&](QProgressDialog *p) {
+            rotulo = p->labelText();
+            p->cancel();
+        });
+        const QString path = m_dir.filePath("cancelado.pdf");
+        QVERIFY(!preview.saveTo(path, SaveFormat::Pdf));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY2(rotulo.startsWith(QStringLiteral("Gravando o arquivo: página ")), qPrintable(rotulo));
+        preview.close();
+        QCOMPARE(janelas(), 0);
         QVERIFY_DIALOGS(dialogs);
     }
 };
