@@ -89,12 +89,14 @@ void TfmRelAnormal::ActOKExecute()
                                        .arg(f.condicao.isEmpty() ? QString() : QStringLiteral(" and ") + f.condicao),
                                    binds);
         const QString periodo = textoInicio + QStringLiteral(" a ") + textoFim;
+        bool mostrado = false;
         {
             TfmRelAnormalq form(&qySQL, periodo, dmDados ? dmDados->NomeOperador : QString(),
                                 Reports::HeaderData::fromDatabase(m_db));
-            Reports::run(form.QuickRep1, this);
+            mostrado = Reports::run(form.QuickRep1, this);
         }
-        if (dmDados) {
+        // A run cancelled before its last page leaves no event.
+        if (mostrado && dmDados) {
             dmDados->GravaAnormal(QStringLiteral("Relatório Ocorrências ") + periodo, dmDados->NomeOperador,
                                   QStringLiteral("O"), QStringLiteral("014"));
             Db::commit(m_db);

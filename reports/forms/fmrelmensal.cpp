@@ -27,11 +27,13 @@ void TfmRelMensal::executa(int mes, int ano)
         throw;
     }
     QApplication::restoreOverrideCursor();
+    bool mostrado = false;
     {
         TfmRelMensalq form(valores, Reports::HeaderData::fromDatabase(m_db));
-        Reports::run(form.QuickRep1, this);
+        mostrado = Reports::run(form.QuickRep1, this);
     }
-    if (dmDados) {
+    // A run cancelled before its last page leaves no event.
+    if (mostrado && dmDados) {
         dmDados->GravaAnormal(QStringLiteral("Relatório mensal ") + ui->ComboBox1->currentText() + QLatin1Char('/')
                                   + ui->edAno->text(),
                               dmDados->NomeOperador, QStringLiteral("O"), QStringLiteral("009"));

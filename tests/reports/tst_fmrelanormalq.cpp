@@ -142,6 +142,35 @@ private slots:
                  QStringLiteral("014OGERENTE Relatório Ocorrências 03/05/2026 15:00 a 04/05/2026 15:00"));
     }
 
+    // A run cancelled while its pages are laid out shows nothing more and is not logged.
+    void aCancelledRunIsNotLogged()
+    {
+        // Rows for many layout slices, so the preview is seen before the last.
+        Db::exec(db(), "delete from anormal");
+        Db::exec(db(), "insert into anormal (datahora, codigo, tipo, descricao, operador) "
+                       "select :d + interval seq second, '001', 'A', concat('Evento ', seq), 'ANA' "
+                       "from seq_1_to_30000",
+                 {{"d", t(10)}});
+        Db::commit(db());
+        FakeClock clock(t(15));
+        ScriptedDialogs dialogs;
+        TfmRelAnormal dialog(db());
+        bool preparando = false;
+        QTimer vigia;
+        QObject::connect(&vigia, &QTimer::timeout, [&] {
+            if (auto *p = qobject_cast<ReportPreview *>(QApplication::activeModalWidget())) {
+                vigia.stop();
+                preparando = p->preparing();
+                p->ui->cancelButton->click();
+            }
+        });
+        vigia.start(0);
+        dialog.ActOKExecute();
+        QVERIFY(preparando);
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(Db::scalar(db(), "select count(*) from anormal where codigo = '014'").toInt(), 0);
+    }
+
     void aBadDateStopsWithoutLog()
     {
         eventos();
