@@ -174,6 +174,9 @@ private slots:
         TfmEstoque w;
         w.show();
         whenModal<TfPesquisaProdutos>([](TfPesquisaProdutos *p) {
+            // The keys act on the search edit only once it has the focus, which
+            // comes with the window's activation, a little after it is modal.
+            QTRY_VERIFY(p->ui->EdtIncremental->hasFocus());
             QTest::keyClick(p->ui->EdtIncremental, Qt::Key_Down);
             QCOMPARE(p->QyPesquisa->current(), 1);
             QCOMPARE(p->ui->DBGrid1->model()->index(0, 2).data().toString(), QStringLiteral("R$ 12345,67"));
