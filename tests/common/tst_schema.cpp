@@ -177,9 +177,9 @@ private slots:
         if (failure == "reconnect") {
             // One connection at a time: the creating one stays open, so the new
             // database cannot be reached.
-            Db::exec(db(), QStringLiteral("CREATE OR REPLACE USER '%1'@'127.0.0.1' IDENTIFIED BY 'x' "
-                                          "WITH MAX_USER_CONNECTIONS 1").arg(user));
-            Db::exec(db(), QStringLiteral("GRANT ALL ON %1.* TO '%2'@'127.0.0.1'").arg(Db::quoteIdentifier(name), user));
+            Db::exec(m_db->admin(), QStringLiteral("CREATE OR REPLACE USER '%1'@'127.0.0.1' IDENTIFIED BY 'x' "
+                                                   "WITH MAX_USER_CONNECTIONS 1").arg(user));
+            Db::exec(m_db->admin(), QStringLiteral("GRANT ALL ON %1.* TO '%2'@'127.0.0.1'").arg(Db::quoteIdentifier(name), user));
             settings.user = user;
             settings.password = "x";
         }
@@ -203,7 +203,7 @@ private slots:
         }
         QSqlDatabase::removeDatabase("fail");
         if (failure == "reconnect")
-            Db::exec(db(), QStringLiteral("DROP USER '%1'@'127.0.0.1'").arg(user));
+            Db::exec(m_db->admin(), QStringLiteral("DROP USER '%1'@'127.0.0.1'").arg(user));
         QVERIFY(thrown);
         QCOMPARE(Db::scalar(db(), "select count(*) from information_schema.schemata where schema_name = :n",
                             {{"n", name}}).toInt(), 0);

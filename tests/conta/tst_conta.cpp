@@ -131,7 +131,7 @@ private slots:
 
     void startupFailureEndsWithTheBox()
     {
-        IniFile(iniPath()).writeString("BANCO", "DATABASE", "t_conta_nao_existe");
+        IniFile(iniPath()).writeString("BANCO", "DATABASE", "motel_t_conta_nao_existe");
         ScriptedDialogs d;
         d.expectPrefix("Erro ao conectar ao servidor\nUnknown database");
         QVERIFY(!abre());

@@ -71,7 +71,7 @@ class TestDoorPoll : public QObject {
         for (int i = 0; i < 100; ++i) {
             QTest::qWait(200);
             if (id.load() > 0
-                && Db::scalar(m_db->db(), "select count(*) from information_schema.innodb_trx "
+                && Db::scalar(m_db->admin(), "select count(*) from information_schema.innodb_trx "
                                           "where trx_mysql_thread_id = :id and trx_state = 'LOCK WAIT'",
                               {{"id", id.load()}})
                            .toInt()

@@ -11,6 +11,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <cstdlib>
+#include <unistd.h>
 
 Db::Settings TestDb::server()
 {
@@ -27,13 +28,23 @@ Db::Settings TestDb::server()
     return s;
 }
 
+Db::Settings TestDb::administrator()
+{
+    const QString path = qEnvironmentVariable("MOTEL_TEST_DB_CONFIG");
+    Db::Settings s;
+    s.socket = QSettings(path, QSettings::IniFormat).value("BANCO/SOCKET").toString();
+    // The server's own accounts for the user who started it, known by the socket's peer.
+    const QByteArray user = qgetenv("USER");
+    s.user = ::getuid() == 0 || user.isEmpty() ? QStringLiteral("root") : QString::fromLocal8Bit(user);
+    return s;
+}
+
 static void dropAndCreate(const QString &name, bool withDatabase)
 {
     Db::Settings s = TestDb::server();
     const QString admin = "testdb_admin_" + name;
     {
         QSqlDatabase db = Db::prepare(admin, s, Db::Mode::Autocommit);
-        db.setDatabaseName("mysql");
         try {
             Db::open(db, Db::Mode::Autocommit);
         } catch (const DbError &e) {
@@ -50,7 +61,8 @@ static void dropAndCreate(const QString &name, bool withDatabase)
 
 TestDb::TestDb(const QString &tag, bool create)
 {
-    m_name = QStringLiteral("t_%1_%2").arg(tag).arg(QCoreApplication::applicationPid()).left(60);
+    // "motel" first: the stations' user of the private server reaches only such databases.
+    m_name = QStringLiteral("motel_t_%1_%2").arg(tag).arg(QCoreApplication::applicationPid()).left(60);
     m_conn = "testdb_" + m_name;
     try {
         dropAndCreate(m_name, create);
@@ -100,6 +112,20 @@ QSqlDatabase TestDb::connection(const QString &connectionName, Db::Mode mode)
     QSqlDatabase db = QSqlDatabase::database(connectionName, false);
     if (!db.isOpen())
         Db::open(db, mode);
+    return db;
+}
+
+QSqlDatabase TestDb::admin()
+{
+    const QString name = m_conn + "_admin";
+    if (!QSqlDatabase::contains(name)) {
+        QSqlDatabase db = Db::prepare(name, administrator(), Db::Mode::Autocommit);
+        Db::open(db, Db::Mode::Autocommit);
+        m_extra << name;
+    }
+    QSqlDatabase db = QSqlDatabase::database(name, false);
+    if (!db.isOpen())
+        Db::open(db, Db::Mode::Autocommit);
     return db;
 }
 

@@ -23,6 +23,9 @@ public:
     // Host, port, user and password of the private server; `database` empty.
     static Db::Settings server();
     Db::Settings settings() const;
+    // The server's administrator, through its socket: for what the stations' user
+    // may not do (accounts of its own, the server's list of waiting transactions).
+    static Db::Settings administrator();
 
     // The main connection (commit off, read committed), as the main programs use.
     QSqlDatabase db() const;
@@ -30,6 +33,9 @@ public:
     QSqlDatabase second(Db::Mode mode = Db::Mode::Main);
     // A connection under `connectionName` with the given mode (opened on first use).
     QSqlDatabase connection(const QString &connectionName, Db::Mode mode);
+
+    // A connection of the administrator (automatic commit), opened on first use.
+    QSqlDatabase admin();
 
     // The first column of every row of `sql`, as another station sees the committed data.
     QStringList committed(const QString &sql);
