@@ -18,6 +18,16 @@ function(motel_add_test name)
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOTEL_TEST_DB_CONFIG=${MOTEL_TEST_DB_CONFIG};MOTEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT 300)
+  motel_test_runtime(${name})
+endfunction()
+
+# motel_test_runtime(<test>): a runtime folder of the test's own, so a copy of a
+# program that the user runs never takes the test's single-instance lock.
+function(motel_test_runtime name)
+  set(dir "${PROJECT_BINARY_DIR}/runtime/${name}")
+  file(MAKE_DIRECTORY "${dir}")
+  file(CHMOD "${dir}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "XDG_RUNTIME_DIR=${dir}")
 endfunction()
 
 # motel_version(<target> <a.b.c.d>): the program's file version, which main()
