@@ -9,10 +9,11 @@
 namespace operacao {
 
 namespace {
-QVariant entradaDe(const Quarto &q)
+QVariant entradaDe(const QDateTime &e)
 {
-    return q.datahora_e.isValid() ? QVariant(q.datahora_e) : QVariant(QMetaType(QMetaType::QDateTime));
+    return e.isValid() ? QVariant(e) : QVariant(QMetaType(QMetaType::QDateTime));
 }
+QVariant entradaDe(const Quarto &q) { return entradaDe(q.datahora_e); }
 } // namespace
 
 QString Associacao::texto(const QString &numero, const QString &outro)
@@ -24,11 +25,11 @@ QList<Associacao::Opcao> Associacao::quartosParaAssociar(const QString &numero)
 {
     QList<Opcao> l;
     QSqlQuery r = Db::exec(m_db,
-                           QStringLiteral("select codigo, numero from aptos where situacao = '1' and numero <> :n "
-                                          "order by numero"),
+                           QStringLiteral("select codigo, numero, datahora_e from aptos where situacao = '1' "
+                                          "and numero <> :n order by numero"),
                            {{"n", numero}});
     while (r.next())
-        l.append({r.value(0).toInt(), r.value(1).toString()});
+        l.append({r.value(0).toInt(), r.value(1).toString(), r.value(2).toDateTime()});
     return l;
 }
 
@@ -45,10 +46,14 @@ bool Associacao::associa(const Quarto &a, const Opcao &b)
 {
     if (!gravaObservacao(a, texto(a.numero, b.numero)))
         return false;
-    if (b.codigo > 0)
-        Db::exec(m_db, QStringLiteral("update aptos set observacao = :pobs where codigo = :c and situacao = '1'"),
-                 {{"pobs", cortaTexto(texto(b.numero, a.numero), 500)}, {"c", b.codigo}});
-    return true;
+    if (b.codigo <= 0)
+        return true;
+    QSqlQuery u = Db::exec(m_db,
+                           QStringLiteral("update aptos set observacao = :pobs where codigo = :c and situacao = '1' "
+                                          "and datahora_e <=> :e"),
+                           {{"pobs", cortaTexto(texto(b.numero, a.numero), 500)}, {"c", b.codigo},
+                            {"e", entradaDe(b.entrada)}});
+    return u.numRowsAffected() > 0;
 }
 
 bool Associacao::desassocia(const Quarto &a)

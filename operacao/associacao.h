@@ -21,12 +21,13 @@ public:
     struct Opcao {
         int codigo = 0;
         QString numero;
+        QDateTime entrada; // the stay it was listed with
     };
     // The occupied rooms other than `numero`, by number.
     QList<Opcao> quartosParaAssociar(const QString &numero);
 
     // Ties `a` to `b` (a room of quartosParaAssociar; codigo 0: none, and only `a`
-    // is written). False when `a` no longer holds the stay it was read with.
+    // is written). False when `a` or `b` no longer holds the stay it was read with.
     bool associa(const Quarto &a, const Opcao &b);
     // Clears the association of `a`, and that of every occupied room whose
     // observation is exactly its association with `a`; any other note stays.

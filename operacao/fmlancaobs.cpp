@@ -25,12 +25,12 @@ void TfmLancaOBS::limita()
 {
     // What is typed or pasted beyond the limit is dropped, as a memo with a maximum length does.
     const QString t = ui->Memo1->toPlainText();
-    if (t.size() <= tamanhoMaximo)
+    if (t.size() <= m_limite)
         return;
     QTextCursor c = ui->Memo1->textCursor();
-    const int pos = qMin(c.position(), tamanhoMaximo);
+    const int pos = qMin(c.position(), m_limite);
     const QSignalBlocker b(ui->Memo1);
-    ui->Memo1->setPlainText(t.left(tamanhoMaximo));
+    ui->Memo1->setPlainText(t.left(m_limite));
     c = ui->Memo1->textCursor();
     c.setPosition(pos);
     ui->Memo1->setTextCursor(c);
@@ -44,6 +44,8 @@ std::optional<QString> TfmLancaOBS::pede(QWidget *parent, const QString &titulo,
         fmLancaOBS.setWindowTitle(titulo);
     if (!rotulo.isEmpty())
         fmLancaOBS.ui->Label1->setText(rotulo);
+    // A longer text came from elsewhere (its column holds more): it is not cut.
+    fmLancaOBS.m_limite = qMax<int>(tamanhoMaximo, texto.size());
     fmLancaOBS.ui->Memo1->setPlainText(texto);
     if (fmLancaOBS.exec() != QDialog::Accepted)
         return std::nullopt;

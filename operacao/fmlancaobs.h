@@ -10,7 +10,8 @@ class TfmLancaOBS;
 }
 
 // The reason dialog: a text of at most 100 characters that counts only when the
-// dialog closes with OK. Callers may give their own caption and label.
+// dialog closes with OK. Callers may give their own caption and label, and a
+// text to start from, which is kept whole however long it is.
 class TfmLancaOBS : public QDialog {
     Q_OBJECT
 public:
@@ -29,6 +30,7 @@ public:
 
 private:
     void limita();
+    int m_limite = tamanhoMaximo;
 };
 
 } // namespace operacao

@@ -36,6 +36,7 @@ void TfmMain::ligaTransfere()
 void TfmMain::DBGrid1DblClick()
 {
     guarda(m_emComando, [this] {
+        const QString tempo = m_config->tempoDespertador();
         const auto novo = quartoSelecionado(qyDesocupados());
         if (!novo) {
             Dialogs::warning(QStringLiteral("Não tem UH Desocupado para transferência!"));
@@ -46,9 +47,11 @@ void TfmMain::DBGrid1DblClick()
             Dialogs::warning(QStringLiteral("Não tem UH ocupado para transferência!"));
             return;
         }
-        // Rooms another station changed meanwhile: the lists show it.
-        if (novo->situacao != QLatin1String("0") || antigo->situacao != QLatin1String("1")) {
+        // Rooms another station changed meanwhile: said, and the lists show it.
+        if (const auto r = Transferencia::recusa(antigo->situacao == QLatin1String("1"),
+                                                 novo->situacao == QLatin1String("0"))) {
             atualizaQuartos();
+            mostra(*r);
             return;
         }
         if (Dialogs::yesNoCancel(QStringLiteral("Transfeir UH ") + antigo->numero + QStringLiteral(" para ") + novo->numero
@@ -68,10 +71,16 @@ void TfmMain::DBGrid1DblClick()
             if (fmTransfere.exec() != QDialog::Accepted)
                 return;
         }
-        if (Transferencia(dmDados->ConexaoBD()).transfere(*antigo, *novo))
+        // The guest may have been let into the new room by its door meanwhile: the
+        // operator must not believe the stay moved. The station clock, as the door
+        // poll that keeps the desk's time was off during the wait.
+        const auto recusa = Transferencia(dmDados->ConexaoBD()).transfere(*antigo, *novo, Clock::get().now(), tempo);
+        if (!recusa)
             dmDados->Commit();
         atualizaQuartos();
         QApplication::restoreOverrideCursor();
+        if (recusa)
+            mostra(*recusa);
     });
 }
 
@@ -81,8 +90,10 @@ void TfmMain::CarregaQuartosAssociar()
         return;
     ui->ComboBox1->clear();
     const QString numero = qyOcupados().value(QStringLiteral("numero")).toString();
-    for (const Associacao::Opcao &o : Associacao(dmDados->ConexaoBD()).quartosParaAssociar(numero))
+    for (const Associacao::Opcao &o : Associacao(dmDados->ConexaoBD()).quartosParaAssociar(numero)) {
         ui->ComboBox1->addItem(o.numero, o.codigo);
+        ui->ComboBox1->setItemData(ui->ComboBox1->count() - 1, o.entrada, Qt::UserRole + 1);
+    }
     ui->ComboBox1->setCurrentIndex(ui->ComboBox1->count() > 0 ? 0 : -1);
 }
 
@@ -96,6 +107,7 @@ void TfmMain::associacao(const std::function<bool(Associacao &, const Quarto &)>
         if (!acao(associacao, *a)) {
             Db::rollback(dmDados->ConexaoBD());
             AtualizaOcupados();
+            CarregaQuartosAssociar();
             return;
         }
         dmDados->Commit();
@@ -105,7 +117,8 @@ void TfmMain::associacao(const std::function<bool(Associacao &, const Quarto &)>
 
 void TfmMain::button6Click()
 {
-    const Associacao::Opcao b{ui->ComboBox1->currentData().toInt(), ui->ComboBox1->currentText()};
+    const Associacao::Opcao b{ui->ComboBox1->currentData().toInt(), ui->ComboBox1->currentText(),
+                              ui->ComboBox1->currentData(Qt::UserRole + 1).toDateTime()};
     associacao([&b](Associacao &associacao, const Quarto &a) { return associacao.associa(a, b); },
                QStringLiteral("Quartos associados!"));
 }

@@ -3,6 +3,7 @@
 
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 namespace operacao {
 
@@ -32,10 +33,15 @@ public:
     static Verificacao verificacaoNovo(const Quarto &novo) { return {novo.segueAPorta(), novo.porta, QLatin1Char('F')}; }
 
     // Moves the stay with its guest, advance, wake-up calls and consumption lines
-    // to the new room and puts the old room to cleaning. Both rooms are checked
-    // again first: the new one still free, the old one still holding the stay
-    // decided on; otherwise the unit is rolled back and false returned. Does not commit.
-    bool transfere(const Quarto &antigo, const Quarto &novo);
+    // to the new room and puts the old room to cleaning. A call booked on the new
+    // room stays there instead, turned at `agora` into the call it books (as a
+    // check-in does, `tempo` the lead time). Both rooms are checked again first:
+    // the new one still free, the old one still holding the stay decided on;
+    // otherwise the unit is rolled back and the refusal returned. Does not commit.
+    std::optional<Recusa> transfere(const Quarto &antigo, const Quarto &novo, const QDateTime &agora,
+                                    const QString &tempo);
+    // The refusal when the rooms no longer are as the transfer was decided on.
+    static std::optional<Recusa> recusa(bool antigoConfere, bool novoConfere);
 
 private:
     QSqlDatabase m_db;

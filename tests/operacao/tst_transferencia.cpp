@@ -224,6 +224,52 @@ private slots:
         QCOMPARE(w->qyConsumo().count(), 2);
     }
 
+    // A call booked on the free room is the one that rings in it, as it would at a
+    // check-in there; the stay's calls go with it only to a room without one.
+    void wakeUpCallBookedOnTheNewRoomIsKept_data()
+    {
+        QTest::addColumn<QVariant>("reserva");
+        QTest::addColumn<QVariant>("chamar");
+        QTest::addColumn<QVariant>("chamar1");
+        QTest::addColumn<QString>("descricao");
+        const QVariant nenhum;
+        QTest::newRow("none booked") << nenhum << QVariant("2026/05/02 06:00") << QVariant("* Não chamar")
+                                     << "Acordar com café";
+        QTest::newRow("empty") << QVariant("") << QVariant("2026/05/02 06:00") << QVariant("* Não chamar")
+                               << "Acordar com café";
+        QTest::newRow("fixed time") << QVariant("&2026/05/02 07:30") << QVariant("2026/05/02 07:30") << nenhum
+                                    << "Reservado";
+        QTest::newRow("hours after the move") << QVariant("&$02:00") << QVariant("2026/05/01 23:50") << nenhum
+                                              << "Reservado";
+        QTest::newRow("no call") << QVariant("& Não chamar") << QVariant("* Não chamar") << nenhum << "Reservado";
+    }
+    void wakeUpCallBookedOnTheNewRoomIsKept()
+    {
+        QFETCH(QVariant, reserva);
+        QFETCH(QVariant, chamar);
+        QFETCH(QVariant, chamar1);
+        QFETCH(QString, descricao);
+        const int de = room("101", 1, "0");
+        const int para = room("102", 2, "0");
+        stay(de);
+        Db::exec(m_db->db(), "update aptos set chamar = :c, descricaochamar = 'Reservado' where codigo = :p",
+                 {{"c", reserva.isValid() ? reserva : QVariant(QMetaType(QMetaType::QString))}, {"p", para}});
+        Db::commit(m_db->db());
+        auto w = window();
+        seleciona(*w, "101", "102");
+        ScriptedDialogs d;
+        d.expect("Transfeir UH 101 para 102 ?", Dialogs::Yes);
+        w->DBGrid1DblClick();
+        QVERIFY_DIALOGS(d);
+        const QSqlRecord n = committed(para);
+        QCOMPARE(n.value("situacao").toString(), "1");
+        QCOMPARE(n.value("chamar").toString(), chamar.toString());
+        QCOMPARE(n.value("chamar1").isNull(), chamar1.isNull());
+        QCOMPARE(n.value("chamar1").toString(), chamar1.toString());
+        QCOMPARE(n.value("descricaochamar").toString(), descricao);
+        QVERIFY(committed(de).value("chamar").isNull());
+    }
+
     void waitsForTheDoorsThenMoves_data()
     {
         QTest::addColumn<bool>("modulomesa");
@@ -330,27 +376,34 @@ private slots:
         QVERIFY_DIALOGS(d);
     }
 
-    // While the guest walks, another station may take the new room or end the stay.
+    // While the guest walks, another station may take the new room or end the stay:
+    // the operator is told that nothing moved.
     void roomsChangedDuringTheWaitMoveNothing_data()
     {
         QTest::addColumn<QString>("outraEstacao");
-        QTest::newRow("new room taken") << "update aptos set situacao = '1', datahora_e = :t where numero = '102'";
-        QTest::newRow("old stay closed") << "update aptos set situacao = '2', datahora_e = null where numero = '101'";
-        QTest::newRow("old room holds another stay") << "update aptos set datahora_e = :t where numero = '101'";
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<bool>("antes"); // before the question, on lists not yet refreshed
+        const QString tomado = "update aptos set situacao = '1', datahora_e = :t where numero = '102'";
+        const QString fechado = "update aptos set situacao = '2', datahora_e = null where numero = '101'";
+        QTest::newRow("new room taken") << tomado << "Não tem UH Desocupado para transferência!" << false;
+        QTest::newRow("old stay closed") << fechado << "UH não está mais ocupado com esta hospedagem!" << false;
+        QTest::newRow("old room holds another stay") << "update aptos set datahora_e = :t where numero = '101'"
+                                                     << "UH não está mais ocupado com esta hospedagem!" << false;
+        QTest::newRow("new room taken before") << tomado << "Não tem UH Desocupado para transferência!" << true;
+        QTest::newRow("old stay closed before") << fechado << "UH não está mais ocupado com esta hospedagem!" << true;
     }
     void roomsChangedDuringTheWaitMoveNothing()
     {
         QFETCH(QString, outraEstacao);
+        QFETCH(QString, caixa);
+        QFETCH(bool, antes);
         const int de = room("101", 1, "0", 0);
         const int para = room("102", 2, "0", 0);
         stay(de);
         m_board->doors = portas(2, 'F');
         auto w = window();
         seleciona(*w, "101", "102");
-        ScriptedDialogs d;
-        d.expect("Transfeir UH 101 para 102 ?", Dialogs::Yes);
-        whenModal<TfmTransfere>([&](TfmTransfere *t) {
-            const auto fecha = qScopeGuard([t] { if (t->isVisible()) t->reject(); });
+        auto outra = [&] {
             QSqlDatabase o = m_db->second();
             QSqlQuery q(o);
             q.prepare(outraEstacao);
@@ -358,10 +411,26 @@ private slots:
                 q.bindValue(":t", T);
             QVERIFY(q.exec());
             Db::commit(o);
+        };
+        ScriptedDialogs d;
+        if (antes) {
+            outra();
+            d.expect(caixa);
+        } else {
+            d.expect("Transfeir UH 101 para 102 ?", Dialogs::Yes);
+        }
+        int janelas = 0;
+        ModalWatch<TfmTransfere> vigia([&](TfmTransfere *t) {
+            const auto fecha = qScopeGuard([t] { if (t->isVisible()) t->reject(); });
+            ++janelas;
+            outra();
             t->Timer1Timer();
+            d.expect(caixa);
         });
         w->DBGrid1DblClick();
         QVERIFY_DIALOGS(d);
+        QCOMPARE(d.shown.last().kind, Dialogs::Warning);
+        QCOMPARE(janelas, antes ? 0 : 1);
         QCOMPARE(consumo(para), QStringList());
         QCOMPARE(consumo(de), (QStringList{"Água", "Cerveja", "Antiga"}));
         QCOMPARE(committed(de).value("adiantamento").toDouble(), 50.25);
@@ -536,6 +605,32 @@ private slots:
         QCOMPARE(committed(b).value("observacao").toString(), outroDepois);
     }
 
+    // The second room must still hold the stay it was listed with; otherwise
+    // neither room is written and the list is read again.
+    void associatingWithARoomThatChangedWritesNothing_data()
+    {
+        QTest::addColumn<QString>("outraEstacao");
+        QTest::newRow("closed") << "update aptos set situacao = '2', datahora_e = null where numero = '102'";
+        QTest::newRow("another stay") << "update aptos set datahora_e = '2026-05-01 21:30:00' where numero = '102'";
+    }
+    void associatingWithARoomThatChangedWritesNothing()
+    {
+        QFETCH(QString, outraEstacao);
+        const int a = room("101", 1, "1");
+        const int b = room("102", 2, "1");
+        Db::exec(m_db->db(), "update aptos set datahora_e = :e, observacao = 'Nota' where codigo in (:a, :b)",
+                 {{"e", E}, {"a", a}, {"b", b}});
+        Db::commit(m_db->db());
+        auto w = window("[CONFIG]\nobshosp=1\n");
+        QVERIFY(w->qyOcupados().locate("numero", "101"));
+        QCOMPARE(w->ui->ComboBox1->currentText(), "102");
+        Db::exec(m_db->second(), outraEstacao);
+        Db::commit(m_db->second());
+        w->button6Click();
+        QCOMPARE(committed(a).value("observacao").toString(), "Nota");
+        QCOMPARE(committed(b).value("observacao").toString(), "Nota");
+    }
+
     void associatingWithNoOtherRoomWritesOnlyTheSelected()
     {
         const int a = room("101", 1, "1");
@@ -584,6 +679,37 @@ private slots:
         });
         w->Observaodehospedagem1Click();
         QCOMPARE(committed(a).value("observacao").toString(), "");
+    }
+
+    // An observation longer than the dialog lets one type (the association's, or
+    // one written elsewhere) is shown and kept whole, up to the column's width.
+    void longObservationIsKept_data()
+    {
+        QTest::addColumn<int>("tamanho");
+        QTest::newRow("101") << 101;
+        QTest::newRow("column width") << 500;
+    }
+    void longObservationIsKept()
+    {
+        QFETCH(int, tamanho);
+        QString texto;
+        for (int i = 0; texto.size() < tamanho; ++i)
+            texto += QString::number(i % 10);
+        const int a = room("101", 1, "1");
+        Db::exec(m_db->db(), "update aptos set observacao = :o where codigo = :c", {{"o", texto}, {"c", a}});
+        Db::commit(m_db->db());
+        auto w = window();
+        QVERIFY(w->qyOcupados().locate("numero", "101"));
+        QString mostrado;
+        whenModal<TfmLancaOBS>([&mostrado](TfmLancaOBS *o) {
+            mostrado = o->ui->Memo1->toPlainText();
+            o->ui->Memo1->moveCursor(QTextCursor::End);
+            QTest::keyClicks(o->ui->Memo1, "x"); // nothing more fits
+            o->ui->BitBtn1->click();
+        });
+        w->Observaodehospedagem1Click();
+        QCOMPARE(mostrado, texto);
+        QCOMPARE(committed(a).value("observacao").toString(), texto);
     }
 
     // ---------------------------------------------------------------- reminders
