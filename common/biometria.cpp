@@ -126,15 +126,25 @@ void Biometria::descartaImagens()
     ArquivoJPG.clear();
 }
 
+Biometria::Suspensao::Suspensao(Biometria &b)
+    : m_b(b), m_checkFinger(b.tmCheckFinger->isActive()), m_novaLeitura(b.tmNovaLeitura->isActive())
+{
+    m_b.tmCheckFinger->stop();
+    m_b.tmNovaLeitura->stop();
+}
+
+Biometria::Suspensao::~Suspensao()
+{
+    if (m_checkFinger)
+        m_b.tmCheckFinger->start();
+    if (m_novaLeitura)
+        m_b.tmNovaLeitura->start();
+}
+
 bool Biometria::cadastra(const QVariant &idhospede, int dedo)
 {
-    const bool reinicia = tmCheckFinger->isActive();
-    tmCheckFinger->stop();
-    const auto fim = qScopeGuard([&] {
-        descartaImagens();
-        if (reinicia)
-            tmCheckFinger->start();
-    });
+    const Suspensao suspensao(*this);
+    const auto fim = qScopeGuard([&] { descartaImagens(); });
     DedoTexto = QString::number(dedo);
     if (!captura())
         return false;

@@ -72,10 +72,25 @@ public:
     // Removes the pictures of the last capture with their folder.
     void descartaImagens();
 
-    // Enrols the finger of a saved guest: polling held, capture, the print
-    // replaced (Digitais::substitui), pictures removed, polling as it was. True
-    // when a print was stored. Throws DbError (already rolled back).
+    // Enrols the finger of a saved guest: reader held (Suspensao), capture, the
+    // print replaced (Digitais::substitui), pictures removed. True when a print
+    // was stored. Throws DbError (already rolled back).
     bool cadastra(const QVariant &idhospede, int dedo);
+
+    // While it lives the reader is the enrolment's: the polling and the pause
+    // after an identification (which would start the polling) are both stopped,
+    // and each starts again at the end when it was running. Nests.
+    class Suspensao {
+    public:
+        explicit Suspensao(Biometria &b);
+        ~Suspensao();
+        Suspensao(const Suspensao &) = delete;
+        Suspensao &operator=(const Suspensao &) = delete;
+
+    private:
+        Biometria &m_b;
+        bool m_checkFinger, m_novaLeitura;
+    };
 
     // Called for each stored template while the search base is loaded: the
     // 0-based position and the number of templates.

@@ -204,18 +204,15 @@ void TfmHospedes::btDigitaisClick()
         return;
     }
     Biometria &bio = *TFCadDigital::garante()->bio;
-    // The polling is held from the chooser on, so the finger laid on the reader
-    // for the enrolment is not taken for an identification.
-    const bool reinicia = bio.tmCheckFinger->isActive();
-    bio.tmCheckFinger->stop();
     {
+        // The reader is held from the chooser on, so the finger laid on it for the
+        // enrolment is not taken for an identification.
+        const Biometria::Suspensao suspensao(bio);
         TFSelecionaDedo escolha(this);
         if (protegido([&] { escolha.pintaCadastrados(Digitais::dedos(dmDados->ConexaoBD(), id)); })
             && escolha.exec() == QDialog::Accepted && escolha.DedoEscolhido >= 1)
             protegido([&] { bio.cadastra(id, escolha.DedoEscolhido); });
     }
-    if (reinicia)
-        bio.tmCheckFinger->start();
     ListaDigitais();
 }
 

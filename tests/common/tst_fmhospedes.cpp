@@ -203,6 +203,9 @@ private slots:
                                                         << QStringList{"Médio Direito", "Polegar Direito"}
                                                         << QStringList{"1:novo", "3:velho"};
         QTest::newRow("chooser closed") << QList<int>{3} << 0 << QStringList{"Médio Direito"} << QStringList{"3:velho"};
+        // Started in the pause after an identification, which would start the polling under the chooser.
+        QTest::newRow("in the pause after an identification") << QList<int>{} << 2 << QStringList{"Indicador Direito"}
+                                                               << QStringList{"2:novo"};
     }
     void enrolment()
     {
@@ -216,11 +219,12 @@ private slots:
             digital(ana, d, "velho");
         auto w = janela(ana);
         dedo("novo");
-        bio()->tmCheckFinger->start();
+        const bool pausa = QByteArray(QTest::currentDataTag()).startsWith("in the pause");
+        (pausa ? bio()->tmNovaLeitura : bio()->tmCheckFinger)->start();
         QStringList lima;
         bool pollingHeld = false;
         whenModal<TFSelecionaDedo>([&](TFSelecionaDedo *c) {
-            pollingHeld = !bio()->tmCheckFinger->isActive();
+            pollingHeld = !bio()->tmCheckFinger->isActive() && !bio()->tmNovaLeitura->isActive();
             for (int d = 1; d <= 10; ++d) {
                 const QColor cor = c->circulo(d)->cor();
                 QVERIFY(cor == QColor(0, 255, 0) || cor == QColor(Qt::red));
@@ -234,7 +238,10 @@ private slots:
         });
         w->form->btDigitais->click();
         QVERIFY(pollingHeld);
-        QVERIFY(bio()->tmCheckFinger->isActive());
+        // Each timer as it was.
+        QCOMPARE(bio()->tmCheckFinger->isActive(), !pausa);
+        QCOMPARE(bio()->tmNovaLeitura->isActive(), pausa);
+        bio()->tmNovaLeitura->stop();
         QStringList esperadoLima;
         for (int d : existing)
             esperadoLima << QString::number(d);
