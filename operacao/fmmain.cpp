@@ -618,6 +618,7 @@ void TfmMain::dsqyOcupadosDataChange()
 {
     guarda(m_emLista, [this] {
         GridQuery &q = m_board->qyOcupados;
+        verificaEstadiaDaConta();
         CarregaQuartosAssociar();
         ui->gbCortesia->setEnabled(false);
         ui->btCortesia->setEnabled(false);

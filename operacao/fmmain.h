@@ -238,6 +238,8 @@ private:
     bool eventoConta(QObject *watched, QEvent *event);
     void leConta();
     void mostraConta();
+    // A bill whose stay left the occupied list (its door, another station) is cleared.
+    void verificaEstadiaDaConta();
     void protege(bool &emCurso, const std::function<void()> &f);
 
     // The room selected in `lista`, read fresh; nullopt when none is selected or it is gone.

@@ -110,8 +110,24 @@ void TfmMain::LimpaConta()
     mostraConta();
 }
 
+void TfmMain::verificaEstadiaDaConta()
+{
+    const std::optional<Quarto> &q = m_conta->quarto;
+    GridQuery &lista = qyOcupados();
+    if (!q || m_conta->soConsumo || !lista.isOpen())
+        return;
+    for (int i = 0; i < lista.count(); ++i)
+        if (lista.value(i, QStringLiteral("codigo")).toInt() == q->codigo
+            && lista.value(i, QStringLiteral("datahora_e")).toDateTime() == q->datahora_e)
+            return;
+    const QString numero = q->numero;
+    LimpaConta();
+    ui->lbStatus->setText(QStringLiteral("Conta da UH %1 limpa: UH liberada").arg(numero));
+}
+
 void TfmMain::buFecharcontaClick()
 {
+    ui->lbStatus->clear();
     protege(m_emConta, [this] {
         leConta();
         Bill::Parametros p;

@@ -138,6 +138,49 @@ private slots:
         QVERIFY_DIALOGS(d);
     }
 
+    // A bill whose stay leaves the occupied list (its door, another station) is
+    // cleared, and the status bar says why; a change of another room keeps it.
+    void billOfAStayThatLeftTheListIsCleared_data()
+    {
+        QTest::addColumn<QString>("outraEstacao");
+        QTest::addColumn<bool>("limpa");
+        QTest::newRow("released by its door") << "update aptos set situacao = '0', datahora_e = null where numero = '01'"
+                                              << true;
+        QTest::newRow("closed on another station") << "update aptos set situacao = '2' where numero = '01'" << true;
+        QTest::newRow("another room released") << "update aptos set situacao = '0' where numero = '02'" << false;
+    }
+    void billOfAStayThatLeftTheListIsCleared()
+    {
+        QFETCH(QString, outraEstacao);
+        QFETCH(bool, limpa);
+        FakeClock clock(agora);
+        const int c = room("01");
+        room("02");
+        auto w = window();
+        w->AtualizaOcupados();
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+        ScriptedDialogs d;
+        w->buFecharcontaClick();
+        QVERIFY(w->ui->buSair->isEnabled());
+        QCOMPARE(w->ui->lbStatus->text(), QString());
+        Db::exec(m_db->second(), outraEstacao);
+        Db::commit(m_db->second());
+        w->Timer4Timer();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(w->ui->buSair->isEnabled(), !limpa);
+        QCOMPARE(w->ui->buImprec->isEnabled(), !limpa);
+        QCOMPARE(w->ui->GroupBox5->isEnabled(), limpa);
+        QCOMPARE(w->ui->edTotal->text(), limpa ? QString("0,00") : QString("100,00"));
+        QCOMPARE(w->conta().quarto.has_value(), !limpa);
+        QCOMPARE(w->ui->lbStatus->text(), limpa ? QString("Conta da UH 01 limpa: UH liberada") : QString());
+        // The next bill takes the message away.
+        if (limpa) {
+            QVERIFY(w->qyOcupados().locate("numero", "02"));
+            w->buFecharcontaClick();
+            QCOMPARE(w->ui->lbStatus->text(), QString());
+        }
+    }
+
     void counterSaleSwitchFollowsTheGrid()
     {
         FakeClock clock(agora);
