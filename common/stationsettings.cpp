@@ -127,7 +127,11 @@ bool StationSettings::usarImpressoraSerial() const
 }
 
 int StationSettings::tipoRelatorio() const { return StationKeys::TIPORELATORIO.number(m_ini); }
-int StationSettings::lineFeed() const { return StationKeys::LINEFEED.number(m_ini); }
+int StationSettings::lineFeed() const
+{
+    // A count typed wrong would feed paper (or rows of the print queue) without end.
+    return qBound(0, StationKeys::LINEFEED.number(m_ini), 99);
+}
 QString StationSettings::imprimeEm() const { return StationKeys::IMPRIMEEM.text(m_ini); }
 
 QString StationSettings::tipoImpressora() const

@@ -89,7 +89,7 @@ public:
     bool cortesiaTem(int dia) const;
     bool usarImpressoraSerial() const;   // [CONFIG] USARIMPRESSORASERIAL
     int tipoRelatorio() const;           // [CONFIG] TIPORELATORIO
-    int lineFeed() const;                // [CONFIG] LINEFEED
+    int lineFeed() const;                // [CONFIG] LINEFEED, 0 to 99
     QString imprimeEm() const;           // [CONFIG] IMPRIMEEM
     QString tipoImpressora() const;      // [CONFIG] TIPOIMPRESSORA
     bool relatorioImpressora() const;    // [CONFIG] RELATORIOIMPRESSORA

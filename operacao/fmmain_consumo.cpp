@@ -195,8 +195,9 @@ void TfmMain::imprimeTicketEntrada(int tracos)
         const QString imprimeEm = m_config->imprimeEm();
         const QString tipoImpressora = m_config->tipoImpressora();
         const int tipoRelatorio = m_config->tipoRelatorio();
+        // Only a running stay has a ticket; a room another station closed meanwhile has none.
         const auto q = quartoSelecionado(qyOcupados());
-        if (!q)
+        if (!q || q->situacao != QLatin1String("1"))
             return;
         if (tipoRelatorio != 1) {
             TfmRelTicketq fmRelTicketq(dmDados->ConexaoBD());

@@ -110,6 +110,11 @@ private slots:
         QTest::newRow("hours with a point are not a number") << QByteArray("[CORTESIA]\nHORAS=1.5\n") << "HORAS" << "1";
         QTest::newRow("a bool that is not a number") << QByteArray("[CONFIG]\nUSARCONTROLEDEPORTAS=sim\n")
                                                      << "USARCONTROLEDEPORTAS" << "1";
+        // Blank lines that end a ticket or receipt: a mistyped count never prints pages of nothing.
+        QTest::newRow("linefeed 99") << QByteArray("[CONFIG]\nLINEFEED=99\n") << "LINEFEED" << "99";
+        QTest::newRow("linefeed above 99") << QByteArray("[CONFIG]\nLINEFEED=100000000\n") << "LINEFEED" << "99";
+        QTest::newRow("linefeed 0") << QByteArray("[CONFIG]\nLINEFEED=0\n") << "LINEFEED" << "0";
+        QTest::newRow("linefeed below 0") << QByteArray("[CONFIG]\nLINEFEED=-5\n") << "LINEFEED" << "0";
     }
     void sectionsMatchWithoutCase()
     {

@@ -516,6 +516,10 @@ private slots:
                                << QStringList{"Motel Lua Azul", "UH: 07", QString(50, '-'), entrada, "", ""};
         QTest::newRow("queue, no feed") << "1" << "SERIAL" << "0" << true << "fila"
                                         << QStringList{"Motel Lua Azul", "UH: 07", QString(50, '-'), entrada};
+        // No occupied room to print: nothing comes out, whatever the station prints on.
+        for (const char *caso : {"no occupied room", "listed room closed meanwhile"})
+            for (const auto &[tipo, impressora] : {std::pair{"0", "PARALELA"}, {"1", "PARALELA"}, {"1", "SERIAL"}})
+                QTest::addRow("%s, %s %s", caso, tipo, impressora) << tipo << impressora << "2" << true << caso << QStringList();
     }
     void entryTicketGoesWhereTheStationSays()
     {
@@ -531,9 +535,13 @@ private slots:
         config("IMPRIMEEM", "C:\\ticket.txt");
         QFile::remove(path("ticket.txt"));
         room("05", "0");
-        room("07", "1", entrada);
+        const int sete = room("07", destino == "no occupied room" ? "2" : "1", entrada);
         login();
         auto w = window();
+        if (destino == "listed room closed meanwhile") {
+            Db::exec(m_db->second(), "update aptos set situacao = '2', datahora_e = null where codigo = :c", {{"c", sete}});
+            Db::commit(m_db->second());
+        }
         dmDados->DataHoraAtual = QDateTime(QDate(2026, 5, 1), QTime(22, 0, 1));
         QStringList relatorio;
         w->imprimeTicket = [&](TfmRelTicketq &r) {
