@@ -213,8 +213,12 @@ private slots:
         FakeClock clock(dt(2026, 5, 20, 22));
         guest(7, "MARIA DA SILVA", "Vinho da casa", "12");
         visits("7", {dt(2026, 4, 2), dt(2026, 4, 30, 20), dt(2026, 5, 19)});
+        // Rooms the window could bind, the occupied one selected.
+        const int ocupado = room("05", "1");
+        const int livre = room("06", "0");
         login();
         auto w = window();
+        QVERIFY(w->qyOcupados().locate("codigo", ocupado));
         {
             TfmSerial fmSerial(*w);
             QCOMPARE(fmSerial.windowTitle(), QString("Cliente na portaria"));
@@ -242,7 +246,7 @@ private slots:
             QVERIFY(!fmSerial.isVisible());
             QVERIFY(!TfmSerial::aberta());
         }
-        QCOMPARE(bound(), (QMap<int, QString>{}));
+        QCOMPARE(bound(), (QMap<int, QString>{{ocupado, "0||"}, {livre, "0||"}}));
     }
 
     // "&Confirma" writes the guest, by the room's key and with the whole name, into
