@@ -1,4 +1,5 @@
 #include "fconfigemail.h"
+#include "apptitle.h"
 #include "ui_fconfigemail.h"
 
 #include "dados.h"
@@ -24,7 +25,7 @@ TfConfigEmail::~TfConfigEmail() { delete ui; }
 
 void TfConfigEmail::FormCreate()
 {
-    setWindowTitle(QCoreApplication::applicationName());
+    setWindowTitle(AppTitle::get());
     m_conf = ConfMail::le(dmDados->ConexaoBD());
     mostra();
 }

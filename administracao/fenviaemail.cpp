@@ -1,4 +1,5 @@
 #include "fenviaemail.h"
+#include "apptitle.h"
 #include "ui_fenviaemail.h"
 
 #include "confmail.h"
@@ -28,7 +29,7 @@ TfEnviaEmail::~TfEnviaEmail() { delete ui; }
 
 void TfEnviaEmail::FormCreate()
 {
-    setWindowTitle(QCoreApplication::applicationName());
+    setWindowTitle(AppTitle::get());
     ListaAnexos.clear();
     try {
         ui->edPara->setPlainText(ConfMail::le(dmDados->ConexaoBD()).maildestinatarios);

@@ -1,4 +1,5 @@
 #include "fmconfestoque.h"
+#include "apptitle.h"
 #include "ui_fmconfestoque.h"
 
 #include "cadastros.h"
@@ -26,7 +27,7 @@ double exige(const QString &texto)
 TfmConfEstoque::TfmConfEstoque(QWidget *parent) : QDialog(parent), ui(new Ui::TfmConfEstoque)
 {
     ui->setupUi(this);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     TitleBand::apply(ui->Panel1, ui->Label10);
     for (QLineEdit *e : {ui->Edit1, ui->Edit2, ui->Edit3})
         filtra(e, QStringLiteral("0-9,"), 0);

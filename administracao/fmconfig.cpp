@@ -1,4 +1,5 @@
 #include "fmconfig.h"
+#include "apptitle.h"
 #include "ui_fmconfig.h"
 
 #include "inifile.h"
@@ -14,7 +15,7 @@ namespace administracao {
 Tfmconfig::Tfmconfig(IniFile &ini, QWidget *parent) : QDialog(parent), ui(new Ui::Tfmconfig), m_ini(ini)
 {
     ui->setupUi(this);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     escolheArquivo = [this](const QString &titulo, const QString &pasta, const QString &filtro) {
         return QFileDialog::getOpenFileName(this, titulo, pasta, filtro);
     };

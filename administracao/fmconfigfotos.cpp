@@ -1,4 +1,5 @@
 #include "fmconfigfotos.h"
+#include "apptitle.h"
 #include "ui_fmconfigfotos.h"
 
 #include "dados.h"
@@ -82,7 +83,7 @@ TfmConfigFotos::TfmConfigFotos(IniFile &ini, QWidget *parent)
     : QDialog(parent), ui(new Ui::TfmConfigFotos), m_ini(ini)
 {
     ui->setupUi(this);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     ui->PageControl1->tabBar()->hide();
 
     qyFotos = new GridQuery(QStringLiteral("qyFotos"), this);

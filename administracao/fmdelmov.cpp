@@ -1,4 +1,5 @@
 #include "fmdelmov.h"
+#include "apptitle.h"
 #include "ui_fmdelmov.h"
 
 #include "dados.h"
@@ -57,7 +58,7 @@ void exclui(const QSqlDatabase &db, const QList<int> &marcadas, const QDateTime 
 TfmDelMov::TfmDelMov(const QDateTime &dataAtual, QWidget *parent) : QDialog(parent), ui(new Ui::TfmDelMov)
 {
     ui->setupUi(this);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     TitleBand::apply(ui->Panel1, ui->Label1);
     const QString padrao = QStringLiteral("dd/mm/yyyy hh:nn");
     ui->edIni->setText(Formats::formataData(padrao, dataAtual.addDays(-360)));

@@ -1,4 +1,5 @@
 #include "fmdespesas.h"
+#include "apptitle.h"
 #include "ui_fmdespesas.h"
 
 #include "cadastros.h"
@@ -233,7 +234,7 @@ private:
 TfmDespesas::TfmDespesas(QWidget *parent) : QDialog(parent), ui(new Ui::TfmDespesas)
 {
     ui->setupUi(this);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     TitleBand::apply(ui->Panel1, ui->Label3);
     filtra(ui->JvCalcEdit1, QStringLiteral("0-9,"), 12);
     ui->Memo1->setMaxLength(100);

@@ -1,4 +1,5 @@
 #include "fmmonitorfinanceiro.h"
+#include "apptitle.h"
 #include "ui_fmmonitorfinanceiro.h"
 
 #include "clock.h"
@@ -198,7 +199,7 @@ TfmMonitorFinanceiro::TfmMonitorFinanceiro(const QSqlDatabase &db, QWidget *pare
 {
     ui->setupUi(this);
     TitleBand::apply(ui->Panel1, ui->Label1);
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     setFixedSize(size());
     for (QChartView *v : findChildren<QChartView *>())
         v->setRenderHint(QPainter::Antialiasing);

@@ -1,4 +1,5 @@
 #include "fpergunta.h"
+#include "apptitle.h"
 #include "ui_fpergunta.h"
 
 #include "titleband.h"
@@ -11,7 +12,7 @@ TfPergunta::TfPergunta(const QString &titulo, const QString &rotulo, QWidget *pa
     : QDialog(parent), ui(new Ui::TfPergunta)
 {
     ui->setupUi(this);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     ui->Label1->setText(titulo);
     ui->Label2->setText(rotulo);
     TitleBand::apply(ui->Panel1, ui->Label1);

@@ -1,4 +1,5 @@
 #include "fpesquisaprodutos.h"
+#include "apptitle.h"
 #include "ui_fpesquisaprodutos.h"
 
 #include "cadastros.h"
@@ -18,7 +19,7 @@ namespace administracao {
 TfPesquisaProdutos::TfPesquisaProdutos(QWidget *parent) : QDialog(parent), ui(new Ui::TfPesquisaProdutos)
 {
     ui->setupUi(this);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     TitleBand::apply(ui->Panel1, ui->Label1);
     filtra(ui->EdtIncremental, {}, 0, true);
 

@@ -1,4 +1,5 @@
 #include "fprojetadespesas.h"
+#include "apptitle.h"
 #include "ui_fprojetadespesas.h"
 
 #include "cadastros.h"
@@ -80,7 +81,7 @@ QVariant projeta(const QSqlDatabase &db, const Parametros &p, const QDate &hoje)
 TfProjetaDespesas::TfProjetaDespesas(QWidget *parent) : QDialog(parent), ui(new Ui::TfProjetaDespesas)
 {
     ui->setupUi(this);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     TitleBand::apply(ui->Panel1, ui->Label1);
     filtra(ui->Edit2, QStringLiteral("0-9"), 0);
     filtra(ui->Edit3, QStringLiteral("0-9"), 0);

@@ -1,4 +1,5 @@
 #include "fpai.h"
+#include "apptitle.h"
 #include "ui_fpai.h"
 
 #include "dados.h"
@@ -21,7 +22,7 @@
 T_FPai::T_FPai(QWidget *parent) : QDialog(parent), ui(new Ui::T_FPai)
 {
     ui->setupUi(this);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, Qt::white);

@@ -1,4 +1,5 @@
 #include "fpesquisa.h"
+#include "apptitle.h"
 #include "ui_fpesquisa.h"
 
 #include "dados.h"
@@ -47,7 +48,7 @@ TfPesquisa::TfPesquisa(QSqlDatabase db, IniFile *ini, QWidget *parent)
     : QDialog(parent), ui(new Ui::TfPesquisa), m_db(db), m_ini(ini)
 {
     ui->setupUi(this);
-    setWindowTitle(QApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     setFixedSize(772, 526);
     setAutoFillBackground(true);
     TitleBand::apply(ui->Panel1, ui->Label1);

@@ -1,4 +1,5 @@
 #pragma once
+#include "apptitle.h"
 #include "dados.h"
 #include "singleinstance.h"
 
@@ -13,7 +14,7 @@ int executaPrograma(int argc, char *argv[], const QString &name, Login::Program 
     QApplication app(argc, argv);
     app.setApplicationName(name);
     app.setApplicationVersion(QStringLiteral(MOTEL_FILE_VERSION));
-    app.setApplicationDisplayName(QStringLiteral("Controle de Motéis - Vormalek Reviruvi Dezodovadira"));
+    AppTitle::set(QStringLiteral("Controle de Motéis - Vormalek Reviruvi Dezodovadira"));
     preparaAplicacao(app);
 
     SingleInstance guard(name);

@@ -1,3 +1,4 @@
+#include "apptitle.h"
 #include "fmmain.h"
 #include "screendump.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("conta"));
     QApplication::setApplicationVersion(QStringLiteral(MOTEL_FILE_VERSION));
-    QApplication::setApplicationDisplayName(QStringLiteral("Controle de motéis - Vormalek Reviruvi Dezodovadira"));
+    AppTitle::set(QStringLiteral("Controle de motéis - Vormalek Reviruvi Dezodovadira"));
 
     QTranslator qtbase;
     if (qtbase.load(QLocale(QLocale::Portuguese, QLocale::Brazil), "qtbase", "_",

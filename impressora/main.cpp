@@ -1,3 +1,4 @@
+#include "apptitle.h"
 #include "fmprincipal.h"
 #include "singleinstance.h"
 
@@ -11,7 +12,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName("impressora");
     QApplication::setApplicationVersion(MOTEL_FILE_VERSION);
-    QApplication::setApplicationDisplayName(QStringLiteral("Impressão serial"));
+    AppTitle::set(QStringLiteral("Impressão serial"));
 
     SingleInstance guard("impressora");
     if (!guard.acquire())

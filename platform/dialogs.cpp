@@ -1,4 +1,5 @@
 #include "dialogs.h"
+#include "apptitle.h"
 
 #include <QApplication>
 #include <QInputDialog>
@@ -25,7 +26,7 @@ int WidgetDialogs::show(const Message &m)
     case Plain: break;
     }
     if (caption.isEmpty())
-        caption = QApplication::applicationDisplayName();
+        caption = AppTitle::get();
     QMessageBox box(icon, caption, m.text, QMessageBox::NoButton, QApplication::activeWindow());
     if (m.buttons & Yes) box.addButton(QMessageBox::Yes);
     if (m.buttons & No) box.addButton(QMessageBox::No);

@@ -1,4 +1,5 @@
 #include "fmdata.h"
+#include "apptitle.h"
 #include "ui_fmdata.h"
 
 #include "clock.h"
@@ -13,7 +14,7 @@
 TfmData::TfmData(QWidget *parent) : QDialog(parent), ui(new Ui::TfmData)
 {
     ui->setupUi(this);
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     TitleBand::apply(ui->Panel1, ui->Label2);
     ui->buOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ui->buCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));

@@ -1,4 +1,5 @@
 #include "fmperiodo.h"
+#include "apptitle.h"
 #include "ui_fmperiodo.h"
 
 #include "clock.h"
@@ -15,7 +16,7 @@
 TfmPeriodo::TfmPeriodo(QWidget *parent) : QDialog(parent), ui(new Ui::TfmPeriodo)
 {
     ui->setupUi(this);
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     TitleBand::apply(ui->Panel1, ui->Label2);
     ui->buOK->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     ui->buCancelar->setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));

@@ -1,6 +1,7 @@
 #include "reportpreview.h"
 #include "ui_reportpreview.h"
 
+#include "apptitle.h"
 #include "dialogs.h"
 
 #include <QApplication>
@@ -82,7 +83,7 @@ public:
         m_clock.restart();
         if (!m_dialog && (m_shownAfter += 25) >= 100) {
             m_dialog = std::make_unique<QProgressDialog>(m_parent);
-            m_dialog->setWindowTitle(QGuiApplication::applicationDisplayName());
+            m_dialog->setWindowTitle(AppTitle::get());
             m_dialog->setCancelButtonText(QStringLiteral("Cancelar"));
             m_dialog->setWindowModality(Qt::WindowModal);
             m_dialog->setAutoReset(false);

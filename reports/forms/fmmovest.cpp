@@ -1,4 +1,5 @@
 #include "fmmovest.h"
+#include "apptitle.h"
 #include "ui_fmmovest.h"
 
 #include "clock.h"
@@ -29,7 +30,7 @@ TfmMovest::~TfmMovest() { delete ui; }
 
 void TfmMovest::FormCreate()
 {
-    setWindowTitle(QCoreApplication::applicationName());
+    setWindowTitle(AppTitle::get());
     const QDateTime agora = Clock::get().now();
     ui->edini->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), agora.addDays(-30)));
     ui->edfim->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), agora));

@@ -1,4 +1,5 @@
 #include "frelcaixa.h"
+#include "apptitle.h"
 #include "ui_frelcaixa.h"
 
 #include "database.h"
@@ -15,7 +16,7 @@ TfRelCaixa::TfRelCaixa(const QSqlDatabase &db, int idhstcaixa, const QDate &fech
     : QDialog(parent), ui(new Ui::TfRelCaixa), grade(new QStandardItemModel(this)), m_db(db)
 {
     ui->setupUi(this);
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     ui->Label2->setText(QStringLiteral("Movimento do caixa nº %1 de %2")
                             .arg(idhstcaixa)
                             .arg(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn:ss"), QDateTime(fechamento, QTime(0, 0)))));

@@ -1,4 +1,5 @@
 #include "frelselecionacaixa.h"
+#include "apptitle.h"
 #include "ui_frelselecionacaixa.h"
 
 #include "database.h"
@@ -15,7 +16,7 @@ TfRelSelecionaCaixa::TfRelSelecionaCaixa(const QSqlDatabase &db, QWidget *parent
     : QDialog(parent), ui(new Ui::TfRelSelecionaCaixa), qyCaixas(new QStandardItemModel(this)), m_db(db)
 {
     ui->setupUi(this);
-    setWindowTitle(QGuiApplication::applicationDisplayName());
+    setWindowTitle(AppTitle::get());
     TitleBand::apply(ui->Panel1, ui->Label2);
     qyCaixas->setHorizontalHeaderLabels({QStringLiteral("Nº Caixa"), QStringLiteral("Data/hora do fechamento")});
     Gerencial::protege(m_db, [this] {

@@ -1,4 +1,5 @@
 #include "gerencial.h"
+#include "apptitle.h"
 #include "database.h"
 #include "clock.h"
 #include "dialogs.h"
@@ -30,7 +31,7 @@ void protege(const QSqlDatabase &db, const std::function<void()> &acao)
 
 void preparaDialogo(QDialog &dialogo, QWidget *painel, QLabel *titulo, QPushButton *ok, QPushButton *cancelar)
 {
-    dialogo.setWindowTitle(QGuiApplication::applicationDisplayName());
+    dialogo.setWindowTitle(AppTitle::get());
     TitleBand::apply(painel, titulo);
     ok->setIcon(dialogo.style()->standardIcon(QStyle::SP_DialogOkButton));
     cancelar->setIcon(dialogo.style()->standardIcon(QStyle::SP_DialogCancelButton));

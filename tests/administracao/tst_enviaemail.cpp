@@ -1,9 +1,11 @@
+#include "apptitle.h"
 #include "confmail.h"
 #include "dados.h"
 #include "database.h"
 #include "fakeclock.h"
 #include "fconfigemail.h"
 #include "fenviaemail.h"
+#include "fmmovest.h"
 #include "loggedin.h"
 #include "mailsecret.h"
 #include "modal.h"
@@ -11,6 +13,7 @@
 #include "reportform.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
+#include "showntitle.h"
 #include "smtpserver.h"
 #include "testdb.h"
 #include "thenviaemail.h"
@@ -21,6 +24,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QtTest>
 
 using administracao::TfConfigEmail;
@@ -90,6 +94,21 @@ private slots:
         ThEnviaEmail::tempoTotal = 10;
     }
     void cleanupTestCase() { m_dm.reset(); }
+
+    // Windows captioned with the program's title show that title, and only it.
+    void captionIsTheProgramsTitle()
+    {
+        const QString titulo = QStringLiteral("Controle de Motéis - Vormalek Reviruvi Dezodovadira");
+        AppTitle::set(titulo);
+        const auto fim = qScopeGuard([] { AppTitle::set({}); });
+        ScriptedDialogs dialogs;
+        TfEnviaEmail envia;
+        TfConfigEmail config;
+        TfmMovest movest(db());
+        for (QWidget *w : {static_cast<QWidget *>(&envia), static_cast<QWidget *>(&config), static_cast<QWidget *>(&movest)})
+            QCOMPARE(shownTitle(w), titulo);
+        QVERIFY_DIALOGS(dialogs);
+    }
 
     void theLongestPasswordFitsSealed()
     {

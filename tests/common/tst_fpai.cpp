@@ -1,3 +1,4 @@
+#include "apptitle.h"
 #include "loggedin.h"
 #include "modal.h"
 #include "dados.h"
@@ -8,6 +9,7 @@
 #include "fpai.h"
 #include "fpesquisa.h"
 #include "record.h"
+#include "showntitle.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "ui_fpai.h"
@@ -103,7 +105,7 @@ private slots:
         QVERIFY(m_home.isValid());
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         QCoreApplication::setApplicationVersion("2.1.0.57");
-        QGuiApplication::setApplicationDisplayName("Administração");
+        AppTitle::set("Administração");
         m_db = std::make_unique<TestDb>("fpai");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
         m_dm = loggedIn(Login::Program::Administracao, "JOAO");
@@ -123,7 +125,7 @@ private slots:
         ScriptedDialogs dialogs;
         FakeClock clock(QDateTime(QDate(2026, 3, 1), QTime(10, 0)));
         Janela w(Datasets::tbFornecedor(), "Fornecedores", {"razao"});
-        QCOMPARE(w.windowTitle(), QStringLiteral("Administração"));
+        QCOMPARE(shownTitle(&w), QStringLiteral("Administração"));
         QCOMPARE(w.painel(0), QStringLiteral("MOTEL TESTE"));
         QCOMPARE(w.painel(1), QStringLiteral("2.1.57"));
         QCOMPARE(w.painel(2), QStringLiteral("JOAO"));

@@ -1,3 +1,4 @@
+#include "apptitle.h"
 #include "dados.h"
 #include "database.h"
 #include "fakeclock.h"
@@ -8,6 +9,7 @@
 #include "reportform.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
+#include "showntitle.h"
 #include "testdb.h"
 #include "ui_fmdata.h"
 #include "ui_fmperiodo.h"
@@ -76,7 +78,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_home.isValid());
-        QApplication::setApplicationDisplayName(QStringLiteral("Administração"));
+        AppTitle::set(QStringLiteral("Administração"));
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("reportdialogs");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
@@ -92,7 +94,7 @@ private slots:
     {
         FakeClock clock(QDateTime(QDate(2026, 3, 14), QTime(9, 30)));
         TfmData dlg;
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Administração"));
+        QCOMPARE(shownTitle(&dlg), QStringLiteral("Administração"));
         QCOMPARE(dlg.ui->Label2->text(), QStringLiteral("Data"));
         QCOMPARE(dlg.ui->Label1->text(), QStringLiteral("Informe a data"));
         QCOMPARE(dlg.date(), QDate(2026, 3, 14));
@@ -134,7 +136,7 @@ private slots:
     {
         FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(22, 7, 45)));
         TfmPeriodo dlg;
-        QCOMPARE(dlg.windowTitle(), QStringLiteral("Administração"));
+        QCOMPARE(shownTitle(&dlg), QStringLiteral("Administração"));
         QCOMPARE(dlg.ui->Label2->text(), QStringLiteral("Período"));
         QCOMPARE(dlg.ui->edInicio->text(), QStringLiteral("01/05/2026 22:07"));
         QCOMPARE(dlg.ui->edFim->text(), QStringLiteral("01/05/2026 22:07"));
