@@ -26,13 +26,15 @@ void ConfMail::grava(const QSqlDatabase &db, const std::optional<QString> &novaS
 {
     if (novaSenha)
         mailsenha = MailSecret().seal(*novaSenha);
+    else if (!mailsenha.isEmpty() && !MailSecret::isSealed(mailsenha))
+        mailsenha = MailSecret().seal(mailsenha);
     const QVariantMap v{{"host", cortaTexto(mailhost, 100)},
                         {"usuario", cortaTexto(mailusuario, 100)},
                         {"senha", mailsenha},
                         {"origem", cortaTexto(mailorigem, 100)},
                         {"nome", cortaTexto(mailnome, 100)},
                         {"autenticar", mailautenticar ? QStringLiteral("S") : QStringLiteral("N")},
-                        {"destinatarios", cortaTexto(maildestinatarios, 100)}};
+                        {"destinatarios", maildestinatarios}};
     if (existe) {
         Db::exec(db,
                  QStringLiteral("update confmail set mailhost = :host, mailusuario = :usuario, mailsenha = :senha, "

@@ -15,8 +15,12 @@ struct ConfMail {
     bool mailautenticar = false;
     QString maildestinatarios;
 
+    // The width of maildestinatarios: a longer text is refused, never cut.
+    static constexpr int larguraDestinatarios = 100;
+
     static ConfMail le(const QSqlDatabase &db);
     // Writes the row, inserting it with idmail 1 the first time. A typed password
-    // is sealed first; nullopt keeps the stored one. Does not commit.
+    // is sealed first; nullopt keeps the stored one, sealing it when an older
+    // database kept it in clear. Does not commit. Throws MailSecret::Error.
     void grava(const QSqlDatabase &db, const std::optional<QString> &novaSenha);
 };

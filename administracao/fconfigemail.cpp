@@ -5,6 +5,7 @@
 #include "dados.h"
 #include "database.h"
 #include "dialogs.h"
+#include "mailsecret.h"
 #include "titleband.h"
 
 #include <QCoreApplication>
@@ -45,6 +46,12 @@ void TfConfigEmail::ActConfirmaExecute() { Button2Click(); }
 
 void TfConfigEmail::Button2Click()
 {
+    if (ui->edDestinatarios->toPlainText().size() > ConfMail::larguraDestinatarios) {
+        Dialogs::warning(QStringLiteral("Os destinatários gerais não podem passar de %1 caracteres.")
+                             .arg(ConfMail::larguraDestinatarios));
+        ui->edDestinatarios->setFocus();
+        return;
+    }
     const QSqlDatabase db = dmDados->ConexaoBD();
     try {
         ConfMail c = m_conf;
@@ -61,6 +68,10 @@ void TfConfigEmail::Button2Click()
     } catch (const DbError &e) {
         Db::rollbackQuietly(db);
         Dialogs::error(e.text());
+        return;
+    } catch (const MailSecret::Error &e) {
+        Db::rollbackQuietly(db);
+        Dialogs::error(e.texto());
         return;
     } catch (const std::exception &e) {
         Db::rollbackQuietly(db);

@@ -58,7 +58,9 @@ void TfEnviaEmail::ActConfirmaExecute()
     std::optional<QString> senha;
     try {
         senha = MailSecret().open(conf.mailsenha);
-    } catch (const MailSecret::Error &) {
+    } catch (const MailSecret::Error &e) {
+        Dialogs::error(e.texto());
+        return;
     }
     if (!senha) {
         // Sealed under another station's key: nothing to send with.

@@ -15,6 +15,9 @@
 namespace {
 
 const QString falha = QStringLiteral("Não foi possível enviar o email! Verifique as configurações com o Administrador");
+const QString semCriptografia =
+    QStringLiteral("O servidor de email não oferece conexão criptografada (TLS) e a senha não pode ser enviada sem "
+                   "ela. O email não foi enviado; verifique as configurações com o Administrador");
 
 // An address that SMTP can carry between angle brackets.
 bool enderecoValido(const QString &a)
@@ -99,12 +102,12 @@ QStringList ThEnviaEmail::separaDestinatarios(const QString &texto, bool *valido
     return out;
 }
 
-bool ThEnviaEmail::envia(const MensagemEmail &m, QString *erro)
+ThEnviaEmail::Resultado ThEnviaEmail::envia(const MensagemEmail &m, QString *erro)
 {
-    auto falhou = [erro](const QString &texto) {
+    auto falhou = [erro](const QString &texto, Resultado r = Resultado::Falhou) {
         if (erro)
             *erro = texto;
-        return false;
+        return r;
     };
     const QString host = m.host.trimmed();
     if (!hostValido(host))
@@ -130,7 +133,12 @@ bool ThEnviaEmail::envia(const MensagemEmail &m, QString *erro)
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
     curl_easy_setopt(c, CURLOPT_ERRORBUFFER, mensagemErro);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_USE_SSL, long(CURLUSESSL_TRY));
+    // A relay without a password may speak in clear; a password never does.
+    const bool levaSenha = m.autenticar && !m.senha.isEmpty();
+    curl_easy_setopt(c, CURLOPT_USE_SSL, long(levaSenha ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+    const QByteArray certificados = QFile::encodeName(certificadosConfiaveis);
+    if (!certificados.isEmpty())
+        curl_easy_setopt(c, CURLOPT_CAINFO, certificados.constData());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(tempoConexao));
     curl_easy_setopt(c, CURLOPT_TIMEOUT, long(tempoTotal));
     const QByteArray usuario = m.usuario.toUtf8();
@@ -191,18 +199,20 @@ bool ThEnviaEmail::envia(const MensagemEmail &m, QString *erro)
 
     const CURLcode r = curl_easy_perform(c);
     if (r != CURLE_OK)
-        return falhou(QString::fromUtf8(mensagemErro[0] ? mensagemErro : curl_easy_strerror(r)));
-    return true;
+        return falhou(QString::fromUtf8(mensagemErro[0] ? mensagemErro : curl_easy_strerror(r)),
+                      r == CURLE_USE_SSL_FAILED ? Resultado::SemCriptografia : Resultado::Falhou);
+    return Resultado::Enviado;
 }
 
 ThEnviaEmail::ThEnviaEmail(const MensagemEmail &m)
 {
     QString erro;
-    m_enviado = envia(m, &erro);
+    const Resultado r = envia(m, &erro);
+    m_enviado = r == Resultado::Enviado;
     if (m_enviado) {
         Dialogs::information(QStringLiteral("Email enviado com sucesso!"));
     } else {
         qWarning("e-mail not sent: %s", qPrintable(erro));
-        Dialogs::error(falha);
+        Dialogs::error(r == Resultado::SemCriptografia ? semCriptografia : falha);
     }
 }

@@ -4,7 +4,8 @@
 
 // One message through the SMTP server of confmail, with files attached. The
 // host may carry a port ("host:587"); without one the standard port 25 is used.
-// STARTTLS is used whenever the server offers it.
+// STARTTLS is used whenever the server offers it; a password is sent only
+// under it, so a server without it is refused when the account has one.
 struct MensagemEmail {
     QString host;
     QString usuario;
@@ -25,9 +26,11 @@ public:
     explicit ThEnviaEmail(const MensagemEmail &m);
     bool enviado() const { return m_enviado; }
 
-    // The sending itself, without boxes. False on any failure; `erro` then says
-    // why (never the password).
-    static bool envia(const MensagemEmail &m, QString *erro = nullptr);
+    enum class Resultado { Enviado, Falhou, SemCriptografia };
+    // The sending itself, without boxes. On a failure `erro` says why (never the
+    // password). SemCriptografia: the server offers no TLS and the password
+    // would have travelled in clear; nothing was sent.
+    static Resultado envia(const MensagemEmail &m, QString *erro = nullptr);
 
     // The addresses of a recipients text; nullopt-like empty list with `valido`
     // false when one of them is not an address.
@@ -40,6 +43,8 @@ public:
     // Seconds to wait for the connection and for the whole sending.
     static inline int tempoConexao = 20;
     static inline int tempoTotal = 120;
+    // Certificates trusted for the server's TLS; empty: the system's.
+    static inline QString certificadosConfiaveis;
 
 private:
     bool m_enviado = false;

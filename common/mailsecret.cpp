@@ -13,7 +13,7 @@ const QString prefix = QStringLiteral("sb1:");
 void startSodium()
 {
     if (sodium_init() < 0)
-        throw MailSecret::Error("libsodium could not start");
+        throw MailSecret::Error(QStringLiteral("Não foi possível iniciar a criptografia da senha do email."));
 }
 } // namespace
 
@@ -29,7 +29,7 @@ QByteArray MailSecret::key(bool create) const
     if (f.open(QIODevice::ReadOnly)) {
         const QByteArray k = f.read(crypto_secretbox_KEYBYTES + 1);
         if (k.size() != crypto_secretbox_KEYBYTES)
-            throw Error("the mail key file is damaged");
+            throw Error(QStringLiteral("O arquivo de chave do email está danificado: %1").arg(m_keyFile));
         return k;
     }
     if (!create)
@@ -38,13 +38,13 @@ QByteArray MailSecret::key(bool create) const
     const QByteArray path = QFile::encodeName(m_keyFile);
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
-        throw Error("the mail key file cannot be created");
+        throw Error(QStringLiteral("Não foi possível criar o arquivo de chave do email: %1").arg(m_keyFile));
     QByteArray k(crypto_secretbox_KEYBYTES, '\0');
     randombytes_buf(k.data(), size_t(k.size()));
     const bool ok = ::write(fd, k.constData(), size_t(k.size())) == k.size();
     if (::close(fd) != 0 || !ok) {
         ::unlink(path.constData());
-        throw Error("the mail key file cannot be written");
+        throw Error(QStringLiteral("Não foi possível gravar o arquivo de chave do email: %1").arg(m_keyFile));
     }
     return k;
 }

@@ -8,10 +8,15 @@
 // The sealed text is "sb1:" followed by the Base64 of nonce and box.
 class MailSecret {
 public:
-    // A key file that cannot be made or read, or one of the wrong size.
+    // A key file that cannot be made or read, or one of the wrong size. The
+    // text is for the operator.
     class Error : public std::runtime_error {
     public:
-        using std::runtime_error::runtime_error;
+        explicit Error(const QString &texto) : std::runtime_error(texto.toStdString()), m_texto(texto) {}
+        QString texto() const { return m_texto; }
+
+    private:
+        QString m_texto;
     };
 
     explicit MailSecret(const QString &keyFile = defaultKeyFile());

@@ -21,6 +21,7 @@
 #include "ui_fenviaemail.h"
 #include "ui_reportpreview.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -33,6 +34,9 @@ using administracao::TfEnviaEmail;
 namespace {
 const QString enviado = QStringLiteral("Email enviado com sucesso!");
 const QString falhou = QStringLiteral("Não foi possível enviar o email! Verifique as configurações com o Administrador");
+const QString semTls = QStringLiteral("O servidor de email não oferece conexão criptografada (TLS) e a senha não pode "
+                                      "ser enviada sem ela. O email não foi enviado; verifique as configurações com o "
+                                      "Administrador");
 } // namespace
 
 // The report e-mail against a local SMTP server: the settings row with its
@@ -185,8 +189,9 @@ private slots:
 
     void sendsToEveryRecipientWithTheReportAttached()
     {
-        SmtpServer server({QStringLiteral("gerencia"), QStringLiteral("segredo"), {}});
+        SmtpServer server({QStringLiteral("gerencia"), QStringLiteral("segredo"), {}, true});
         QVERIFY(server.started());
+        ThEnviaEmail::certificadosConfiaveis = server.certificate();
         configura(server.host(), true, QStringLiteral("gerencia"), QStringLiteral("segredo"));
         const QString pdf = relatorio(QStringLiteral("Movimentações de estoque"));
         ScriptedDialogs dialogs;
@@ -203,6 +208,7 @@ private slots:
         // The line break of the subject is gone, and with it the extra header.
         QCOMPARE(m.subject, QStringLiteral("Relatório de março Bcc: intruso@fora.com"));
         QCOMPARE(m.login, QStringLiteral("LOGIN:gerencia"));
+        QVERIFY(m.tls);
         QCOMPARE(m.body.trimmed().remove(QLatin1Char('\r')), QStringLiteral("Segue o relatório.\nAtenciosamente"));
         QCOMPARE(m.attachments.size(), 1);
         QCOMPARE(m.attachments.first().filename, QStringLiteral("relatorio.pdf"));
@@ -223,6 +229,127 @@ private slots:
         QVERIFY(server.messages().first().attachments.isEmpty());
     }
 
+    // A password goes only under TLS; a relay without one may be plain.
+    void thePasswordNeverTravelsInClear_data()
+    {
+        QTest::addColumn<bool>("tls");
+        QTest::addColumn<QString>("senha");
+        QTest::addColumn<QString>("resposta");
+        QTest::newRow("password, server with TLS") << true << "segredo" << enviado;
+        QTest::newRow("password, server without TLS") << false << "segredo" << semTls;
+        QTest::newRow("no password, relay without TLS") << false << "" << enviado;
+    }
+    void thePasswordNeverTravelsInClear()
+    {
+        QFETCH(bool, tls);
+        QFETCH(QString, senha);
+        QFETCH(QString, resposta);
+        SmtpServer::Options opcoes;
+        opcoes.tls = tls;
+        if (!senha.isEmpty()) {
+            opcoes.user = QStringLiteral("gerencia");
+            opcoes.password = senha;
+        }
+        SmtpServer server(opcoes);
+        QVERIFY(server.started());
+        ThEnviaEmail::certificadosConfiaveis = server.certificate();
+        configura(server.host(), true, QStringLiteral("gerencia"), senha);
+        ScriptedDialogs dialogs;
+        dialogs.expect(resposta);
+        enviaPelaJanela(QStringLiteral("dono@motel.com.br"), QStringLiteral("Teste"));
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(server.messages().size(), resposta == enviado ? 1 : 0);
+        if (resposta == enviado)
+            QCOMPARE(server.messages().first().tls, tls);
+    }
+
+    // An older database kept the password in clear: the first save seals it.
+    void aPasswordKeptInClearIsSealedAtTheFirstSave()
+    {
+        m_db->truncate({"confmail"});
+        Db::exec(m_db->second(), "insert into confmail (idmail, mailhost, mailsenha, mailautenticar) "
+                                 "values (1, 'smtp.motel.com.br', 'antiga-em-claro', 'S')");
+        Db::commit(m_db->second());
+        ScriptedDialogs dialogs;
+        TfConfigEmail w;
+        w.ui->edNome->setText(QStringLiteral("Gerência"));
+        w.ui->btConfirma->click();
+        QVERIFY_DIALOGS(dialogs);
+        const QString guardada = ConfMail::le(m_db->second()).mailsenha;
+        Db::commit(m_db->second());
+        QVERIFY(MailSecret::isSealed(guardada));
+        QCOMPARE(MailSecret().open(guardada), std::optional<QString>(QStringLiteral("antiga-em-claro")));
+    }
+
+    // Default recipients are refused past the column's width, never cut.
+    void recipientsLongerThanTheColumnAreRefused_data()
+    {
+        QTest::addColumn<int>("tamanho");
+        QTest::newRow("the column's width") << 100;
+        QTest::newRow("one more") << 101;
+    }
+    void recipientsLongerThanTheColumnAreRefused()
+    {
+        QFETCH(int, tamanho);
+        configura(QStringLiteral("smtp.motel.com.br"), false, {}, {}, QStringLiteral("dono@motel.com.br"));
+        QString para;
+        for (int i = 0; para.size() < tamanho; ++i)
+            para += QStringLiteral("socio%1@motel.com.br;").arg(i);
+        para.truncate(tamanho);
+        ScriptedDialogs dialogs;
+        if (tamanho > 100)
+            dialogs.expect(QStringLiteral("Os destinatários gerais não podem passar de 100 caracteres."));
+        TfConfigEmail w;
+        w.ui->edDestinatarios->setPlainText(para);
+        w.ui->btConfirma->click();
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(w.result(), int(tamanho > 100 ? QDialog::Rejected : QDialog::Accepted));
+        QCOMPARE(ConfMail::le(db()).maildestinatarios, tamanho > 100 ? QStringLiteral("dono@motel.com.br") : para);
+    }
+
+    // A damaged or unmakeable key file is told to the operator in Portuguese.
+    void keyFileErrorsReachTheOperatorInPortuguese_data()
+    {
+        QTest::addColumn<QString>("falha");
+        QTest::addColumn<bool>("envio");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("damaged, saving") << "danificada" << false << "O arquivo de chave do email está danificado: ";
+        QTest::newRow("damaged, sending") << "danificada" << true << "O arquivo de chave do email está danificado: ";
+        QTest::newRow("cannot be made, saving")
+            << "pasta" << false << "Não foi possível criar o arquivo de chave do email: ";
+    }
+    void keyFileErrorsReachTheOperatorInPortuguese()
+    {
+        QFETCH(QString, falha);
+        QFETCH(bool, envio);
+        QFETCH(QString, texto);
+        configura(QStringLiteral("smtp.motel.com.br"), true, QStringLiteral("gerencia"), QStringLiteral("segredo"));
+        const QString guardada = ConfMail::le(db()).mailsenha;
+        const QString chave = MailSecret::defaultKeyFile();
+        QVERIFY(QFile::rename(chave, chave + ".boa"));
+        if (falha == "pasta") {
+            QVERIFY(QDir().mkdir(chave));
+        } else {
+            QFile f(chave);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("curta");
+        }
+        ScriptedDialogs dialogs;
+        dialogs.expect(texto + chave);
+        if (envio) {
+            enviaPelaJanela(QStringLiteral("dono@motel.com.br"), QStringLiteral("Teste"));
+        } else {
+            TfConfigEmail w;
+            w.ui->edSenha->setText(QStringLiteral("nova"));
+            w.ui->btConfirma->click();
+            QCOMPARE(w.result(), int(QDialog::Rejected));
+        }
+        QVERIFY(falha == "pasta" ? QDir(chave).removeRecursively() : QFile::remove(chave));
+        QVERIFY(QFile::rename(chave + ".boa", chave));
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(ConfMail::le(db()).mailsenha, guardada);
+    }
+
     void failuresGiveTheErrorBoxWithinTheTimeOut_data()
     {
         QTest::addColumn<QString>("caso");
@@ -235,8 +362,10 @@ private slots:
     void failuresGiveTheErrorBoxWithinTheTimeOut()
     {
         QFETCH(QString, caso);
-        SmtpServer server({QStringLiteral("gerencia"), QStringLiteral("segredo"), {QStringLiteral("sumiu@motel.com.br")}});
+        SmtpServer server(
+            {QStringLiteral("gerencia"), QStringLiteral("segredo"), {QStringLiteral("sumiu@motel.com.br")}, true});
         QVERIFY(server.started());
+        ThEnviaEmail::certificadosConfiaveis = server.certificate();
         const QString host =
             caso == "porta" ? QStringLiteral("127.0.0.1:%1").arg(SmtpServer::closedPort()) : server.host();
         configura(host, true, QStringLiteral("gerencia"), caso == "senha" ? QStringLiteral("errada") : QStringLiteral("segredo"));

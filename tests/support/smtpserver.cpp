@@ -14,6 +14,8 @@ SmtpServer::SmtpServer(const Options &options)
         args << QStringLiteral("--user") << options.user << QStringLiteral("--password") << options.password;
     for (const QString &r : options.refuse)
         args << QStringLiteral("--refuse") << r;
+    if (options.tls)
+        args << QStringLiteral("--tls");
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     // The python3 first on PATH may not see the Debian package.
     m_process.start(QStringLiteral("/usr/bin/python3"), args);
@@ -35,6 +37,8 @@ SmtpServer::~SmtpServer()
 
 QString SmtpServer::host() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
 
+QString SmtpServer::certificate() const { return m_dir.filePath(QStringLiteral("cert.pem")); }
+
 QList<SmtpServer::Message> SmtpServer::messages() const
 {
     QList<Message> out;
@@ -53,6 +57,7 @@ QList<SmtpServer::Message> SmtpServer::messages() const
         m.subject = o.value("subject").toString();
         m.body = o.value("body").toString();
         m.login = o.value("login").toString();
+        m.tls = o.value("tls").toBool();
         for (const auto &a : o.value("attachments").toArray()) {
             const QJsonObject ao = a.toObject();
             m.attachments.append({ao.value("filename").toString(), ao.value("type").toString(), ao.value("path").toString()});

@@ -13,6 +13,7 @@ public:
         QString user;     // empty: no authentication
         QString password;
         QStringList refuse; // recipients answered 550
+        bool tls = false;   // STARTTLS offered and required, under certificate()
     };
     explicit SmtpServer(const Options &options);
     SmtpServer() : SmtpServer(Options{}) {}
@@ -22,11 +23,14 @@ public:
     int port() const { return m_port; }
     // "127.0.0.1:port", as confmail.mailhost names it.
     QString host() const;
+    // The server's own certificate, for the client to trust (with tls).
+    QString certificate() const;
 
     struct Message {
         QString mailFrom;
         QStringList rcptTos;
         QString from, to, subject, body, login;
+        bool tls = false; // received after STARTTLS
         struct Attachment {
             QString filename, type, path;
         };

@@ -1,12 +1,15 @@
 #!/usr/bin/python3
 """Local SMTP server for tests: listens on a free loopback port, prints it,
 and writes every message it accepts as JSON (decoded headers, body, and the
-attachments as files) into a folder. Optional LOGIN/PLAIN authentication
-and recipients it refuses."""
+attachments as files) into a folder. Optional LOGIN/PLAIN authentication,
+STARTTLS with a certificate of its own (cert.pem in the folder), and
+recipients it refuses."""
 import argparse
 import json
 import os
 import socket
+import ssl
+import subprocess
 import sys
 from email import policy
 from email.parser import BytesParser
@@ -52,6 +55,7 @@ class Handler:
             "body": body,
             "attachments": attachments,
             "login": login,  # "MECHANISM:user"
+            "tls": session.ssl is not None,
         }
         tmp = os.path.join(self.folder, "%04d.tmp" % n)
         with open(tmp, "w", encoding="utf-8") as f:
@@ -66,6 +70,7 @@ def main():
     p.add_argument("--user")
     p.add_argument("--password")
     p.add_argument("--refuse", action="append", default=[])
+    p.add_argument("--tls", action="store_true")
     a = p.parse_args()
 
     def authenticator(server, session, envelope, mechanism, auth_data):
@@ -78,7 +83,16 @@ def main():
     s.close()
     kwargs = {}
     if a.user is not None:
-        kwargs = dict(authenticator=authenticator, auth_require_tls=False, auth_required=True)
+        kwargs = dict(authenticator=authenticator, auth_require_tls=a.tls, auth_required=True)
+    if a.tls:
+        cert = os.path.join(a.folder, "cert.pem")
+        key = os.path.join(a.folder, "key.pem")
+        subprocess.run(["openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1",
+                        "-nodes", "-keyout", key, "-out", cert, "-days", "2", "-subj", "/CN=127.0.0.1",
+                        "-addext", "subjectAltName=IP:127.0.0.1"], check=True, capture_output=True)
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(cert, key)
+        kwargs.update(tls_context=context, require_starttls=True)
     c = Controller(Handler(a.folder, a.refuse), hostname="127.0.0.1", port=port, **kwargs)
     c.start()
     print(port, flush=True)
