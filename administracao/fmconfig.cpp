@@ -65,10 +65,13 @@ void Tfmconfig::FormCreate()
         else if (!c.radio)
             c.marca->setChecked(c.chave.on(m_ini));
     }
-    // Radio groups: one of each pair is always chosen.
-    const bool texto = StationKeys::TIPORELATORIO.number(m_ini) == 1;
-    (texto ? ui->rbModoTexto : ui->rbModoGrafico)->setChecked(true);
-    // The front desk prints to the device unless RELATORIOIMPRESSORA is off.
+    // A receipt mode without a button here (2: no receipt) is shown as neither,
+    // and "&OK" keeps it unless the operator picks one.
+    const int tipo = StationKeys::TIPORELATORIO.number(m_ini);
+    if (tipo == 0 || tipo == 1)
+        (tipo == 1 ? ui->rbModoTexto : ui->rbModoGrafico)->setChecked(true);
+    // The front desk prints to the device unless RELATORIOIMPRESSORA is off, so
+    // one of this pair is always chosen.
     const bool impressora = StationKeys::RELATORIOIMPRESSORA.on(m_ini);
     (impressora ? ui->rbImpressora : ui->rbArquivo)->setChecked(true);
 }
@@ -97,6 +100,8 @@ void Tfmconfig::btOKClick()
     for (const Campo &c : campos()) {
         if (c.texto)
             c.chave.write(m_ini, c.texto->text());
+        else if (c.marca == ui->rbModoTexto && !ui->rbModoTexto->isChecked() && !ui->rbModoGrafico->isChecked())
+            continue; // a mode this window cannot show stays as it is
         else
             c.chave.write(m_ini, c.marca->isChecked());
     }

@@ -34,7 +34,7 @@ public slots:
 
 private:
     // A key and the control that shows it: an edit, or a switch written "1"/"0".
-    // The radio pairs are read apart, as one of each pair is always chosen.
+    // The radio pairs are read apart.
     struct Campo {
         const StationKey &chave;
         QLineEdit *texto;

@@ -142,6 +142,33 @@ private slots:
         QCOMPARE(contents().count("[config]") + contents().count("[CONFIG]"), 1);
     }
 
+    // A receipt mode the radio group has no button for (2: receipts off) is shown
+    // as neither and kept, unless the operator picks one.
+    void aReceiptModeTheDialogCannotShowIsKept_data()
+    {
+        QTest::addColumn<bool>("escolheTexto");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("kept") << false << "2";
+        QTest::newRow("text picked") << true << "1";
+    }
+    void aReceiptModeTheDialogCannotShowIsKept()
+    {
+        QFETCH(bool, escolheTexto);
+        QFETCH(QString, gravado);
+        write(banco + "[CONFIG]\nTIPORELATORIO=2\n");
+        IniFile ini(path());
+        {
+            Tfmconfig w(ini);
+            QVERIFY(!w.ui->rbModoGrafico->isChecked() && !w.ui->rbModoTexto->isChecked());
+            if (escolheTexto)
+                w.ui->rbModoTexto->click();
+            w.ui->btOK->click();
+        }
+        IniFile lido(path());
+        QCOMPARE(lido.readString("CONFIG", "TIPORELATORIO"), gravado);
+        QCOMPARE(lido.readString("CONFIG", "LINEFEED"), QString("10"));
+    }
+
     void cancelWritesNothing()
     {
         write(banco + "[CONFIG]\nVIP=1\n");
