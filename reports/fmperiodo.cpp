@@ -42,9 +42,10 @@ void TfmPeriodo::showRoom()
 
 QDateTime TfmPeriodo::readDateTime(const QString &text)
 {
-    // The mask leaves blanks where nothing was typed.
+    // The mask leaves blanks where nothing was typed; day and month may be short,
+    // the year and the time take every digit.
     static const QRegularExpression re(QStringLiteral(
-        "^\\s*(\\d{1,2})\\s*/\\s*(\\d{1,2})\\s*/\\s*(\\d{4})\\s+(\\d{1,2})\\s*:\\s*(\\d{1,2})\\s*$"));
+        "^\\s*(\\d{1,2})\\s*/\\s*(\\d{1,2})\\s*/\\s*(\\d{4})\\s+(\\d{2}):(\\d{2})\\s*$"));
     const auto m = re.match(QString(text).replace('_', ' '));
     if (!m.hasMatch())
         return {};

@@ -27,8 +27,10 @@ int TfmMesAno::mes() const { return ui->ComboBox1->currentIndex() + 1; }
 
 std::optional<int> TfmMesAno::ano() const
 {
-    bool ok = false;
-    const int a = ui->edAno->text().trimmed().toInt(&ok);
+    // All four digits: "26" is not the year 26.
+    const QString texto = ui->edAno->text().trimmed();
+    bool ok = texto.size() == 4;
+    const int a = ok ? texto.toInt(&ok) : 0;
     if (!ok || a < 1 || a > 9998) {
         Dialogs::error(QStringLiteral("'%1' não é um ano válido").arg(ui->edAno->text().trimmed()));
         return std::nullopt;

@@ -210,6 +210,26 @@ private slots:
         QVERIFY(form.QuickRep1.document().pageText(0).split('\n').contains("0000"));
     }
 
+    // The year takes all four digits: "26" is no year 0026.
+    void theYearNeedsFourDigits_data()
+    {
+        QTest::addColumn<QString>("ano");
+        QTest::newRow("two digits") << "26";
+        QTest::newRow("three digits") << "202";
+    }
+    void theYearNeedsFourDigits()
+    {
+        QFETCH(QString, ano);
+        ScriptedDialogs dialogs;
+        ModalWatch<ReportPreview> fecha([](ReportPreview *p) { p->close(); });
+        TfmFatur fatur(db());
+        fatur.ui->edAno->setText(ano);
+        QVERIFY(!fatur.ui->edAno->hasAcceptableInput());
+        dialogs.expect(QStringLiteral("'%1' não é um ano válido").arg(ano));
+        fatur.ActOKExecute();
+        QVERIFY_DIALOGS(dialogs);
+    }
+
     void aBadYearOrClosingHourStopsTheRun()
     {
         ScriptedDialogs dialogs;

@@ -1,6 +1,11 @@
 #include "database.h"
 #include "fakeclock.h"
+#include "fmmovest.h"
 #include "fmmovestq.h"
+#include "modal.h"
+#include "reportpreview.h"
+#include "scripteddialogs.h"
+#include "ui_fmmovest.h"
 #include "pdftext.h"
 #include "testdb.h"
 
@@ -59,6 +64,29 @@ private slots:
         cerveja = produto("Cerveja");
         agua = produto("Água");
         Db::commit(db());
+    }
+
+    // The period's year and time are required to the last digit.
+    void thePeriodNeedsEveryDigitOfYearAndTime_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("two-digit year") << "01/05/26 10:00";
+        QTest::newRow("one-digit minute") << "01/05/2026 10:5";
+        QTest::newRow("no time") << "01/05/2026";
+    }
+    void thePeriodNeedsEveryDigitOfYearAndTime()
+    {
+        QFETCH(QString, texto);
+        FakeClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+        ScriptedDialogs dialogs;
+        ModalWatch<ReportPreview> fecha([](ReportPreview *p) { p->close(); });
+        TfmMovest w(db());
+        w.ui->edini->setText(texto);
+        QVERIFY(!w.ui->edini->hasAcceptableInput());
+        QVERIFY(w.ui->edfim->hasAcceptableInput());
+        dialogs.expect(QStringLiteral("'%1' não é uma data e hora válida").arg(w.ui->edini->displayText()));
+        w.ui->btOK->click();
+        QVERIFY_DIALOGS(dialogs);
     }
 
     void movementsInBookingOrderWithExitsInRed()

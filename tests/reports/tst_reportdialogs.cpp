@@ -158,6 +158,9 @@ private slots:
         QTest::newRow("hour 24") << "01/05/2026 24:00" << QDateTime();
         QTest::newRow("minute 60") << "01/05/2026 10:60" << QDateTime();
         QTest::newRow("blank time") << "01/05/2026   :  " << QDateTime();
+        QTest::newRow("one-digit hour") << "01/05/2026 1_:05" << QDateTime();
+        QTest::newRow("one-digit minute") << "01/05/2026 10:5_" << QDateTime();
+        QTest::newRow("two-digit year") << "01/05/26__ 10:05" << QDateTime();
         QTest::newRow("blank") << "__/__/____ __:__" << QDateTime();
     }
 
