@@ -44,7 +44,7 @@ const Desenho desenhos[] = {
     {Tipo::Barras, QStringLiteral("Nº DE OCUPAÇÕES")},
     {Tipo::Barras, QStringLiteral("Nº DE OCUPAÇÕES")},
     {Tipo::Barras, {}, {}, true},
-    {Tipo::Barras, QStringLiteral("Nº DE OCUPAÇÕES"), {}, true},
+    {Tipo::Barras, {}, {}, true},
     {Tipo::Linhas},
     {Tipo::Linhas},
     {Tipo::Linhas},
@@ -110,6 +110,9 @@ void eixos(QChart *chart, QAbstractSeries *serie, const QStringList &categorias,
 void desenha(QChartView *view, const Grafico &g, const Desenho &d)
 {
     auto *chart = new QChart;
+    // Axis numbers as the owner writes them: "1.234,50".
+    chart->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    chart->setLocalizeNumbers(true);
     chart->setTitle(g.titulo);
     QFont fonte = chart->titleFont();
     fonte.setBold(true);
@@ -164,6 +167,9 @@ void desenha(QChartView *view, const Grafico &g, const Desenho &d)
                 linha->append(double(i), valorDe(g, s.pontos[i]));
             if (!s.pontos.isEmpty())
                 linha->setColor(s.pontos.first().cor);
+            // A line of one point draws nothing: each point gets its marker.
+            linha->setPointsVisible(true);
+            linha->setMarkerSize(8);
             chart->addSeries(linha);
             if (!primeiraLinha) {
                 primeiraLinha = linha;

@@ -7,6 +7,9 @@
 #include <QBarCategoryAxis>
 #include <QChart>
 #include <QChartView>
+#include <QGraphicsTextItem>
+#include <QPainter>
+#include <QRegularExpression>
 #include <QLineSeries>
 #include <QPieSeries>
 
@@ -43,6 +46,34 @@ int pontosNaTela(QChartView *v)
         return int(p->count());
     const QList<QAbstractAxis *> x = v->chart()->axes(Qt::Horizontal);
     return x.isEmpty() ? -1 : int(qobject_cast<QBarCategoryAxis *>(x.first())->count());
+}
+// The numbers a chart view shows on its left axis, as the owner reads them.
+QStringList numerosDoEixo(QChartView *v)
+{
+    QStringList out;
+    const QRectF area = v->chart()->plotArea();
+    for (QGraphicsItem *i : v->scene()->items())
+        if (auto *t = dynamic_cast<QGraphicsTextItem *>(i); t && t->isVisible()
+            && t->sceneBoundingRect().right() <= area.left() + 1 && !t->toPlainText().isEmpty()
+            && !t->toPlainText().contains(QLatin1Char(' ')))
+            out << t->toPlainText();
+    return out;
+}
+// Pixels of the chart drawn in the green of the revenue series.
+int pixelsVerdes(QChartView *v)
+{
+    QImage img(v->size(), QImage::Format_ARGB32);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    v->render(&p);
+    p.end();
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QColor c = img.pixelColor(x, y);
+            n += c.green() > 90 && c.red() < 60 && c.blue() < 60;
+        }
+    return n;
 }
 } // namespace
 
@@ -221,6 +252,68 @@ private slots:
         QCOMPARE(pontosNaTela(w.ui->Chart14), 2);
         auto *pizza = qobject_cast<QPieSeries *>(w.ui->Chart14->chart()->series().first());
         QCOMPARE(pizza->slices().first()->label(), QString("Cerveja R$ 200,15"));
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // Left axes in the Brazilian format, counts whole, and each axis titled for
+    // its own chart.
+    void axesReadAsTheOwnerExpects_data()
+    {
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("grafico");
+        QTest::addColumn<QString>("tituloEixo");
+        QTest::addColumn<bool>("dinheiro");
+        QTest::newRow("stays per day") << 0 << "Chart3" << "Nº DE OCUPAÇÕES" << false;
+        QTest::newRow("hours of stay") << 1 << "Chart5" << "Nº DE OCUPAÇÕES" << false;
+        QTest::newRow("average revenue per occupation") << 1 << "Chart7" << "" << true;
+        QTest::newRow("average revenue per class") << 1 << "Chart8" << "" << true;
+        QTest::newRow("revenue per day") << 2 << "Chart9" << "" << true;
+    }
+    void axesReadAsTheOwnerExpects()
+    {
+        QFETCH(int, pagina);
+        QFETCH(QString, grafico);
+        QFETCH(QString, tituloEixo);
+        QFETCH(bool, dinheiro);
+        FakeClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+        ScriptedDialogs dialogs;
+        TfmMonitorFinanceiro w(db());
+        w.ui->edIni->setText("01/04/2026");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (pagina == 2)
+            w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet2);
+        else
+            w.ui->PageControl2->setCurrentWidget(pagina == 0 ? w.ui->TabSheet4 : w.ui->TabSheet5);
+        w.btVisualizaClick();
+        QCoreApplication::processEvents();
+        auto *v = w.findChild<QChartView *>(grafico);
+        QCOMPARE(v->chart()->axes(Qt::Vertical).value(0)->titleText(), tituloEixo);
+        const QStringList numeros = numerosDoEixo(v);
+        QVERIFY2(numeros.size() >= 2, qPrintable(numeros.join(" | ")));
+        static const QRegularExpression reais(QStringLiteral("^-?\\d{1,3}(\\.\\d{3})*,\\d{2}$"));
+        static const QRegularExpression inteiro(QStringLiteral("^\\d+$"));
+        for (const QString &n : numeros)
+            QVERIFY2((dinheiro ? reais : inteiro).match(n).hasMatch(), qPrintable(numeros.join(" | ")));
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // A day with takings: each chart of one point shows it with a marker.
+    void aSinglePointShowsWithAMarker()
+    {
+        FakeClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+        ScriptedDialogs dialogs;
+        TfmMonitorFinanceiro w(db());
+        w.ui->edIni->setText("10/05/2026");
+        w.ui->edFim->setText("10/05/2026");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet2);
+        QCoreApplication::processEvents();
+        for (QChartView *v : {w.ui->Chart9, w.ui->Chart10}) {
+            QCOMPARE(pontosNaTela(v), 1);
+            QVERIFY2(pixelsVerdes(v) > 20, qPrintable(v->chart()->title()));
+        }
         QVERIFY_DIALOGS(dialogs);
     }
 
