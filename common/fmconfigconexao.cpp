@@ -10,7 +10,9 @@
 #include "titleband.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QKeyEvent>
+#include <stdexcept>
 
 TfmConfigConexao::TfmConfigConexao(IniFile &ini, QSqlDatabase db, QWidget *parent)
     : QDialog(parent), ui(new Ui::TfmConfigConexao), m_ini(ini), m_db(db)
@@ -157,6 +159,10 @@ bool TfmConfigConexao::criaBanco()
 
 void TfmConfigConexao::gravaConfiguracao()
 {
+    // The credentials go into a file only its owner reads, whatever rights it had before.
+    if (QFile::exists(m_ini.fileName()) &&
+        !QFile::setPermissions(m_ini.fileName(), QFile::ReadOwner | QFile::WriteOwner))
+        throw std::runtime_error(("cannot make private " + m_ini.fileName()).toStdString());
     m_ini.writeString("BANCO", "HOSTNAME", ui->edhost->text());
     m_ini.writeString("BANCO", "DATABASE", ui->edbanco->text());
     m_ini.writeString("BANCO", "PORTA", ui->edporta->text());

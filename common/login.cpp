@@ -16,12 +16,11 @@ bool Login::granted(const QVariant &right)
     return right.isNull() || right.toInt() == 0;
 }
 
-Login::Check Login::check(const QString &typed)
+std::optional<Operator> Login::identify(const QString &typed)
 {
-    m_refusal.clear();
     // Nobody logs in with an empty password, whatever a row holds.
     if (Password::normalize(typed).isEmpty())
-        return Check::Unknown;
+        return std::nullopt;
 
     QSqlQuery q = Db::exec(m_db, "select * from controle order by idcontrole");
     std::optional<QSqlRecord> found;
@@ -36,7 +35,7 @@ Login::Check Login::check(const QString &typed)
     }
     q.finish();
     if (!found)
-        return Check::Unknown;
+        return std::nullopt;
 
     const QString stored = found->value("senha").toString();
     const int id = found->value("idcontrole").toInt();
@@ -47,18 +46,28 @@ Login::Check Login::check(const QString &typed)
         Db::commit(m_db);
     }
     found->remove(found->indexOf("senha"));
+    Operator o;
+    o.id = id;
+    o.login = found->value("login").toString().left(25);
+    o.row = *found;
+    return o;
+}
 
-    if (!granted(found->value("ope"))) {
+Login::Check Login::check(const QString &typed)
+{
+    m_refusal.clear();
+    const std::optional<Operator> found = identify(typed);
+    if (!found)
+        return Check::Unknown;
+    if (!found->granted("ope")) {
         m_refusal = QStringLiteral("Operador não autorizado para acessar o módulo operação!");
         return Check::Refused;
     }
-    if (m_program == Program::Administracao && !granted(found->value("adm"))) {
+    if (m_program == Program::Administracao && !found->granted("adm")) {
         m_refusal = QStringLiteral("Operador não autorizado para acessar o módulo administração!");
         return Check::Refused;
     }
-    m_operator.id = id;
-    m_operator.login = found->value("login").toString().left(25);
-    m_operator.row = *found;
+    m_operator = *found;
     return Check::Accepted;
 }
 

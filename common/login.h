@@ -43,6 +43,10 @@ public:
     // One typed password. A legacy clear-text row that matches is rehashed and
     // committed at once. Throws DbError.
     Check check(const QString &typed);
+    // The operator whose password is `typed`, rights unchecked: the first match
+    // in the server's order. A legacy clear-text row that matches is rehashed and
+    // committed at once. Throws DbError.
+    std::optional<Operator> identify(const QString &typed);
     // The refusal text of the last Refused check.
     QString refusal() const { return m_refusal; }
 

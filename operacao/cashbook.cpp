@@ -18,16 +18,17 @@ void CashBook::trava()
 
 std::optional<QString> CashBook::supervisor(const QSqlDatabase &db, const QString &senha, QString *recusa)
 {
-    Login login(db, Login::Program::Administracao);
-    switch (login.check(senha)) {
-    case Login::Check::Accepted: return login.operatorLoggedIn().login;
-    case Login::Check::Refused:
+    // Only the administration right counts: a supervisor need not work the front desk.
+    const std::optional<Operator> o = Login(db, Login::Program::Operacao).identify(senha);
+    if (!o) {
+        recusa->clear();
+        return std::nullopt;
+    }
+    if (!o->granted(QStringLiteral("adm"))) {
         *recusa = QStringLiteral("Operador não autorizado para acessar o módulo operação!");
         return std::nullopt;
-    case Login::Check::Unknown: break;
     }
-    recusa->clear();
-    return std::nullopt;
+    return o->login;
 }
 
 Dinheiro CashBook::saldo() const

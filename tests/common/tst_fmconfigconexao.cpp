@@ -184,10 +184,18 @@ private slots:
         dropDatabase(name);
     }
 
+    // A settings file that was open to everyone becomes private once it holds the credentials.
     void existingDatabaseRunsNoScript()
     {
         Db::exec(existing->db(), "insert into controle (login, senha) values ('OUTRO', 'x')");
         Db::commit(existing->db());
+        {
+            QFile f(iniPath());
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[CONFIG]\nIMPRIMEEM=LPT1\n");
+        }
+        QVERIFY(QFile::setPermissions(iniPath(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                     QFile::ReadOther));
         IniFile ini(iniPath());
         TfmConfigConexao d(ini, conn);
         fill(d, existing->name(), password(), port());
@@ -197,6 +205,10 @@ private slots:
         QCOMPARE(d.result(), int(QDialog::Accepted));
         QCOMPARE(Db::scalar(existing->db(), "select count(*) from controle").toInt(), 2);
         QCOMPARE(ini.readString("BANCO", "DATABASE"), existing->name());
+        QCOMPARE(ini.readString("CONFIG", "IMPRIMEEM"), QStringLiteral("LPT1"));
+        QCOMPARE(QFile::permissions(iniPath()) & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther |
+                                                  QFile::WriteOther | QFile::ExeGroup | QFile::ExeOther),
+                 QFile::Permissions());
     }
 };
 

@@ -532,6 +532,7 @@ private slots:
         QTest::addColumn<QString>("recusa");
         QTest::newRow("administrator") << "chefe1" << "CHEFE" << "";
         QTest::newRow("without adm") << "ana123" << "" << "Operador não autorizado para acessar o módulo operação!";
+        QTest::newRow("adm without the front-desk right") << "zeca12" << "ZECA" << "";
         QTest::newRow("nobody") << "zzz" << "" << "";
     }
     void supervisorPassword()
@@ -540,8 +541,9 @@ private slots:
         QFETCH(QString, login);
         QFETCH(QString, recusa);
         m_db->truncate({"controle"});
-        Db::exec(db(), "insert into controle (login, senha, adm, ope) values ('CHEFE', :a, 0, 0), ('ANA', :b, -1, 0)",
-                 {{"a", Password::hash("chefe1")}, {"b", Password::hash("ana123")}});
+        Db::exec(db(), "insert into controle (login, senha, adm, ope) values ('CHEFE', :a, 0, 0), ('ANA', :b, -1, 0), "
+                       "('ZECA', :c, 0, -1)",
+                 {{"a", Password::hash("chefe1")}, {"b", Password::hash("ana123")}, {"c", Password::hash("zeca12")}});
         Db::commit(db());
         QString r = "?";
         QCOMPARE(CashBook::supervisor(est(), senha, &r).value_or(QString()), login);
