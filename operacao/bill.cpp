@@ -272,7 +272,7 @@ void Bill::gravaConta(bool renovaSaida)
               {"desc", quarto->descricao.left(60)},
               {"dat_e", quarto->datahora_e},
               {"dat_s", saida},
-              {"qtdhora", HorasUso},
+              {"qtdhora", ChargingModes::horasInteiras(HorasUso)},
               {"vhosp", ValorHospedagem.reais()},
               {"vdesc", ValorDesconto.reais()},
               {"vcons", ValorConsumo.reais()},

@@ -126,6 +126,8 @@ QString ChargingModes::horasTexto(double horas)
     return QStringLiteral("%1:%2").arg(minutos / 60, 2, 10, QChar('0')).arg(minutos % 60, 2, 10, QChar('0'));
 }
 
+int ChargingModes::horasInteiras(double horas) { return int(std::floor(horas + 0.5)); }
+
 ChargingModes::Caminhada ChargingModes::anda(const QDateTime &entrada, const QDateTime &saida, int horaEncerramento,
                                              const QDate &dia, bool garantia, int tolerancia)
 {

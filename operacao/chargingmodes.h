@@ -124,6 +124,9 @@ public:
 
     // "hh:mm" of an amount of hours, rounded to the minute first.
     static QString horasTexto(double horas);
+    // An amount of hours in whole hours, half up: the bill monitor and the stay's
+    // history both store it so.
+    static int horasInteiras(double horas);
 
     // Price-day code of a calendar day with the source's holidays.
     QString codigoDoDia(const QDate &d);

@@ -1,5 +1,6 @@
 #include "fechamento.h"
 
+#include "chargingmodes.h"
 #include "dados.h"
 #include "database.h"
 #include "stationsettings.h"
@@ -218,7 +219,7 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
              {"cl", q.classificacao},
              {"e", dataOuNulo(E)},
              {"s", dataOuNulo(X)},
-             {"qh", c.PromocaoAplicada ? 2 : int(c.HorasUso)},
+             {"qh", c.PromocaoAplicada ? 2 : ChargingModes::horasInteiras(c.HorasUso)},
              {"vh", c.ValorHospedagem.reais()},
              {"pd", int(c.PercDescHospedagem)},
              {"vd", c.ValorDesconto.reais()},

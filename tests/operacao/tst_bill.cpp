@@ -563,6 +563,26 @@ private slots:
 
     // The monitor resets its state on its own connection while bills go out:
     // both lock the lines first, so neither waits for the other's time-out.
+    // The monitor shows the hours as the stay's history keeps them: whole, half up.
+    void monitorHoursHalfUp_data()
+    {
+        QTest::addColumn<int>("minutos");
+        QTest::addColumn<int>("horas");
+        QTest::newRow("1,5 h") << 90 << 2;
+        QTest::newRow("2,5 h") << 150 << 3;
+    }
+    void monitorHoursHalfUp()
+    {
+        QFETCH(int, minutos);
+        QFETCH(int, horas);
+        FakeClock clock(agora);
+        const int c = room("01", agora.addSecs(-60 * minutos));
+        Bill b(db(), *m_config);
+        QVERIFY(b.FecharConta(param(c, "01")));
+        QCOMPARE(b.HorasUso, minutos / 60.0);
+        QCOMPARE(second("select qtd_horas from tmovaptos").toInt(), horas);
+    }
+
     void handOverBesideTheMonitorsReset()
     {
         FakeClock clock(agora);

@@ -299,6 +299,29 @@ private slots:
         QCOMPARE(scalar("select count(*) from movaptos"), 0);
     }
 
+    // The hours of the stay's history are the bill's, whole, half up, as the monitor shows them.
+    void hoursHalfUp_data()
+    {
+        QTest::addColumn<double>("horas");
+        QTest::addColumn<bool>("promocao");
+        QTest::addColumn<int>("gravadas");
+        QTest::newRow("1,5 h") << 1.5 << false << 2;
+        QTest::newRow("1,49 h") << 1.49 << false << 1;
+        QTest::newRow("2,5 h") << 2.5 << false << 3;
+        QTest::newRow("Sunday promotion") << 1.0 << true << 2;
+    }
+    void hoursHalfUp()
+    {
+        QFETCH(double, horas);
+        QFETCH(bool, promocao);
+        QFETCH(int, gravadas);
+        auto b = conta(room("101"));
+        b->HorasUso = horas;
+        b->PromocaoAplicada = promocao;
+        QVERIFY(fecha(*b).gravou);
+        QCOMPARE(scalar("select qtd_horas from movaptos"), gravadas);
+    }
+
     void payment_data()
     {
         QTest::addColumn<QString>("dinheiro");
