@@ -111,6 +111,39 @@ void Fechamento::vendeLinhas(const QString &numero, const QDateTime &datahora, c
     passo("movest");
 }
 
+// The guest's points, locked until the commit, must still pay for the courtesy:
+// another stay of the same guest may have spent them since the bill. Spent here,
+// before the cash book's lock, so no one holding that lock waits for these rows.
+bool Fechamento::gastaPontos(const Quarto &q, int cortesia)
+{
+    QSqlQuery v = Db::exec(m_db,
+                           QStringLiteral("select idvippontuacao, pontuacaodisponivel from vippontuacao "
+                                          "where idhospede = :p and pontuacaodisponivel > 0 "
+                                          "order by idvippontuacao for update"),
+                           {{"p", q.idhospede}});
+    QList<std::pair<int, int>> linhas;
+    qint64 soma = 0;
+    while (v.next()) {
+        linhas.append({v.value(0).toInt(), v.value(1).toInt()});
+        soma += linhas.last().second;
+    }
+    if (soma < cortesia)
+        return false;
+    // A stay without a guest name keeps no visits or points.
+    if (q.hospede.isEmpty())
+        return true;
+    int resta = cortesia;
+    for (auto it = linhas.cbegin(); resta > 0 && it != linhas.cend(); ++it) {
+        const int tira = qMin(resta, it->second);
+        Db::exec(m_db,
+                 QStringLiteral("update vippontuacao set pontuacaodisponivel = pontuacaodisponivel - "
+                                ":descontar, datausocortesia = now() where idvippontuacao = :id"),
+                 {{"descontar", tira}, {"id", it->first}});
+        resta -= tira;
+    }
+    return true;
+}
+
 void Fechamento::apagaLinhas()
 {
     QStringList ids;
@@ -204,6 +237,11 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
             return r;
         }
         const int porVisita = atual.value(4).toInt(), cortesia = atual.value(5).toInt();
+        if (c.CortesiaPontos && !gastaPontos(q, cortesia)) {
+            Db::rollback(m_db);
+            r.recusa = Recusa{Recusa::Informacao, textoRecusaAlterada()};
+            return r;
+        }
 
         vendeLinhas(q.numero, E, operador, r.avisos);
 
@@ -283,22 +321,6 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
                       {"vu", Bill::ExtraiValor(c.painel.edValHosp).reais()},
                       {"vc", Bill::ExtraiValor(c.painel.edConsumo).reais()},
                       {"d", agora}});
-            if (c.CortesiaPontos) {
-                int resta = cortesia;
-                QSqlQuery v = Db::exec(m_db,
-                                       QStringLiteral("select idvippontuacao, pontuacaodisponivel from vippontuacao "
-                                                      "where idhospede = :p and pontuacaodisponivel > 0 "
-                                                      "order by idvippontuacao for update"),
-                                       {{"p", q.idhospede}});
-                while (resta > 0 && v.next()) {
-                    const int tira = qMin(resta, v.value(1).toInt());
-                    Db::exec(m_db,
-                             QStringLiteral("update vippontuacao set pontuacaodisponivel = pontuacaodisponivel - "
-                                            ":descontar, datausocortesia = now() where idvippontuacao = :id"),
-                             {{"descontar", tira}, {"id", v.value(0).toInt()}});
-                    resta -= tira;
-                }
-            }
             if (m_config->tipoVip(QStringLiteral("PONTOS")).toUpper() == QLatin1String("PONTOS") && porVisita > 0 &&
                 !c.CortesiaPontos && q.tipohosp.isEmpty())
                 Db::exec(m_db,

@@ -46,6 +46,7 @@ private:
     Resultado soConsumo(const QString &operador, const QDateTime &agora);
     std::optional<Recusa> pagamentoEMotivo(QString &motivo);
     bool linhasConferem(int numero);
+    bool gastaPontos(const Quarto &q, int cortesia);
     void vendeLinhas(const QString &numero, const QDateTime &datahora, const QString &operador, QStringList &avisos);
     void apagaLinhas();
     void passo(const char *nome);

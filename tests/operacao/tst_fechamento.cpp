@@ -299,6 +299,28 @@ private slots:
         QCOMPARE(scalar("select count(*) from movaptos"), 0);
     }
 
+    // The same guest's points pay for one courtesy: a second stay billed while
+    // they were still there is refused at its closing and writes nothing.
+    void pointsPayForOneCourtesy()
+    {
+        Db::exec(db(), "insert into hospedes (idhospede, nome, saldo) values (7, 'JOAO', 0)");
+        Db::exec(db(), "insert into vippontuacao (idhospede, pontuacao, pontuacaodisponivel) values (7, 80, 80)");
+        Db::commit(db());
+        const int a = room("101", 7, "JOAO"), b = room("102", 7, "JOAO");
+        auto ca = conta(a), cb = conta(b);
+        ca->CortesiaPontos = cb->CortesiaPontos = true;
+        QVERIFY(fecha(*ca).gravou);
+        const auto r = fecha(*cb);
+        QVERIFY(!r.gravou);
+        QVERIFY(r.recusa);
+        QCOMPARE(r.recusa->texto, Fechamento::textoRecusaAlterada());
+        QCOMPARE(scalar("select count(*) from movaptos"), 1);
+        QCOMPARE(scalar("select count(*) from caixa"), 1);
+        QCOMPARE(scalar("select count(*) from visitas"), 1);
+        QCOMPARE(scalar("select pontuacaodisponivel from vippontuacao"), 20);
+        QCOMPARE(Db::scalar(db(), "select situacao from aptos where codigo = :c", {{"c", b}}).toString(), QString("1"));
+    }
+
     // The hours of the stay's history are the bill's, whole, half up, as the monitor shows them.
     void hoursHalfUp_data()
     {
