@@ -1,5 +1,8 @@
 #include "database.h"
+#include "unitlock.h"
 
+#include <QHash>
+#include <QMutex>
 #include <QSqlError>
 
 DbError::DbError(int number, const QString &text, const QString &status)
@@ -103,8 +106,53 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, Binds binds)
     return q.next() ? q.value(0) : QVariant();
 }
 
-void commit(const QSqlDatabase &db) { exec(db, "COMMIT"); }
-void rollback(const QSqlDatabase &db) { exec(db, "ROLLBACK"); }
+namespace {
+// The named locks each connection holds until its unit of work ends.
+QMutex heldMutex;
+QHash<QString, QStringList> held;
+
+void releaseHeld(const QSqlDatabase &db)
+{
+    QStringList names;
+    {
+        QMutexLocker l(&heldMutex);
+        names = held.take(db.connectionName());
+    }
+    for (const QString &n : names) {
+        try {
+            exec(db, "DO RELEASE_LOCK(CONCAT(DATABASE(), '.', :n))", {{"n", n}});
+        } catch (const DbError &) {
+            // A lost connection has let it go already.
+        }
+    }
+}
+
+// Ends the unit with `sql`, then lets its named locks go whatever the outcome.
+void endUnit(const QSqlDatabase &db, const char *sql)
+{
+    try {
+        exec(db, sql);
+    } catch (...) {
+        releaseHeld(db);
+        throw;
+    }
+    releaseHeld(db);
+}
+} // namespace
+
+void commit(const QSqlDatabase &db) { endUnit(db, "COMMIT"); }
+void rollback(const QSqlDatabase &db) { endUnit(db, "ROLLBACK"); }
+
+void lockUntilEnd(const QSqlDatabase &db, const QString &name)
+{
+    // Taken twice by one session it is held twice, and released as many times.
+    const QVariant got = scalar(db, "SELECT GET_LOCK(CONCAT(DATABASE(), '.', :n), @@innodb_lock_wait_timeout)",
+                                {{"n", name}});
+    if (got.isNull() || got.toInt() != 1)
+        throw DbError(1205, QStringLiteral("Lock wait timeout exceeded; try restarting transaction"));
+    QMutexLocker l(&heldMutex);
+    held[db.connectionName()] << name;
+}
 
 void rollbackQuietly(const QSqlDatabase &db)
 {

@@ -154,11 +154,19 @@ void upgrade(const QSqlDatabase &db)
         Db::exec(db, "ALTER TABLE hospedes ADD COLUMN saldo double(10,2) NOT NULL DEFAULT '0'");
     if (columnLength(db, "aptos", "numero") >= 0 && columnType(db, "aptos", "versaorecibo").isEmpty())
         Db::exec(db, "ALTER TABLE aptos ADD COLUMN versaorecibo int(11)");
+    // A door difference of 100 hours or more ("hhh:mm:ss", a stay left for days) must fit.
+    for (const char *col : {"diferencaabre", "diferencafecha"}) {
+        const int largura = columnLength(db, "logportas", col);
+        if (largura >= 0 && largura < 16)
+            Db::exec(db, QStringLiteral("ALTER TABLE logportas MODIFY `%1` char(16)").arg(col));
+    }
     // The reports select these tables by period; without an index every report
     // would read the whole history.
     const char *const indices[][3] = {{"movsocon", "datahora_e", "(datahora_e)"},
                                       {"movest", "numero_datahora_e", "(numero, datahora_e)"},
-                                      {"tbdespesa", "datavencimento", "(datavencimento)"}};
+                                      {"tbdespesa", "datavencimento", "(datavencimento)"},
+                                      // A check-in deletes the room's old lines while a closing holds its own.
+                                      {"consumo", "numero", "(numero)"}};
     for (const auto &[tabela, nome, colunas] : indices) {
         const int falta = Db::scalar(db,
             "select count(*) from information_schema.tables t where t.table_schema = database() "

@@ -1,19 +1,23 @@
 #include "cashbook.h"
 
+#include "clock.h"
 #include "dados.h"
 #include "database.h"
 #include "login.h"
+#include "unitlock.h"
 
 #include <QSqlQuery>
 #include <cmath>
 
 namespace operacao {
 
-// The parameters row is the book's mutex: a lock on the last `caixa` row would
-// not stop a second writer from reading that same row as the last once it gets it.
+// A lock of the book's own: a lock on the last `caixa` row would not stop a
+// second writer from reading that same row as the last once it gets it, and a
+// shared row (the parameters, which every check-in updates) would let a closing
+// and a check-in wait on each other.
 void CashBook::trava()
 {
-    Db::exec(m_db, QStringLiteral("select idparametro from parametr order by idparametro limit 1 for update"));
+    Db::lockUntilEnd(m_db, QStringLiteral("caixa"));
 }
 
 std::optional<QString> CashBook::supervisor(const QSqlDatabase &db, const QString &senha, QString *recusa)
@@ -38,16 +42,18 @@ Dinheiro CashBook::saldo() const
 }
 
 void CashBook::LancaCaixa(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
-                          const QString &login, const QDateTime &agora)
+                          const QString &login)
 {
     if (ativo)
-        escreve(descricao, observacao, entrada, saida, login, agora);
+        escreve(descricao, observacao, entrada, saida, login);
 }
 
 void CashBook::escreve(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
-                       const QString &login, const QDateTime &agora)
+                       const QString &login)
 {
     trava();
+    // Read once the lock is held: the rows follow each other in time as in key.
+    const QDateTime agora = Clock::get().now();
     const Dinheiro novo = saldo() + entrada - saida;
     Db::exec(m_db,
              QStringLiteral("insert into caixa (datahora, descricao, observacao, entrada, saida, saldo, login) "
@@ -61,7 +67,7 @@ void CashBook::escreve(const QString &descricao, const QString &observacao, Dinh
               {"p7", cortaTexto(login, 20)}});
 }
 
-int CashBook::encerra(const QString &login, const QDateTime &agora)
+int CashBook::encerra(const QString &login)
 {
     trava();
     const int ultimo = Db::scalar(m_db, QStringLiteral("select coalesce(max(idcaixa), 0) from caixa")).toInt();
@@ -74,7 +80,7 @@ int CashBook::encerra(const QString &login, const QDateTime &agora)
                             "login from caixa where idcaixa <= :u"),
              {{"n", numero}, {"u", ultimo}});
     Db::exec(m_db, QStringLiteral("delete from caixa where idcaixa <= :u"), {{"u", ultimo}});
-    escreve(QStringLiteral("Abertura do caixa"), {}, {}, {}, login, agora);
+    escreve(QStringLiteral("Abertura do caixa"), {}, {}, {}, login);
     return numero;
 }
 
@@ -97,25 +103,23 @@ std::optional<Dinheiro> CashBook::valor(const QString &texto)
     return d;
 }
 
-bool CashBook::sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
-                       const QDateTime &agora)
+bool CashBook::sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login)
 {
     if (valor <= Dinheiro())
         return false;
-    LancaCaixa(autorizado(QStringLiteral("Sangria"), descricao, supervisor), {}, {}, valor, login, agora);
+    LancaCaixa(autorizado(QStringLiteral("Sangria"), descricao, supervisor), {}, {}, valor, login);
     return true;
 }
 
-bool CashBook::reforco(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
-                       const QDateTime &agora)
+bool CashBook::reforco(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login)
 {
     if (valor <= Dinheiro())
         return false;
-    LancaCaixa(autorizado(QStringLiteral("Reforço"), descricao, supervisor), {}, valor, {}, login, agora);
+    LancaCaixa(autorizado(QStringLiteral("Reforço"), descricao, supervisor), {}, valor, {}, login);
     return true;
 }
 
-bool CashBook::adiantamento(int codigo, Dinheiro valor, const QString &login, const QDateTime &agora)
+bool CashBook::adiantamento(int codigo, Dinheiro valor, const QString &login)
 {
     if (valor <= Dinheiro())
         return false;
@@ -130,7 +134,7 @@ bool CashBook::adiantamento(int codigo, Dinheiro valor, const QString &login, co
         numero = QString::number(n);
     Db::exec(m_db, QStringLiteral("update aptos set adiantamento = coalesce(adiantamento, 0) + :valor where codigo = :num"),
              {{"valor", valor.reais()}, {"num", codigo}});
-    escreve(QStringLiteral("Adiantamento do quarto ") + numero, {}, valor, {}, login, agora);
+    escreve(QStringLiteral("Adiantamento do quarto ") + numero, {}, valor, {}, login);
     return true;
 }
 

@@ -9,9 +9,10 @@
 namespace operacao {
 
 // The open cash book (`caixa`) and its closing into `hstcaixa`. Every writer
-// takes the same row lock first, so stations writing at once never compute a
+// takes the book's own lock first, so stations writing at once never compute a
 // balance from a row another one is about to follow. Nothing here commits: the
-// lock is held until the caller's unit of work ends.
+// lock is held until the caller's unit of work ends. Every row carries the
+// station's clock at the moment it is written.
 class CashBook {
 public:
     explicit CashBook(const QSqlDatabase &db) : m_db(db) {}
@@ -21,27 +22,25 @@ public:
 
     // One row with the running balance. Does nothing when not `ativo`.
     void LancaCaixa(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
-                    const QString &login, const QDateTime &agora);
+                    const QString &login);
 
     // Copies the rows up to the highest key seen to `hstcaixa` under a new
     // closing number, deletes exactly those, and opens the book again at 0.
     // Returns the closing number.
-    int encerra(const QString &login, const QDateTime &agora);
+    int encerra(const QString &login);
 
     // "Sangria" (out) or "Reforço" (in) of `valor`, authorised by `supervisor`.
     // False, and nothing written, for an amount of 0 or less.
     // The operator's text that fits the 100 characters of the row beside
     // "Sangria: ", " - Autorizado por " and a login of 15.
     static constexpr int tamanhoDescricao = 100 - 9 - 18 - 15;
-    bool sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
-                 const QDateTime &agora);
-    bool reforco(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login,
-                 const QDateTime &agora);
+    bool sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login);
+    bool reforco(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login);
 
     // An advance on the stay of room `codigo`: added to what it holds already and
     // booked in the cash book even on a station that does not keep it. False, and
     // nothing written, for an amount of 0 or less or a room not occupied.
-    bool adiantamento(int codigo, Dinheiro valor, const QString &login, const QDateTime &agora);
+    bool adiantamento(int codigo, Dinheiro valor, const QString &login);
 
     // The login of the operator whose password is `senha`, when they hold the
     // administration right. nullopt otherwise, with the refusal's text in
@@ -62,7 +61,7 @@ private:
     // so that the authorisation always fits the column.
     static QString autorizado(const QString &tipo, const QString &descricao, const QString &supervisor);
     void escreve(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
-                 const QString &login, const QDateTime &agora);
+                 const QString &login);
     QSqlDatabase m_db;
 };
 

@@ -284,7 +284,7 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
                                         QStringLiteral("Consumo: ") + Formats::reais(c.ValorConsumo),
                                         QStringLiteral("Operador: ") + operador}
                                 .join(QLatin1Char('\r')),
-                            c.ValorTotal - q.adiantamento, {}, operador, agora);
+                            c.ValorTotal - q.adiantamento, {}, operador);
         passo("caixa");
 
         if (c.ValorDesconto > Dinheiro())
@@ -361,7 +361,7 @@ Fechamento::Resultado Fechamento::soConsumo(const QString &operador, const QDate
             return r;
         }
         vendeLinhas(QStringLiteral("0"), venda, operador, r.avisos);
-        m_caixa->LancaCaixa(QStringLiteral("Só consumo"), momento(venda), c.ValorTotal, {}, operador, agora);
+        m_caixa->LancaCaixa(QStringLiteral("Só consumo"), momento(venda), c.ValorTotal, {}, operador);
         passo("caixa");
         dmDados->GravaMovSoCon(operador, *obs, venda, c.PercDescHospedagem, c.ValorDesconto, c.ValorConsumo,
                                c.ValorFiado, c.ValorTotal, c.ValorDinheiro, c.ValorCheque, c.ValorCartao,

@@ -7,6 +7,7 @@
 #include "database.h"
 #include "dialogs.h"
 #include "fmrelcaixa.h"
+#include "gridquery.h"
 
 namespace operacao {
 
@@ -38,17 +39,28 @@ void TfmMain::Button8Click()
                          Dialogs::yesNo(QStringLiteral("Deseja imprimir o relatorio do caixa? !"));
     int numero = 0;
     protege(m_emCaixa, [&] {
-        // Printed before the book is emptied; a failure here keeps the book open.
-        if (imprime)
-            imprimeCaixa();
         CashBook caixa(dmDados->ConexaoBD());
-        numero = caixa.encerra(dmDados->NomeOperador, agora());
+        numero = caixa.encerra(dmDados->NomeOperador);
         Db::commit(dmDados->ConexaoBD());
     });
     qyCaixa.refresh();
-    if (numero)
-        Dialogs::information(QStringLiteral("Caixa foi finalizado com código de fechamento nº ") +
-                             QString::number(numero));
+    if (!numero)
+        return;
+    // The paper shows the book as the closing archived it under the lock, rows
+    // another station wrote meanwhile included; the preview waits for nobody.
+    if (imprime)
+        protege(m_emCaixa, [&] {
+            GridQuery arquivado(QStringLiteral("qyArquivado"));
+            arquivado.setConnection(dmDados->ConexaoBD());
+            arquivado.setSql(QStringLiteral("select idcaixa, datahora, descricao, observacao, %1, %2, %3, login "
+                                            "from hstcaixa where idhstcaixa = :n order by idcaixa")
+                                 .arg(Db::dinheiro("entrada"), Db::dinheiro("saida"), Db::dinheiro("saldo")));
+            arquivado.setParam(QStringLiteral("n"), numero);
+            arquivado.open();
+            TfmRelCaixa::executaOperacao(Reports::HeaderData::fromDatabase(dmDados->ConexaoBD()), arquivado, this);
+        });
+    Dialogs::information(QStringLiteral("Caixa foi finalizado com código de fechamento nº ") +
+                         QString::number(numero));
 }
 
 } // namespace operacao

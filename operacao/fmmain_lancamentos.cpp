@@ -4,7 +4,6 @@
 #include "ui_fmmain.h"
 
 #include "cashbook.h"
-#include "clock.h"
 #include "dados.h"
 #include "database.h"
 #include "dialogs.h"
@@ -77,11 +76,10 @@ void TfmMain::lancamentoAutorizado(bool sangria)
         caixa.ativo = dmDados->DireitoCaixa;
         const QString descricao = fmDescricaoPreco.descricao();
         const Dinheiro valor = fmDescricaoPreco.valor();
-        const QDateTime agora = Clock::get().now();
         if (sangria)
-            caixa.sangria(descricao, valor, supervisor, dmDados->NomeOperador, agora);
+            caixa.sangria(descricao, valor, supervisor, dmDados->NomeOperador);
         else
-            caixa.reforco(descricao, valor, supervisor, dmDados->NomeOperador, agora);
+            caixa.reforco(descricao, valor, supervisor, dmDados->NomeOperador);
         Db::commit(dmDados->ConexaoBD());
         qyCaixa.refresh();
         qyCaixa.setCurrent(qyCaixa.count() - 1);
@@ -98,7 +96,7 @@ void TfmMain::Adiantamento1Click()
         if (fmValor.exec() != QDialog::Accepted)
             return;
         CashBook caixa(dmDados->ConexaoBD());
-        const bool feito = caixa.adiantamento(codigo, fmValor.valor(), dmDados->NomeOperador, Clock::get().now());
+        const bool feito = caixa.adiantamento(codigo, fmValor.valor(), dmDados->NomeOperador);
         Db::commit(dmDados->ConexaoBD());
         // A bill computed before the advance would take the old one off the cash entry.
         if (feito && m_conta->quarto && m_conta->quarto->codigo == codigo)

@@ -135,7 +135,10 @@ private slots:
         Db::exec(db(), "ALTER TABLE digital MODIFY digital blob NOT NULL");
         Db::exec(db(), "ALTER TABLE digital MODIFY imagemdigital blob NOT NULL");
         Db::exec(db(), "ALTER TABLE hospedes DROP COLUMN saldo");
+        Db::exec(db(), "ALTER TABLE logportas MODIFY diferencaabre char(8), MODIFY diferencafecha char(8)");
+        Db::exec(db(), "ALTER TABLE consumo DROP INDEX IF EXISTS numero");
         Db::exec(db(), "insert into hospedes (nome) values ('Maria')");
+        Db::exec(db(), "insert into logportas (quarto, diferencaabre) values ('101', '00:20:00')");
         Db::exec(db(), "insert into controle (login, senha) values ('JOAO', 'ABC')");
         Db::commit(db());
         try {
@@ -143,15 +146,22 @@ private slots:
         } catch (const DbError &e) {
             QFAIL(qPrintable(e.text()));
         }
-        const QStringList once = columns("controle") + columns("digital") + columns("hospedes");
+        const QStringList once = columns("controle") + columns("digital") + columns("hospedes") + columns("logportas");
         Schema::upgrade(db());
-        QCOMPARE(columns("controle") + columns("digital") + columns("hospedes"), once);
+        QCOMPARE(columns("controle") + columns("digital") + columns("hospedes") + columns("logportas"), once);
         QCOMPARE(columns("controle").at(2), QStringLiteral("senha varchar(255) NO ''"));
         QCOMPARE(columns("hospedes").last(), QStringLiteral("saldo double(10,2) NO 0.00"));
         QVERIFY2(columns("digital").contains("imagemdigital mediumblob NO"), qPrintable(columns("digital").join('|')));
         QVERIFY2(columns("digital").contains("digital mediumblob NO"), qPrintable(columns("digital").join('|')));
         QCOMPARE(Db::scalar(db(), "select senha from controle where login = 'JOAO'").toString(), QStringLiteral("ABC"));
         QCOMPARE(Db::scalar(db(), "select saldo from hospedes where nome = 'Maria'").toDouble(), 0.0);
+        // A door difference of 100 hours or more fits; the room's lines are found by index.
+        for (const char *c : {"diferencaabre char(16) YES NULL", "diferencafecha char(16) YES NULL"})
+            QVERIFY2(columns("logportas").contains(c), qPrintable(columns("logportas").join('|')));
+        QCOMPARE(Db::scalar(db(), "select diferencaabre from logportas").toString(), QStringLiteral("00:20:00"));
+        QCOMPARE(Db::scalar(db(), "select count(*) from information_schema.statistics where table_schema = database() "
+                                  "and table_name = 'consumo' and index_name = 'numero' and column_name = 'numero'")
+                     .toInt(), 1);
     }
 
     // Whatever fails once the database exists, it is dropped again: a statement,

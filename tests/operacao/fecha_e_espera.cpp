@@ -1,8 +1,10 @@
 // Closes room argv[1] as the front desk does and stops after the step argv[2]
-// ("fim": after the commit), saying "parado" and waiting to be killed.
+// ("fim": after the commit), saying "parado" and waiting to be killed, or to
+// read "segue" on its input and go on.
 #include "cashbook.h"
 #include "contapronta.h"
 #include "dados.h"
+#include "database.h"
 #include "fechamento.h"
 #include "loggedin.h"
 #include "scripteddialogs.h"
@@ -34,6 +36,9 @@ int main(int argc, char *argv[])
     const auto espera = [] {
         std::puts("parado");
         std::fflush(stdout);
+        char linha[16];
+        if (std::fgets(linha, sizeof linha, stdin) && QByteArray(linha).trimmed() == "segue")
+            return;
         for (;;)
             pause();
     };
@@ -41,8 +46,13 @@ int main(int argc, char *argv[])
         if (passo == n)
             espera();
     };
-    if (!f.buSairClick(QStringLiteral("ANA"), agora).gravou || !semCaixas.done())
-        return 1;
+    try {
+        if (!f.buSairClick(QStringLiteral("ANA"), agora).gravou || !semCaixas.done())
+            return 1;
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "%d %s\n", e.number(), qPrintable(e.text()));
+        return 3;
+    }
     if (passo == "fim")
         espera();
     return 0;

@@ -66,7 +66,7 @@ class TestCaixa : public QObject {
     }
     void lanca(double entrada)
     {
-        CashBook(db()).LancaCaixa("Abertura do caixa", {}, Dinheiro::fromReais(entrada), {}, "ANA", agora);
+        CashBook(db()).LancaCaixa("Abertura do caixa", {}, Dinheiro::fromReais(entrada), {}, "ANA");
         Db::commit(db());
     }
     int room(const QString &numero, double adiantamento = 0)
@@ -233,7 +233,7 @@ private slots:
 
     void longDescriptionKeepsTheAuthorisation()
     {
-        QVERIFY(CashBook(db()).sangria(QString(120, 'x'), Dinheiro::centavos(100), "SUPERVISOR01234", "ANA", agora));
+        QVERIFY(CashBook(db()).sangria(QString(120, 'x'), Dinheiro::centavos(100), "SUPERVISOR01234", "ANA"));
         const QString d = texto("select descricao from caixa");
         QCOMPARE(d.size(), 100);
         QVERIFY(d.startsWith("Sangria: xxx"));

@@ -3,6 +3,8 @@
 #include "contapronta.h"
 #include "dados.h"
 #include "database.h"
+#include "estadia.h"
+#include "fakeclock.h"
 #include "fechamento.h"
 #include "fmmain.h"
 #include "inifile.h"
@@ -18,6 +20,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 #include <thread>
 
 using namespace operacao;
@@ -132,8 +135,12 @@ private slots:
         const int outro = room("102");
         linha(outro, p, 1, 5);
         auto b = conta(c);
+        // The station's time of the closing is 7 s old; the cash row takes the clock.
+        FakeClock relogio(agora.addSecs(7));
         const auto r = fecha(*b);
         QVERIFY(r.gravou);
+        QCOMPARE(Db::scalar(db(), "select datahora from caixa").toDateTime(), agora.addSecs(7));
+        QCOMPARE(Db::scalar(db(), "select datahoraencerramento from movaptos").toDateTime(), agora);
         QVERIFY(!r.recusa);
         QCOMPARE(Db::scalar(db(), "select group_concat(concat_ws('|', numero, datahora_e, idproduto = :p, descricao, "
                                   "quantidade, unitario, valortot, operador, prato) order by quantidade separator ';') "
@@ -259,7 +266,7 @@ private slots:
             QVERIFY(fecha(*b2).gravou);
             antes = 1;
         } else if (caso == 3) {
-            QVERIFY(CashBook(outra).adiantamento(c, Dinheiro::centavos(2000), "BIA", agora));
+            QVERIFY(CashBook(outra).adiantamento(c, Dinheiro::centavos(2000), "BIA"));
             Db::commit(outra);
             antes = 1;
         } else {
@@ -297,6 +304,74 @@ private slots:
         QVERIFY(!r.gravou);
         QCOMPARE(r.recusa->texto, Fechamento::textoRecusaAlterada());
         QCOMPARE(scalar("select count(*) from movaptos"), 0);
+    }
+
+    // A closing that holds its lines and a check-in of another room at the same
+    // moment both finish: the check-in finds its room's old lines without
+    // passing the closing's, and the cash book's lock is not one a check-in takes.
+    void closingAndCheckInBothFinish()
+    {
+        const int c = room("101");
+        const int p = produto("001", 10);
+        linha(c, p, 2, 10);
+        const int livre = room("102");
+        Db::exec(db(), "update aptos set situacao = '0', datahora_e = null where codigo = :c", {{"c", livre}});
+        Db::commit(db());
+        linha(livre, p, 1, 5); // left by its last stay
+        QProcess estacao;
+        estacao.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        estacao.start(FECHA_E_ESPERA, {QString::number(c), "movest"});
+        QVERIFY(estacao.waitForStarted());
+        QVERIFY(estacao.waitForReadyRead(60000));
+        QCOMPARE(estacao.readAllStandardOutput().trimmed(), QByteArray("parado"));
+        std::atomic<int> entrada{-1}; // -1 running, 0 checked in, else the server's error
+        std::thread t([&] {
+            {
+                QSqlDatabase d = Db::prepare("entrada", m_db->settings(), Db::Mode::Main);
+                try {
+                    Db::open(d, Db::Mode::Main);
+                    Estadia e(d);
+                    const bool abriu = e.abre(*e.le(livre), agora, QString(), "BIA");
+                    Db::commit(d);
+                    entrada = abriu ? 0 : 1;
+                } catch (const DbError &x) {
+                    Db::rollbackQuietly(d);
+                    entrada = x.number();
+                }
+                d.close();
+            }
+            QSqlDatabase::removeDatabase("entrada");
+        });
+        // The closing goes on once the check-in has finished or waits for a lock.
+        QDeadlineTimer limite(60000);
+        while (entrada == -1 && !limite.hasExpired() &&
+               Db::scalar(m_db->admin(), "select count(*) from information_schema.innodb_trx "
+                                          "where trx_state = 'LOCK WAIT'").toInt() == 0)
+            QThread::msleep(10);
+        estacao.write("segue\n");
+        QVERIFY(estacao.waitForFinished(120000));
+        t.join();
+        QCOMPARE(int(entrada), 0);
+        QCOMPARE(estacao.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(estacao.exitCode(), 0);
+        QCOMPARE(Db::scalar(db(), "select group_concat(situacao order by numero) from aptos").toString(),
+                 QString("2,1"));
+        QCOMPARE(scalar("select count(*) from movaptos"), 1);
+        QCOMPARE(scalar("select count(*) from caixa"), 1);
+        QCOMPARE(scalar("select count(*) from consumo"), 0);
+    }
+
+    // A check-in's new receipt number, not yet committed, holds no cash entry back.
+    void cashBookDoesNotWaitForACheckIn()
+    {
+        QSqlDatabase outra = m_db->second();
+        Db::exec(outra, "update parametr set idrecibo = LAST_INSERT_ID(idrecibo + 1)");
+        Db::exec(est(), "SET SESSION innodb_lock_wait_timeout = 1");
+        CashBook caixa(est());
+        caixa.LancaCaixa("Reforço", {}, Dinheiro::centavos(1000), {}, "ANA");
+        Db::commit(est());
+        Db::rollback(outra);
+        QCOMPARE(scalar("select count(*) from caixa"), 1);
     }
 
     // The same guest's points pay for one courtesy: a second stay billed while
@@ -403,6 +478,8 @@ private slots:
         QTest::newRow("opened 10 min after exit") << 0 << entrada.addSecs(60) << saida.addSecs(10 * 60)
                                                   << "00:01:00|00:10:00|-1|-1" << -1;
         QTest::newRow("null door times") << 0 << QDateTime() << QDateTime() << "-|00:00:00|0|-1" << 0;
+        QTest::newRow("101 h on both sides") << 0 << entrada.addSecs(101 * 3600) << saida.addSecs(101 * 3600)
+                                             << "101:00:00|101:00:00|0|0" << 0;
         QTest::newRow("room does not follow its door") << -1 << entrada << saida << "" << 0;
     }
     void doorLog()
@@ -487,7 +564,7 @@ private slots:
                 Db::open(d, Db::Mode::Main);
                 CashBook c(d);
                 for (int i = 0; i < vezes; ++i) {
-                    c.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, nome, agora);
+                    c.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, nome);
                     Db::commit(d);
                 }
                 d.close();
@@ -507,7 +584,7 @@ private slots:
     void closingTheBookLosesNoRow()
     {
         CashBook caixa(db());
-        caixa.LancaCaixa("Reforço", {}, Dinheiro::centavos(20000), {}, "ANA", agora);
+        caixa.LancaCaixa("Reforço", {}, Dinheiro::centavos(20000), {}, "ANA");
         Db::commit(db());
         std::thread t([this] {
             {
@@ -515,7 +592,7 @@ private slots:
                 Db::open(d, Db::Mode::Main);
                 CashBook c(d);
                 for (int i = 0; i < 40; ++i) {
-                    c.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, "C", agora);
+                    c.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, "C");
                     Db::commit(d);
                 }
                 d.close();
@@ -523,7 +600,7 @@ private slots:
             QSqlDatabase::removeDatabase("estacaoC");
         });
         QThread::msleep(20);
-        QCOMPARE(caixa.encerra("ANA", agora), 1);
+        QCOMPARE(caixa.encerra("ANA"), 1);
         Db::commit(db());
         t.join();
         QCOMPARE(scalar("select count(*) from hstcaixa where descricao <> 'Abertura do caixa'") +
@@ -534,18 +611,18 @@ private slots:
         // The open book's balance starts again from the opening row.
         QCOMPARE(real("select saldo from caixa order by idcaixa desc limit 1"),
                  scalar("select count(*) from caixa where descricao = 'x'") * 1.0);
-        QCOMPARE(caixa.encerra("ANA", agora), 2);
+        QCOMPARE(caixa.encerra("ANA"), 2);
         Db::commit(db());
     }
 
     void withdrawalAndReinforcement()
     {
         CashBook caixa(est());
-        QVERIFY(caixa.reforco("troco", Dinheiro::centavos(20000), "CHEFE", "ANA", agora));
-        QVERIFY(caixa.sangria("banco", Dinheiro::centavos(5000), "CHEFE", "ANA", agora));
+        QVERIFY(caixa.reforco("troco", Dinheiro::centavos(20000), "CHEFE", "ANA"));
+        QVERIFY(caixa.sangria("banco", Dinheiro::centavos(5000), "CHEFE", "ANA"));
         for (const qint64 v : {0, -100}) {
-            QVERIFY(!caixa.sangria("x", Dinheiro::centavos(v), "CHEFE", "ANA", agora));
-            QVERIFY(!caixa.reforco("x", Dinheiro::centavos(v), "CHEFE", "ANA", agora));
+            QVERIFY(!caixa.sangria("x", Dinheiro::centavos(v), "CHEFE", "ANA"));
+            QVERIFY(!caixa.reforco("x", Dinheiro::centavos(v), "CHEFE", "ANA"));
         }
         Db::commit(est());
         QCOMPARE(Db::scalar(db(), "select concat(descricao, '|', cast(saida as decimal(10,2)), '|', "
@@ -560,9 +637,9 @@ private slots:
         const int c = room("12");
         CashBook caixa(est());
         caixa.ativo = false;
-        QVERIFY(caixa.adiantamento(c, Dinheiro::centavos(3000), "ANA", agora));
-        QVERIFY(caixa.adiantamento(c, Dinheiro::centavos(2000), "ANA", agora));
-        QVERIFY(!caixa.adiantamento(c, Dinheiro(), "ANA", agora));
+        QVERIFY(caixa.adiantamento(c, Dinheiro::centavos(3000), "ANA"));
+        QVERIFY(caixa.adiantamento(c, Dinheiro::centavos(2000), "ANA"));
+        QVERIFY(!caixa.adiantamento(c, Dinheiro(), "ANA"));
         Db::commit(est());
         QCOMPARE(real("select adiantamento from aptos"), 50.0);
         QCOMPARE(Db::scalar(db(), "select group_concat(concat(descricao, '=', cast(saldo as decimal(10,2))) "
@@ -596,12 +673,15 @@ private slots:
     }
 
     // "Encerrar caixa" on the page: asked first, then the book moves to the history under its number.
+    // The new book's opening row takes the station's clock, not the time the door poll saw last.
     void closingTheBookFromThePage()
     {
         m_dm->leParametros();
         m_dm->DireitoCaixa = true;
+        m_dm->DataHoraAtual = agora;
+        FakeClock relogio(agora.addSecs(7));
         CashBook caixa(db());
-        caixa.LancaCaixa("Reforço", {}, Dinheiro::centavos(1000), {}, "ANA", agora);
+        caixa.LancaCaixa("Reforço", {}, Dinheiro::centavos(1000), {}, "ANA");
         Db::commit(db());
         TfmMain w;
         for (QTimer *t : w.timers())
@@ -617,13 +697,14 @@ private slots:
         QCOMPARE(scalar("select count(*) from hstcaixa where idhstcaixa = 1"), 1);
         QCOMPARE(Db::scalar(db(), "select concat(descricao, '|', saldo) from caixa").toString(),
                  QString("Abertura do caixa|0.00"));
+        QCOMPARE(Db::scalar(db(), "select datahora from caixa").toDateTime(), agora.addSecs(7));
     }
 
     void withoutTheCashRightNothingIsWritten()
     {
         CashBook caixa(db());
         caixa.ativo = false;
-        caixa.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, "ANA", agora);
+        caixa.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, "ANA");
         QCOMPARE(scalar("select count(*) from caixa"), 0);
     }
 };

@@ -38,6 +38,7 @@ struct Previews {
     QString text;
     bool maximised = false;
     double zoom = 0;
+    std::function<void()> meanwhile; // while the preview is open
     QTimer poll;
     Previews()
     {
@@ -47,6 +48,8 @@ struct Previews {
                 text = preview->document().pageText(0);
                 maximised = preview->isMaximized();
                 zoom = preview->zoomMode() == ReportPreview::Fixed ? preview->zoom() : 0;
+                if (meanwhile)
+                    meanwhile();
                 preview->ui->closeButton->click();
             }
         });
@@ -55,12 +58,12 @@ struct Previews {
 };
 
 // An open book of three rows: opening, a stay of 123,45 and a withdrawal of 50,00.
-void cashBook(const QSqlDatabase &db, const QDateTime &now)
+void cashBook(const QSqlDatabase &db)
 {
     operacao::CashBook caixa(db);
-    caixa.LancaCaixa("Abertura do caixa", {}, {}, {}, "ANA", now.addSecs(-7200));
-    caixa.LancaCaixa("Quarto 12", "obs", Dinheiro::centavos(12345), {}, "ANA", now.addSecs(-3600));
-    caixa.LancaCaixa("Sangria: banco - Autorizado por CHEFE", {}, {}, Dinheiro::centavos(5000), "ANA", now);
+    caixa.LancaCaixa("Abertura do caixa", {}, {}, {}, "ANA");
+    caixa.LancaCaixa("Quarto 12", "obs", Dinheiro::centavos(12345), {}, "ANA");
+    caixa.LancaCaixa("Sangria: banco - Autorizado por CHEFE", {}, {}, Dinheiro::centavos(5000), "ANA");
     Db::commit(db);
 }
 } // namespace
@@ -513,14 +516,14 @@ private slots:
     void cashReportShowsTheOpenBook()
     {
         const QDateTime agora(QDate(2026, 5, 4), QTime(23, 1, 7));
-        cashBook(db(), agora);
+        cashBook(db());
         FakeClock clock(agora);
         login();
         auto w = window();
         QVERIFY(w->ui->Button7->isEnabled());
         // Written by another station after the grid was read.
         operacao::CashBook(m_db->second())
-            .LancaCaixa("Reforço: troco - Autorizado por CHEFE", {}, Dinheiro::centavos(2000), {}, "BIA", agora.addSecs(60));
+            .LancaCaixa("Reforço: troco - Autorizado por CHEFE", {}, Dinheiro::centavos(2000), {}, "BIA");
         Db::commit(m_db->second());
         Previews p;
         w->ui->Button7->click();
@@ -555,7 +558,7 @@ private slots:
         QFETCH(int, imprime);
         const bool fechado = encerra == Dialogs::Yes;
         m_db->truncate({"hstcaixa"});
-        cashBook(db(), QDateTime(QDate(2026, 5, 4), QTime(23, 1, 7)));
+        cashBook(db());
         settings(config);
         login();
         auto w = window();
@@ -565,14 +568,24 @@ private slots:
         if (fechado)
             m_dialogs->expect("Caixa foi finalizado com código de fechamento nº 1");
         Previews p;
+        // Another station's entry while the paper is on the screen.
+        p.meanwhile = [this] {
+            operacao::CashBook(m_db->second()).LancaCaixa("Quarto 14", {}, Dinheiro::centavos(1000), {}, "BIA");
+            Db::commit(m_db->second());
+        };
         w->ui->Button8->click();
         QVERIFY_DIALOGS(*m_dialogs);
-        // The printout shows the book before it is emptied.
+        // The printout shows the book the closing archived, every row of it.
         QCOMPARE(p.count, imprime == Dialogs::Yes ? 1 : 0);
-        if (p.count)
+        if (p.count) {
             QVERIFY(p.maximised && p.text.contains("Sangria: banco") && p.text.contains("R$ 73,45"));
+            QSqlQuery h = Db::exec(db(), "select descricao from hstcaixa");
+            while (h.next())
+                QVERIFY2(p.text.contains(h.value(0).toString()), qPrintable(h.value(0).toString()));
+        }
+        const int depois = p.count; // the entry written while the paper was shown
         QCOMPARE(Db::scalar(db(), "select count(*) from hstcaixa").toInt(), fechado ? 3 : 0);
-        QCOMPARE(Db::scalar(db(), "select count(*) from caixa").toInt(), fechado ? 1 : 3);
+        QCOMPARE(Db::scalar(db(), "select count(*) from caixa").toInt(), (fechado ? 1 : 3) + depois);
     }
 
     void closingCommitsThenDisconnects()
