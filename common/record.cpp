@@ -51,6 +51,11 @@ Record::Record(const Definition &def, QSqlDatabase db, QObject *parent)
     setObjectName(def.name);
 }
 
+QString Record::alteradoPorOutraEstacao()
+{
+    return QStringLiteral("O registro foi alterado ou excluído por outra estação. Localize-o novamente.");
+}
+
 double Record::singleValue(double d)
 {
     if (d == 0 || !std::isfinite(d))
@@ -507,8 +512,13 @@ void Record::updateRow()
     if (sets.isEmpty())
         return;
     QString where;
-    binds.insert(keyBinds(m_rows[m_current], where));
-    Db::exec(m_db, "UPDATE " + q(m_def.table) + " SET " + sets.join(", ") + where, binds);
+    const QVariantMap chave = keyBinds(m_rows[m_current], where);
+    binds.insert(chave);
+    const QSqlQuery r = Db::exec(m_db, "UPDATE " + q(m_def.table) + " SET " + sets.join(", ") + where, binds);
+    // The server counts changed rows: a row found but already holding these values is no conflict.
+    if (r.numRowsAffected() == 0 &&
+        Db::exec(m_db, "SELECT 1 FROM " + q(m_def.table) + where + " LIMIT 1", chave).next() == false)
+        throw RecordError(alteradoPorOutraEstacao());
 }
 
 bool Record::post()
@@ -540,7 +550,7 @@ bool Record::post()
                 m_parameter = m_rows[m_current].value(requireIndex(m_def.parameter));
         } else {
             if (found.isEmpty())
-                throw RecordError(QStringLiteral("O registro não foi encontrado. Ele pode ter sido excluído por outra estação."));
+                throw RecordError(alteradoPorOutraEstacao());
             m_rows[m_current] = found.first();
         }
         m_buffer.clear();
@@ -560,7 +570,10 @@ void Record::remove()
         return;
     QString where;
     const QVariantMap binds = keyBinds(m_rows[m_current], where);
-    Db::exec(m_db, "DELETE FROM " + q(m_def.table) + where, binds);
+    // No row deleted: another station changed or deleted it since it was read, and
+    // whatever the unit deleted along with it must go back.
+    if (Db::exec(m_db, "DELETE FROM " + q(m_def.table) + where, binds).numRowsAffected() < 1)
+        throw RecordError(alteradoPorOutraEstacao());
     m_rows.removeAt(m_current);
     if (m_current >= m_rows.size())
         m_current = int(m_rows.size()) - 1;

@@ -146,10 +146,15 @@ public:
     void cancel();
     // Writes the row being edited; false when beforePost refused it (the record
     // stays in edit). The state changes only once every statement succeeded.
-    // Throws DbError / RecordError. Does not commit.
+    // Throws DbError / RecordError (an update that finds its row no more).
+    // Does not commit.
     bool post();
-    // Deletes the current row by its key. Throws DbError. Does not commit.
+    // Deletes the current row by its key. Throws DbError, or RecordError when no
+    // row was deleted. Does not commit.
     void remove();
+    // The refusal of a save or deletion whose row another station changed or deleted
+    // since it was read: the caller's unit is rolled back with it.
+    static QString alteradoPorOutraEstacao();
 
     Snapshot snapshot() const;
     void restore(const Snapshot &s);

@@ -15,9 +15,10 @@ class TestFmClassificacao : public QObject {
     Q_OBJECT
     std::unique_ptr<Cadastro> c;
 
-    void classe(const QString &codigo, const QString &descricao)
+    void classe(const QString &codigo, const QString &descricao, const QVariant &valhextra = {})
     {
-        c->outra("INSERT INTO classif (codigo, descricao) VALUES (:c, :d)", {{"c", codigo}, {"d", descricao}});
+        c->outra("INSERT INTO classif (codigo, descricao, valhextra) VALUES (:c, :d, :v)",
+                 {{"c", codigo}, {"d", descricao}, {"v", valhextra}});
     }
     void preco(const QString &classe, const QString &dia, int horas, double valor, const QString &dif = {})
     {
@@ -192,25 +193,32 @@ private slots:
     }
 
     // Deleting a class takes its prices along, only when no room uses it; a code
-    // two rows share keeps the other row and the prices.
+    // two rows share keeps the other row and the prices. A class another station
+    // changed since it was shown keeps its row and its prices.
     void deletion_data()
     {
         QTest::addColumn<bool>("quarto");
         QTest::addColumn<bool>("duplicada");
+        QTest::addColumn<QString>("outra");
         QTest::addColumn<QStringList>("classes");
         QTest::addColumn<int>("precos");
-        QTest::newRow("free") << false << false << QStringList{"00002|OUTRA"} << 1;
-        QTest::newRow("a room uses it") << true << false << QStringList{"00001|SUITE", "00002|OUTRA"} << 3;
-        QTest::newRow("code held twice") << false << true << QStringList{"00001|COPIA", "00002|OUTRA"} << 3;
+        QTest::newRow("free") << false << false << "" << QStringList{"00002|OUTRA"} << 1;
+        QTest::newRow("a room uses it") << true << false << "" << QStringList{"00001|SUITE", "00002|OUTRA"} << 3;
+        QTest::newRow("code held twice") << false << true << "" << QStringList{"00001|COPIA", "00002|OUTRA"} << 3;
+        QTest::newRow("changed by another station")
+            << false << false << "UPDATE classif SET pontuacaoporvisita = 5 WHERE descricao = 'SUITE'"
+            << QStringList{"00001|SUITE", "00002|OUTRA"} << 3;
     }
     void deletion()
     {
         QFETCH(bool, quarto);
         QFETCH(bool, duplicada);
+        QFETCH(QString, outra);
         QFETCH(QStringList, classes);
         QFETCH(int, precos);
         ScriptedDialogs dialogs;
-        classe("00001", "SUITE");
+        // An extra-hour value a FLOAT does not hold exactly.
+        classe("00001", "SUITE", 33.33);
         if (duplicada)
             classe("00001", "COPIA");
         classe("00002", "OUTRA");
@@ -228,9 +236,16 @@ private slots:
             dialogs.expect(TfmClassificacao::recusaExclusao());
         else
             dialogs.expect("Confirma a exclusão do registro?", Dialogs::Yes);
+        if (!outra.isEmpty()) {
+            c->outra(outra);
+            dialogs.expect(Record::alteradoPorOutraEstacao());
+        }
         w.ui->ActExcluir->trigger();
         QCOMPARE(c->linhas("SELECT codigo, descricao FROM classif ORDER BY codigo, descricao"), classes);
         QCOMPARE(c->valor("SELECT COUNT(*) FROM precos").toInt(), precos);
+        const bool excluiu = !classes.contains("00001|SUITE");
+        QCOMPARE(c->valor("SELECT COUNT(*) FROM logsistema WHERE mensagem LIKE 'Exclus%'").toInt(), excluiu ? 1 : 0);
+        QCOMPARE(w.tbClassificacao->recordCount(), (duplicada ? 2 : 1) - (excluiu ? 1 : 0));
         QVERIFY_DIALOGS(dialogs);
     }
 

@@ -178,6 +178,58 @@ private slots:
         Db::rollback(db());
     }
 
+    // A save or deletion that finds its row no more (another station changed or
+    // deleted it) is refused, and the record stays as it was; a FLOAT in the key
+    // still finds the row it was read from.
+    void rowChangedElsewhereIsRefused_data()
+    {
+        QTest::addColumn<bool>("apaga");
+        QTest::addColumn<QString>("outra"); // what the other station did meanwhile
+        QTest::addColumn<bool>("recusa");
+        QTest::newRow("delete, FLOAT not exact in binary") << true << "" << false;
+        QTest::newRow("save, FLOAT not exact in binary") << false << "" << false;
+        QTest::newRow("delete after a change") << true << "UPDATE classif SET pontuacaoporvisita = 5" << true;
+        QTest::newRow("save after a change") << false << "UPDATE classif SET pontuacaoporvisita = 5" << true;
+        QTest::newRow("delete after a deletion") << true << "DELETE FROM classif" << true;
+        QTest::newRow("save after a deletion") << false << "DELETE FROM classif" << true;
+    }
+    void rowChangedElsewhereIsRefused()
+    {
+        QFETCH(bool, apaga);
+        QFETCH(QString, outra);
+        QFETCH(bool, recusa);
+        m_db->truncate({"classif"});
+        Db::exec(db(), "INSERT INTO classif (codigo, descricao, valhextra) VALUES ('00001', 'SUITE', 33.33)");
+        Db::commit(db());
+        // A row told apart by all its values, as the room classes are.
+        Record::Definition def = Datasets::tbClassificacao();
+        def.key = {"codigo", "descricao", "valhextra", "valhextra1", "pontuacaoporvisita", "pontuacaocortesia"};
+        Record r(def, db());
+        r.open("00001");
+        QCOMPARE(r.recordCount(), 1);
+        if (!outra.isEmpty()) {
+            Db::exec(m_db->second(), outra);
+            Db::commit(m_db->second());
+        }
+        QString erro;
+        try {
+            if (apaga) {
+                r.remove();
+            } else {
+                r.edit();
+                r.setValue("descricao", "LUXO");
+                QVERIFY(r.post());
+            }
+        } catch (const RecordError &e) {
+            erro = e.text();
+        }
+        QCOMPARE(erro, recusa ? Record::alteradoPorOutraEstacao() : QString());
+        QCOMPARE(r.state(), recusa && !apaga ? Record::Edit : Record::Browse);
+        QCOMPARE(r.recordCount(), recusa || !apaga ? 1 : 0);
+        QCOMPARE(scalar("SELECT COUNT(*) FROM classif WHERE descricao = 'LUXO'").toInt(), !recusa && !apaga ? 1 : 0);
+        Db::rollback(db());
+    }
+
     void widthsFromSchema_data()
     {
         QTest::addColumn<QString>("dataset");
