@@ -9,6 +9,7 @@
 #include "titleband.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace administracao {
@@ -91,19 +92,16 @@ void TfmDelMov::actOKExecute()
         if (caixas()[i]->isChecked())
             marcadas << i;
     const QSqlDatabase db = dmDados->ConexaoBD();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // All or nothing: a failure keeps every table as it was.
-    try {
+    const bool ok = executaUnidade([&] {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        // The error box comes with the normal cursor.
+        const auto cursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
         ExclusaoMovimentos::exclui(db, marcadas, inicio, fim);
         Db::commit(db);
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(db);
-        QApplication::restoreOverrideCursor();
-        Dialogs::error(e.text());
-        return;
-    }
-    QApplication::restoreOverrideCursor();
-    Dialogs::plain(QStringLiteral("Fim de Processamento"));
+    });
+    if (ok)
+        Dialogs::plain(QStringLiteral("Fim de Processamento"));
 }
 
 void TfmDelMov::actCancelarExecute() { close(); }

@@ -70,6 +70,7 @@ void CategoriasDespesa::abre()
 {
     qyGrupoDespesa->reopen(qyGrupoDespesa->keyField());
     qySubGrupoDespesa->reopen(qySubGrupoDespesa->keyField());
+    m_velhas = false;
 }
 
 QVariant CategoriasDespesa::grupo() const { return qyGrupoDespesa->value(QStringLiteral("idgrupodespesa")); }
@@ -97,7 +98,7 @@ void CategoriasDespesa::sai(QComboBox *combo, GridQuery *lista, const QString &c
     const QSqlDatabase db = dmDados->ConexaoBD();
     const QString texto = combo->currentText();
     const QString atual = lista->value(QStringLiteral("descricao")).toString();
-    try {
+    const bool ok = executaUnidade([&] {
         if (!texto.isEmpty() && texto.compare(atual, Qt::CaseInsensitive) != 0) {
             // A name the list holds under another case is that row, not a new one.
             bool achou = false;
@@ -123,12 +124,19 @@ void CategoriasDespesa::sai(QComboBox *combo, GridQuery *lista, const QString &c
             Db::commit(db);
             pendente = false;
         }
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(db);
-        pendente = false;
-        Dialogs::error(QStringLiteral("Não foi possível gravar. Mensagem: \n") + e.text());
-        combo->setEditText(texto);
-    }
+    }, QStringLiteral("Não foi possível gravar. Mensagem: \n"));
+    if (ok)
+        return;
+    if (pendente)
+        desfeita();
+    combo->setEditText(texto);
+}
+
+void CategoriasDespesa::desfeita()
+{
+    pendente = false;
+    m_velhas = true;
+    executaUnidade([this] { abre(); });
 }
 
 void CategoriasDespesa::dbGrupoExit()
@@ -311,11 +319,7 @@ void TfmDespesas::FormShow()
     if (tag >= 0 && tag < 6)
         PopupMenu1->actions()[tag]->setChecked(true);
     FiltraDespesas();
-    try {
-        categorias->abre();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
+    executaUnidade([this] { categorias->abre(); });
     HabilitaEdicao(false);
 }
 
@@ -326,11 +330,7 @@ void TfmDespesas::FiltraDespesas()
     qyDespesas->setParam("vazio", texto.isEmpty() ? 1 : 0);
     qyDespesas->setParam("padrao", '%' + Db::likeLiteral(texto) + '%');
     qyDespesas->setParam("agora", Clock::get().now());
-    try {
-        qyDespesas->refresh();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
+    executaUnidade([this] { qyDespesas->refresh(); });
 }
 
 void TfmDespesas::DefineOrdem(int tag)
@@ -410,6 +410,8 @@ void TfmDespesas::Button4Click()
         return;
     HabilitaEdicao(true);
     atualizando = true;
+    // The list may move while correcting (search, filters): the row is this one.
+    m_corrigida = qyDespesas->value(QStringLiteral("iddespesa"));
     ui->Button2->setText(QStringLiteral("Atualizar"));
     ui->ComboBox1->setCurrentIndex(qyDespesas->value(QStringLiteral("quitada")).toString() == QLatin1String("S") ? 0 : 1);
     ui->Memo1->setText(qyDespesas->value(QStringLiteral("obs")).toString());
@@ -444,18 +446,17 @@ void TfmDespesas::Button2Click()
         return;
     const QSqlDatabase db = dmDados->ConexaoBD();
     const QDate hoje = Clock::get().now().date();
-    QVariant id = atualizando ? qyDespesas->value(QStringLiteral("iddespesa")) : QVariant();
-    try {
-        if (atualizando)
-            Despesas::atualiza(db, id, lancamento(), hoje);
-        else
-            id = Despesas::insere(db, lancamento(), hoje);
-        Db::commit(db);
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(db);
+    QVariant id = atualizando ? m_corrigida : QVariant();
+    if (!executaUnidade(
+            [&] {
+                if (atualizando)
+                    Despesas::atualiza(db, id, lancamento(), hoje);
+                else
+                    id = Despesas::insere(db, lancamento(), hoje);
+                Db::commit(db);
+            },
+            QStringLiteral("Não foi possível gravar. Mensagem: \n")))
         id = QVariant();
-        Dialogs::error(QStringLiteral("Não foi possível gravar. Mensagem: \n") + e.text());
-    }
     HabilitaEdicao(false);
     FiltraDespesas();
     if (id.isValid())
@@ -476,13 +477,13 @@ void TfmDespesas::Button7Click()
     if (!Dialogs::yesNo(texto))
         return;
     const QSqlDatabase db = dmDados->ConexaoBD();
-    try {
-        Despesas::exclui(db, qyDespesas->value(QStringLiteral("iddespesa")));
-        Db::commit(db);
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(db);
-        Dialogs::error(QStringLiteral("Não foi possível excluir. Mensagem: \n") + e.text());
-    }
+    const QVariant id = qyDespesas->value(QStringLiteral("iddespesa"));
+    executaUnidade(
+        [&] {
+            Despesas::exclui(db, id);
+            Db::commit(db);
+        },
+        QStringLiteral("Não foi possível excluir. Mensagem: \n"));
     HabilitaEdicao(false);
     FiltraDespesas();
 }
@@ -493,13 +494,12 @@ void TfmDespesas::Button6Click()
                                        "operação, não será mais possível editar os registros. \nVocê tem certeza?")))
         return;
     const QSqlDatabase db = dmDados->ConexaoBD();
-    try {
-        Despesas::arquiva(db);
-        Db::commit(db);
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(db);
-        Dialogs::error(QStringLiteral("Não foi possível executar a operação. Mensagem: \n") + e.text());
-    }
+    executaUnidade(
+        [&] {
+            Despesas::arquiva(db);
+            Db::commit(db);
+        },
+        QStringLiteral("Não foi possível executar a operação. Mensagem: \n"));
     FiltraDespesas();
 }
 
@@ -515,11 +515,7 @@ void TfmDespesas::Button1Click()
     if (ultima.isValid())
         qyDespesas->locate(QStringLiteral("iddespesa"), ultima);
     dsDespesasDataChange();
-    try {
-        categorias->abre();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
+    executaUnidade([this] { categorias->abre(); });
 }
 
 void TfmDespesas::Button8Click()

@@ -29,6 +29,11 @@ public:
 
     // Opens (or reopens) both lists. Throws DbError.
     void abre();
+    // A unit failed and was rolled back: a group or subgroup inserted and not yet
+    // committed went with it, so the lists are read again. When the server is away
+    // they stay stale until the next abre().
+    void desfeita();
+    bool velhas() const { return m_velhas; }
     QVariant grupo() const;
     // 0 when the group has no subgroup.
     QVariant subgrupo() const;
@@ -46,6 +51,7 @@ private:
     QComboBox *m_grupo;
     QComboBox *m_subgrupo;
     bool m_commit;
+    bool m_velhas = false;
 };
 
 // The rules of the expense book, apart from the window.
@@ -121,6 +127,7 @@ private:
     Despesas::Lancamento lancamento() const;
     void mostraAtual();
     bool m_mostrado = false;
+    QVariant m_corrigida; // the key of the expense taken at "&Editar"
 };
 
 } // namespace administracao

@@ -78,14 +78,13 @@ void TfmFeriados::btGerarClick()
         ano = prompt.ano();
     }
     const QSqlDatabase db = dmDados->ConexaoBD();
-    try {
-        geraNacionais(db, ano);
-        dmDados->Commit();
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(db);
-        Dialogs::error(QStringLiteral("Não foi possível executar a operação. Mensagem do sistema:\n") + e.text());
+    if (!protegido(
+            [&] {
+                geraNacionais(db, ano);
+                dmDados->Commit();
+            },
+            QStringLiteral("Não foi possível executar a operação. Mensagem do sistema:\n")))
         return;
-    }
     protegido([&] { tbFeriado->open(QDate(ano, 12, 25)); });
 }
 

@@ -105,15 +105,13 @@ void TfmGrupoDespesas::Button1Click()
             return;
         descricao = prompt.texto();
     }
-    const QSqlDatabase db = dmDados->ConexaoBD();
-    try {
-        Db::exec(db, "INSERT INTO tbsubgrupodespesa (idgrupodespesa, descricao) VALUES (:g, :d)",
-                 {{"g", grupo}, {"d", cortaTexto(descricao, 50)}});
-        dmDados->Commit();
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(db);
-        Dialogs::error(QStringLiteral("Falha ao cadastrar! \nMensagem: ") + e.text());
-    }
+    protegido(
+        [&] {
+            Db::exec(dmDados->ConexaoBD(), "INSERT INTO tbsubgrupodespesa (idgrupodespesa, descricao) VALUES (:g, :d)",
+                     {{"g", grupo}, {"d", cortaTexto(descricao, 50)}});
+            dmDados->Commit();
+        },
+        QStringLiteral("Falha ao cadastrar! \nMensagem: "));
     protegido([&] { qySubgrupos->refresh(); });
 }
 

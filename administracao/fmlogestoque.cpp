@@ -148,19 +148,7 @@ void TfmLogEstoque::Edit1DblClick()
     ui->Label7->clear();
 }
 
-void TfmLogEstoque::actLancarExecute()
-{
-    const QSqlDatabase db = dmDados->ConexaoBD();
-    try {
-        lanca();
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(db);
-        Dialogs::error(e.text());
-    } catch (const RecordError &e) {
-        Db::rollbackQuietly(db);
-        Dialogs::error(e.text());
-    }
-}
+void TfmLogEstoque::actLancarExecute() { executaUnidade([this] { lanca(); }); }
 
 void TfmLogEstoque::lanca()
 {

@@ -56,11 +56,7 @@ void TfPesquisaProdutos::pesquisa()
     // Typed text is matched literally: "%" and "_" are no wildcards here.
     const QString texto = Db::likeLiteral(ui->EdtIncremental->text());
     QyPesquisa->setParam("texto", ui->ckIncremental->isChecked() ? texto + '%' : '%' + texto + '%');
-    try {
-        QyPesquisa->open();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
+    executaUnidade([this] { QyPesquisa->open(); });
 }
 
 void TfPesquisaProdutos::Timer1Timer()

@@ -95,11 +95,7 @@ TfProjetaDespesas::TfProjetaDespesas(QWidget *parent) : QDialog(parent), ui(new 
     connect(ui->Edit4, &QLineEdit::editingFinished, this, &TfProjetaDespesas::Edit4Exit);
     connect(ui->actProjetar, &QPushButton::clicked, this, &TfProjetaDespesas::actProjetarExecute);
     connect(ui->actCancelar, &QPushButton::clicked, this, &TfProjetaDespesas::actCancelarExecute);
-    try {
-        categorias->abre();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
+    executaUnidade([this] { categorias->abre(); });
 }
 
 TfProjetaDespesas::~TfProjetaDespesas() { delete ui; }
@@ -128,23 +124,35 @@ void TfProjetaDespesas::Edit4Exit()
 
 void TfProjetaDespesas::actProjetarExecute()
 {
-    const QSqlDatabase db = dmDados->ConexaoBD();
+    // Lists still holding what a failed unit took back: the operator sees them
+    // read anew before anything is projected.
+    if (categorias->velhas()) {
+        executaUnidade([this] { categorias->abre(); });
+        return;
+    }
+    const ProjecaoDespesas::Parametros p = parametros();
     try {
-        const QVariant ultima = ProjecaoDespesas::projeta(db, parametros(), Clock::get().now().date());
-        Db::commit(db);
-        categorias->pendente = false;
-        if (ultima.isValid())
-            ultimaDespesa = ultima;
+        ProjecaoDespesas::vencimentos(p);
     } catch (const RecordError &e) {
         Dialogs::warning(e.text());
         return;
-    } catch (const DbError &e) {
-        // All or nothing: the instalments written before the failure go too.
-        Db::rollbackQuietly(db);
-        categorias->pendente = false;
-        Dialogs::error(QStringLiteral("Não foi possível gravar. Mensagem: \n") + e.text());
+    }
+    const QSqlDatabase db = dmDados->ConexaoBD();
+    QVariant ultima;
+    // All or nothing: the instalments written before a failure go too.
+    const bool ok = executaUnidade(
+        [&] {
+            ultima = ProjecaoDespesas::projeta(db, p, Clock::get().now().date());
+            Db::commit(db);
+        },
+        QStringLiteral("Não foi possível gravar. Mensagem: \n"));
+    if (!ok) {
+        categorias->desfeita();
         return;
     }
+    categorias->pendente = false;
+    if (ultima.isValid())
+        ultimaDespesa = ultima;
     Dialogs::information(QStringLiteral("Lançamentos efetuados!"));
 }
 
@@ -154,11 +162,7 @@ void TfProjetaDespesas::done(int r)
 {
     // A group or subgroup typed here and not yet committed by a projection.
     if (categorias->pendente) {
-        try {
-            Db::commit(dmDados->ConexaoBD());
-        } catch (const DbError &e) {
-            Dialogs::error(e.text());
-        }
+        executaUnidade([] { Db::commit(dmDados->ConexaoBD()); });
         categorias->pendente = false;
     }
     QDialog::done(r);

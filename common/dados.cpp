@@ -100,7 +100,7 @@ bool TdmDados::reconecta()
     return true;
 }
 
-void TdmDados::desfaz(const std::exception &e)
+void TdmDados::desfaz(const std::exception &e, const QString &prefixo)
 {
     // While the server is away every failure is that one, said already.
     if (m_ausente)
@@ -117,7 +117,7 @@ void TdmDados::desfaz(const std::exception &e)
         return;
     }
     Db::rollbackQuietly(ConexaoBD());
-    Dialogs::error(erro ? erro->text() : QString::fromUtf8(e.what()));
+    Dialogs::error(prefixo + (erro ? erro->text() : QString::fromUtf8(e.what())));
 }
 
 bool TdmDados::DataModule1Create(PasswordPrompt *prompt)
@@ -355,7 +355,7 @@ void TdmDados::GravaMovEst(const QList<MovEst> &linhas)
     }
 }
 
-bool executaUnidade(const std::function<void()> &work)
+bool executaUnidade(const std::function<void()> &work, const QString &prefixo)
 {
     // While the server is away nothing runs; the loss was said once already.
     if (dmDados && !dmDados->reconecta())
@@ -365,9 +365,9 @@ bool executaUnidade(const std::function<void()> &work)
         return true;
     } catch (const std::exception &e) {
         if (dmDados)
-            dmDados->desfaz(e);
+            dmDados->desfaz(e, prefixo);
         else
-            Dialogs::error(QString::fromUtf8(e.what()));
+            Dialogs::error(prefixo + QString::fromUtf8(e.what()));
     } catch (...) {
         if (dmDados)
             Db::rollbackQuietly(dmDados->ConexaoBD());

@@ -73,8 +73,9 @@ public:
     bool reconecta();
     int IntervaloReconexao = 2000;
     // A unit of work failed with `e`: rolled back and given up, then reported in the
-    // error box; a lost connection is reported once per outage.
-    void desfaz(const std::exception &e);
+    // error box, its text after `prefixo` (the window's own words for the failure);
+    // a lost connection is reported once per outage, in words of its own.
+    void desfaz(const std::exception &e, const QString &prefixo = {});
 
     // Event log; writes nothing when AnormalAtivo is off. Does not commit. The
     // first form writes on ConexaoBD, the second on the connection of the unit of work.
@@ -142,5 +143,5 @@ private:
 extern TdmDados *dmDados;
 
 // Runs one handler's unit of work: any failure rolls the data module's connection
-// back and shows the error box. False when it failed.
-bool executaUnidade(const std::function<void()> &work);
+// back and shows the error box, its text after `prefixo`. False when it failed.
+bool executaUnidade(const std::function<void()> &work, const QString &prefixo = {});

@@ -110,7 +110,10 @@ void T_FPai::setPesquisa(const Pesquisa &pesquisa, int chave)
     m_chave = chave;
 }
 
-bool T_FPai::protegido(const std::function<void()> &work) { return executaUnidade(work); }
+bool T_FPai::protegido(const std::function<void()> &work, const QString &prefixo)
+{
+    return executaUnidade(work, prefixo);
+}
 
 void T_FPai::showEvent(QShowEvent *e)
 {

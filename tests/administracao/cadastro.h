@@ -50,6 +50,14 @@ struct Cadastro {
         Db::commit(db->second());
         return out;
     }
+    // The other station kills this one's connection, as a restart of the server
+    // does; the next unit may reconnect at once.
+    void derrubaConexao()
+    {
+        dm->IntervaloReconexao = 0;
+        const QString id = Db::scalar(dm->ConexaoBD(), "SELECT CONNECTION_ID()").toString();
+        outra("KILL CONNECTION " + id);
+    }
     QString valor(const QString &sql, const QVariantMap &binds = {})
     {
         const QStringList l = linhas(sql, binds);

@@ -123,6 +123,25 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // A deletion lost with the connection runs whole on a new one.
+    void conexaoPerdida()
+    {
+        ScriptedDialogs dialogs;
+        semeia();
+        TfmDelMov w(QDateTime(QDate(2026, 12, 14), QTime(21, 5)));
+        w.ui->edIni->setText("10/03/2026 08:00");
+        w.ui->edfim->setText("20/03/2026 08:00");
+        w.caixas()[0]->setChecked(true);
+        c->derrubaConexao();
+        dialogs.expect("Excluir Movimentos ?", Dialogs::Yes).expectPrefix("Sem conexão com o servidor de banco de dados");
+        w.actOKExecute();
+        QVERIFY_DIALOGS(dialogs);
+        dialogs.expect("Excluir Movimentos ?", Dialogs::Yes).expect("Fim de Processamento");
+        w.actOKExecute();
+        QCOMPARE(contagens(), QStringLiteral("2|8|4|4|4|4|4|4|4"));
+        QVERIFY_DIALOGS(dialogs);
+    }
+
     void recusas()
     {
         ScriptedDialogs dialogs;

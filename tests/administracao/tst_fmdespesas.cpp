@@ -145,6 +145,73 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // The correction goes to the row taken at "&Editar", whatever the list shows meanwhile.
+    void atualizarGravaNaLinhaEditada()
+    {
+        ScriptedDialogs dialogs;
+        despesa("ALUGUEL", "N", "2026-06-01", 1000);
+        despesa("LUZ", "N", "2026-05-03", 300);
+        TfmDespesas w;
+        w.show();
+        QVERIFY(w.qyDespesas->locate("obs", "ALUGUEL"));
+        w.Button4Click();
+        w.ui->Edit2->setText("LUZ");
+        w.tmPesquisaTimer();
+        QCOMPARE(lista(w), QStringList{"LUZ"});
+        w.ui->JvCalcEdit1->setText("1100,00");
+        w.Button2Click();
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', obs, valor) FROM tbdespesa ORDER BY obs"),
+                 (QStringList{"ALUGUEL|1100.00", "LUZ|300.00"}));
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // After a lost connection the next save runs on a new one; so do the deletion and the archive.
+    void conexaoPerdida_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::newRow("save") << "gravar";
+        QTest::newRow("delete") << "excluir";
+        QTest::newRow("archive") << "arquivar";
+    }
+    void conexaoPerdida()
+    {
+        QFETCH(QString, acao);
+        ScriptedDialogs dialogs;
+        despesa("PAGA", "S", "2026-05-01");
+        TfmDespesas w;
+        w.show();
+        const auto executa = [&](bool perdida) {
+            if (acao == "excluir")
+                dialogs.expect("O lançamento abaixo:\nFIXAS/\nPAGA\nR$ 10,00\n\nSerá excluído! Tem certeza?", Dialogs::Yes);
+            else if (acao == "arquivar")
+                dialogs.expect("O arquivo morto irá converter apenas as despesas QUITADAS. Após executar esta operação, "
+                               "não será mais possível editar os registros. \nVocê tem certeza?",
+                               Dialogs::Yes);
+            if (perdida)
+                dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+            if (acao == "gravar") {
+                w.Button3Click();
+                w.ui->Memo1->setText("INTERNET");
+                w.ui->JvCalcEdit1->setText("99,90");
+                w.Button2Click();
+            } else if (acao == "excluir") {
+                w.Button7Click();
+            } else {
+                w.Button6Click();
+            }
+            QVERIFY_DIALOGS(dialogs);
+        };
+        c->derrubaConexao();
+        executa(true);
+        executa(false);
+        QVERIFY(!dmDados->servidorAusente());
+        QCOMPARE(c->linhas("SELECT CONCAT(obs, arquivomorto) FROM tbdespesa ORDER BY obs"),
+                 acao == "gravar"    ? QStringList({"INTERNETN", "PAGAN"})
+                 : acao == "excluir" ? QStringList()
+                                     : QStringList({"PAGAS"}));
+        QVERIFY_DIALOGS(dialogs);
+    }
+
     void arquivoMorto()
     {
         ScriptedDialogs dialogs;

@@ -164,6 +164,23 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // A search lost with the connection runs again on a new one.
+    void searchAfterLostConnection()
+    {
+        ScriptedDialogs dialogs;
+        produto("AGUA");
+        produto("CERVEJA");
+        TfPesquisaProdutos p;
+        c->derrubaConexao();
+        dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+        QTest::keyClicks(p.ui->EdtIncremental, "C");
+        p.Timer1Timer();
+        QVERIFY_DIALOGS(dialogs);
+        p.Timer1Timer();
+        QCOMPARE(lista(p), QStringList{"CERVEJA"});
+        QVERIFY_DIALOGS(dialogs);
+    }
+
     // Down in the search edit moves the list, Enter chooses; the window then shows
     // the chosen product.
     void localizar()

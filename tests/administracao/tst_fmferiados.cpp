@@ -45,6 +45,26 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // A generation lost with the connection runs whole on a new one.
+    void conexaoPerdida()
+    {
+        ScriptedDialogs dialogs;
+        TfmFeriados w;
+        w.show();
+        c->derrubaConexao();
+        dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+        for (int vez = 0; vez < 2; ++vez) {
+            whenModal<TfAno>([](TfAno *a) {
+                a->ui->Edit1->setText("2030");
+                a->ui->btOK->click();
+            });
+            w.form->btGerar->click();
+            QVERIFY_DIALOGS(dialogs);
+        }
+        QCOMPARE(c->valor("SELECT COUNT(*) FROM feriados WHERE YEAR(dia) = 2030"), QStringLiteral("8"));
+        QCOMPARE(w.form->DBDateEdit1->date(), QDate(2030, 12, 25));
+    }
+
     // The prompt refuses what is no year; cancelled, nothing is written.
     void yearPrompt_data()
     {

@@ -57,6 +57,29 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // A subgroup lost with the connection is added on a new one.
+    void addSubgroupAfterLostConnection()
+    {
+        ScriptedDialogs dialogs;
+        const int g = grupo("CONTAS");
+        TfmGrupoDespesas w;
+        w.show();
+        w.tbGrupoDespesa->open(g);
+        c->derrubaConexao();
+        dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+        for (int vez = 0; vez < 2; ++vez) {
+            whenModal<TfDescricao>([](TfDescricao *d) {
+                d->ui->Edit1->setText("LUZ");
+                d->ui->btOK->click();
+            });
+            w.form->Button1->click();
+            QVERIFY_DIALOGS(dialogs);
+        }
+        QCOMPARE(c->linhas("SELECT idgrupodespesa, descricao FROM tbsubgrupodespesa"),
+                 QStringList{QStringLiteral("%1|LUZ").arg(g)});
+        QCOMPARE(w.qySubgrupos->count(), 1);
+    }
+
     void removeSubgroup_data()
     {
         QTest::addColumn<bool>("usado");

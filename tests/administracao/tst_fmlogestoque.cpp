@@ -122,6 +122,27 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // A booking lost with the connection is booked again on a new one, once.
+    void conexaoPerdida()
+    {
+        ScriptedDialogs dialogs;
+        produto(10, 35, 5);
+        TfmLogEstoque w(QDateTime(QDate(2026, 5, 4), QTime(22, 0)));
+        escolhe(w);
+        w.ui->rbSaida->setChecked(true);
+        w.ui->Edit4->setText("3");
+        c->derrubaConexao();
+        dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+        w.ui->actLancar->trigger();
+        QVERIFY_DIALOGS(dialogs);
+        dialogs.expect("Produto lançado!");
+        w.ui->actLancar->trigger();
+        QCOMPARE(c->linhas("SELECT CONCAT(e.quantidade, '|', l.tipoentradasaida, l.quantidade) FROM estoque e "
+                           "JOIN logestoque l ON l.codigoproduto = e.contador"),
+                 QStringList{"7|S3"});
+        QVERIFY_DIALOGS(dialogs);
+    }
+
     // The confirmation recomputes the price from cost and margin; a hand-typed
     // price stays until one of them changes.
     void proposta()

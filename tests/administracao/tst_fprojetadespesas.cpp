@@ -130,21 +130,46 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
-    // A failure at the third of five instalments leaves none, nor the group typed meanwhile.
+    // A failure at the third of five instalments, or a lost connection, leaves none,
+    // nor the group typed meanwhile; the lists are read again, so projecting again
+    // writes every instalment under a group that exists.
+    void falhaNaoDeixaNenhuma_data()
+    {
+        QTest::addColumn<bool>("conexao");
+        QTest::newRow("refused at the third") << false;
+        QTest::newRow("connection lost") << true;
+    }
     void falhaNaoDeixaNenhuma()
     {
+        QFETCH(bool, conexao);
         ScriptedDialogs dialogs;
-        Db::exec(c->db->second(), "CREATE TRIGGER terceira BEFORE INSERT ON tbdespesa FOR EACH ROW "
-                 "IF (SELECT COUNT(*) FROM tbdespesa) >= 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cheio'; END IF");
+        c->outra("INSERT INTO tbgrupodespesa (descricao) VALUES ('FIXAS')");
+        if (!conexao)
+            Db::exec(c->db->second(), "CREATE TRIGGER terceira BEFORE INSERT ON tbdespesa FOR EACH ROW "
+                     "IF (SELECT COUNT(*) FROM tbdespesa) >= 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cheio'; END IF");
         TfProjetaDespesas w;
         w.ui->dbGrupo->setEditText("NOVO GRUPO");
         w.categorias->dbGrupoExit();
         QCOMPARE(w.categorias->nomeGrupo(), QStringLiteral("NOVO GRUPO"));
         w.ui->Edit4->setText("5");
-        dialogs.expect("Não foi possível gravar. Mensagem: \ncheio");
+        if (conexao) {
+            c->derrubaConexao();
+            dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+        } else {
+            dialogs.expect("Não foi possível gravar. Mensagem: \ncheio");
+        }
         w.actProjetarExecute();
-        Db::exec(c->db->second(), "DROP TRIGGER terceira");
+        if (!conexao)
+            Db::exec(c->db->second(), "DROP TRIGGER terceira");
         QCOMPARE(c->valor("SELECT COUNT(*) FROM tbdespesa"), QStringLiteral("0"));
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(w.categorias->nomeGrupo(), QStringLiteral("FIXAS"));
+        QCOMPARE(w.ui->dbGrupo->currentText(), QStringLiteral("FIXAS"));
+        dialogs.expect("Lançamentos efetuados!");
+        w.actProjetarExecute();
+        QCOMPARE(c->linhas("SELECT g.descricao, COUNT(*) FROM tbdespesa d LEFT JOIN tbgrupodespesa g "
+                           "ON g.idgrupodespesa = d.idgrupodespesa GROUP BY g.descricao"),
+                 QStringList{"FIXAS|5"});
         QVERIFY_DIALOGS(dialogs);
     }
 
