@@ -171,6 +171,40 @@ private slots:
         QCOMPARE(Db::scalar(db(), "select count(*) from anormal where codigo = '014'").toInt(), 0);
     }
 
+    // Text typed over a list stays text: the list keeps its items and the run
+    // takes every event of the period.
+    void typedTextIsNeverAddedToTheLists_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::newRow("unknown code") << "99";
+        QTest::newRow("words") << "faxina";
+    }
+    void typedTextIsNeverAddedToTheLists()
+    {
+        QFETCH(QString, digitado);
+        eventos();
+        FakeClock clock(t(15));
+        TfmRelAnormal dialog(db());
+        for (QComboBox *c : {dialog.ui->combExcecoes, dialog.ui->combRegOp}) {
+            const int itens = c->count();
+            c->lineEdit()->clear();
+            QTest::keyClicks(c->lineEdit(), digitado);
+            QTest::keyClick(c->lineEdit(), Qt::Key_Return);
+            QCOMPARE(c->count(), itens);
+            QCOMPARE(c->findText(digitado), -1);
+        }
+        ScriptedDialogs dialogs;
+        QString texto;
+        whenModal<ReportPreview>([&](ReportPreview *p) {
+            texto = p->document().pageText(0);
+            p->ui->closeButton->click();
+        });
+        dialog.ActOKExecute();
+        QVERIFY_DIALOGS(dialogs);
+        for (const char *evento : {"Tempo arrumando esgotado 101", "Relatório mensal Abril/2026", "Cadastro alterado"})
+            QVERIFY2(texto.contains(QString::fromUtf8(evento)), evento);
+    }
+
     void aBadDateStopsWithoutLog()
     {
         eventos();
