@@ -12,7 +12,10 @@ TfmRelhistmovportas::TfmRelhistmovportas(const QSqlDatabase &db, const HeaderDat
     , DetailBand1(addDetail(QStringLiteral("DetailBand1"), Query1))
 {
     qrTitulo.geometry.setWidth(QuickRep1.usableWidth());
+    // The long title takes the top line: the period and its label stand together below it.
     qrPeriodo.geometry.translate(0, 7.5);
+    Gerencial::rotuloPeriodo(*this, {});
+    cabecalho[QStringLiteral("lbPeriodo")].geometry.translate(0, 7.5);
     Query1.setBinds([this] { return QVariantMap{{"inicio", m_inicio}, {"fim", m_fim}}; });
     caption("lbUH", "UH/Local de Acesso", 0, 50);
     caption("lbAberturaPorta", "Abertura da porta", 52, 34);
@@ -33,7 +36,7 @@ void TfmRelhistmovportas::periodo(const QDateTime &inicio, const QDateTime &fim,
 {
     m_inicio = inicio;
     m_fim = fim;
-    Gerencial::rotuloPeriodo(*this, textoPeriodo);
+    qrPeriodo.text = textoPeriodo;
 }
 
 void TfmRelhistmovportas::executa(const QSqlDatabase &db, const HeaderData &header, const QDateTime &inicio,

@@ -164,6 +164,12 @@ private slots:
             uh << r.value("qrQuarto") + "|" + r.value("qrLocal") + "|" + r.value("qrAberturaPorta");
         QCOMPARE(uh, (QStringList{"|Portão|04/05/2026 11:00:00", "101||04/05/2026 12:00:00"}));
         QVERIFY(form.QuickRep1.document().pageText(0).contains("Histórico de movimentações nas portas/locais de acesso"));
+        // "Período:" and the period stand on one line, under the long title.
+        const QString pdf = m_dir.filePath("consistencia.pdf");
+        form.QuickRep1.document().writePdf(pdf);
+        const QStringList linhas = PdfText::lines(PdfText::text(pdf));
+        QCOMPARE(linhas.first(), QStringLiteral("Histórico de movimentações nas portas/locais de acesso"));
+        QVERIFY2(linhas.at(1).endsWith("Período: 04/05/2026 11:00 a 04/05/2026 12:00"), qPrintable(linhas.join('|')));
     }
 };
 
