@@ -1,6 +1,8 @@
 #include "formats.h"
 
+#include <QLocale>
 #include <QRegularExpression>
+#include <charconv>
 #include <cmath>
 
 namespace {
@@ -38,6 +40,25 @@ QString numero(double v, int decimals)
     QString s = QString::number(arredonda(v, decimals), 'f', decimals);
     if (s.startsWith('-') && s.mid(1).remove('0').remove('.').isEmpty())
         s.remove(0, 1); // no "-0,00"
+    return s.replace('.', ',');
+}
+
+QString numeroFloat(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return QString::number(v);
+    // The shortest text that reads back as the same FLOAT is the value typed.
+    const float f = float(v);
+    if (double(f) == v) {
+        char buf[64];
+        const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, f);
+        std::from_chars(buf, r.ptr, v);
+    }
+    if (decimals >= 0)
+        v = arredonda(v, decimals);
+    QString s = QString::number(v, 'f', QLocale::FloatingPointShortest);
+    if (s.startsWith('-') && s.mid(1).remove('0').remove('.').isEmpty())
+        s.remove(0, 1); // no "-0"
     return s.replace('.', ',');
 }
 

@@ -41,6 +41,10 @@ double arredonda(double v, int decimals = 2);
 // "0.00" with the decimal comma: 12.5 -> "12,50", -3 -> "-3,00".
 QString numero(double v, int decimals = 2);
 QString numero(Dinheiro d);
+// A number kept in a FLOAT column as it was typed (33.33, not 33.3300018310547),
+// rounded to at most `decimals` places (none when negative), without trailing
+// zeros and with the decimal comma: "33,33", "0,1", "12345,67".
+QString numeroFloat(double v, int decimals = -1);
 // "R$ 0.00": "R$ 12,50".
 QString reais(Dinheiro d);
 QString reais(double v);

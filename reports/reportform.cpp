@@ -37,7 +37,7 @@ QString fieldText(const QVariant &value)
         return value.toTime().toString(QStringLiteral("HH:mm:ss"));
     case QMetaType::Double:
     case QMetaType::Float:
-        return QString::number(value.toDouble(), 'g', 15).replace('.', ',');
+        return Formats::numeroFloat(value.toDouble());
     default:
         return value.toString();
     }

@@ -5,14 +5,20 @@
 using namespace Reports;
 
 namespace {
-// "R$ 0.00"; what is not a number (an empty value) prints as it is.
+// Money; what is not a number (an empty value) prints as it is.
 QString reaisOuTexto(const QVariant &v)
 {
     if (v.isNull())
         return {};
     bool ok = false;
-    const double d = v.toDouble(&ok);
-    return ok ? Formats::reais(d) : v.toString();
+    v.toDouble(&ok);
+    return ok ? currencyText(v) : v.toString();
+}
+
+// A quantity of a FLOAT column (the minimum) to two decimals at most.
+QString quantidade(const QVariant &v)
+{
+    return v.typeId() == QMetaType::Double ? Formats::numeroFloat(v.toDouble(), 2) : fieldText(v);
 }
 } // namespace
 
@@ -41,7 +47,7 @@ TfmMinimo::TfmMinimo(QSqlQuery *qySQL, const HeaderData &header)
             QLatin1String(c.nome),
             [this, campo, moeda] {
                 const QVariant v = qyRelatorio.value(campo);
-                return moeda ? reaisOuTexto(v) : fieldText(v);
+                return moeda ? reaisOuTexto(v) : quantidade(v);
             },
             QRectF(c.x, 0.4, c.largura, 3.8), arial(), a);
     }

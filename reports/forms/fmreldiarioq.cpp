@@ -53,14 +53,14 @@ TfmRelDiarioQ::TfmRelDiarioQ(const QSqlDatabase &db, const HeaderData &header)
     DetailBand1.field(QStringLiteral("qrNumero"), [this] { return qyRelatorio.value("numero").toString(); },
                       QRectF(0, 0.4, 12, 3.8));
     double x = 13;
+    // Each amount is one text, "R$ 1.234,50", right-aligned under its caption.
     for (const auto &[titulo, campo] : dinheiros) {
-        caption(QStringLiteral("lb") + campo, titulo, x + 4, 20, Qt::AlignRight);
-        DetailBand1.label(QStringLiteral("lbRS") + campo, QStringLiteral("R$"), QRectF(x, 0.4, 5, 3.8));
+        caption(QStringLiteral("lb") + campo, titulo, x, 24, Qt::AlignRight);
         const QString c = campo;
         DetailBand1.field(
             QStringLiteral("qr") + campo,
-            [this, c] { return Formats::numero(Gerencial::dinheiro(qyRelatorio.value(c))); }, QRectF(x + 4, 0.4, 20, 3.8),
-            arial(), Qt::AlignRight);
+            [this, c] { return currencyText(Gerencial::dinheiro(qyRelatorio.value(c)).reais()); },
+            QRectF(x, 0.4, 24, 3.8), arial(), Qt::AlignRight);
         x += 25;
     }
     DetailBand1.field(
@@ -103,11 +103,11 @@ TfmRelDiarioQ::TfmRelDiarioQ(const QSqlDatabase &db, const HeaderData &header)
                          [this] { return qyProdutosSoConsumo.value("descricao").toString(); }, QRectF(26, 0.2, 80, 3.8));
     SubDetailBand1.field(
         QStringLiteral("qrUnitario"),
-        [this] { return Formats::numero(Gerencial::dinheiro(qyProdutosSoConsumo.value("unitario"))); },
+        [this] { return currencyText(qyProdutosSoConsumo.value("unitario")); },
         QRectF(108, 0.2, 20, 3.8), arial(), Qt::AlignRight);
     SubDetailBand1.field(
         QStringLiteral("qrValortot"),
-        [this] { return Formats::numero(Gerencial::dinheiro(qyProdutosSoConsumo.value("valortot"))); },
+        [this] { return currencyText(qyProdutosSoConsumo.value("valortot")); },
         QRectF(130, 0.2, 20, 3.8), arial(), Qt::AlignRight);
 
     QuickRep1.beforePrint = [this] {

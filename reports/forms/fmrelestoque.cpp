@@ -1,5 +1,6 @@
 #include "fmrelestoque.h"
 #include "database.h"
+#include "formats.h"
 
 using namespace Reports;
 
@@ -15,6 +16,7 @@ TfmRelEstoque::TfmRelEstoque(const QSqlDatabase &db, const HeaderData &header)
         double x, largura;
         bool moeda;
     };
+    // The margin as the product window shows it: two decimals at most.
     const Coluna colunas[] = {{"Descrição", "qrDescricao", "descricao", 0, 80, false},
                               {"Quantidade", "qrQuantidade", "quantidade", 82, 22, false},
                               {"Custo", "qrCusto", "custo", 106, 28, true},
@@ -29,7 +31,9 @@ TfmRelEstoque::TfmRelEstoque(const QSqlDatabase &db, const HeaderData &header)
             QLatin1String(c.nome),
             [this, campo, moeda] {
                 const QVariant v = qyRelatorio.value(campo);
-                return moeda ? currencyText(v) : fieldText(v);
+                if (moeda)
+                    return currencyText(v);
+                return v.typeId() == QMetaType::Double ? Formats::numeroFloat(v.toDouble(), 2) : fieldText(v);
             },
             QRectF(c.x, 0.4, c.largura, 3.8), arial(), a);
     }

@@ -10,6 +10,7 @@
 #include <QGuiApplication>
 #include <QSqlQueryModel>
 #include <QSqlRecord>
+#include <QStyledItemDelegate>
 
 const QList<TfmRelmovaptos::Campo> &TfmRelmovaptos::campos()
 {
@@ -52,6 +53,19 @@ QString expressao(const TfmRelmovaptos::Campo &c)
     const QString col = QStringLiteral("m.") + QLatin1String(c.coluna);
     return c.tipo == TfmRelmovaptos::Dinheiro_ ? QStringLiteral("round(cast(%1 as double), 2)").arg(col) : col;
 }
+
+// The grid's money columns (the only fractional ones) to the centavo: the
+// default text keeps six digits ("12.345,7").
+class Centavos : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant &value, const QLocale &locale) const override
+    {
+        if (value.typeId() == QMetaType::Double)
+            return Formats::milhar(Dinheiro::fromReais(value.toDouble()));
+        return QStyledItemDelegate::displayText(value, locale);
+    }
+};
 
 QString colunasGrade()
 {
@@ -121,6 +135,7 @@ TfmRelmovaptos::TfmRelmovaptos(const QSqlDatabase &db, QWidget *parent)
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Movimentações dos apartamentos"));
     TitleBand::apply(ui->Panel1, ui->Label2);
+    ui->DBGrid1->setItemDelegate(new Centavos(ui->DBGrid1));
     connect(ui->buVisualizar, &QPushButton::clicked, this, &TfmRelmovaptos::VisualizarClick);
     connect(ui->buRelatorio, &QPushButton::clicked, this, &TfmRelmovaptos::RelatorioClick);
     connect(ui->buFechar, &QPushButton::clicked, this, &QDialog::reject);

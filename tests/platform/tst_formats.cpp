@@ -61,6 +61,28 @@ private slots:
             QCOMPARE(*v, value);
     }
 
+    // A FLOAT column's value comes as the double nearest the float: printed as typed.
+    void floatsAsTyped_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("margin") << double(33.33f) << 2 << "33,33";
+        QTest::newRow("tenth") << double(0.1f) << 2 << "0,1";
+        QTest::newRow("centavos kept") << double(12345.67f) << -1 << "12345,67";
+        QTest::newRow("a third to two places") << double(1.0f / 3) << 2 << "0,33";
+        QTest::newRow("whole") << 35.0 << 2 << "35";
+        QTest::newRow("no minus zero") << double(-0.001f) << 2 << "0";
+        QTest::newRow("a double stays itself") << 0.1 << -1 << "0,1";
+    }
+    void floatsAsTyped()
+    {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QCOMPARE(Formats::numeroFloat(value, decimals), text);
+    }
+
     void delphiPatterns_data()
     {
         QTest::addColumn<QString>("pattern");

@@ -93,6 +93,18 @@ private slots:
         QCOMPARE(form.QuickRep1.rows("SubDetailBand1").size(), 2);
         QCOMPARE(form.qtdUsuarios, 2);
         QCOMPARE(form.somaSoConsumo, Dinheiro::centavos(1225));
+        // Each amount is one right-aligned text, "R$" with its number, under its caption.
+        for (const char *campo : {"v_consumo", "dinheiro", "cheque", "cartao", "troco", "total_conta"}) {
+            const Element &valor = form.DetailBand1[QStringLiteral("qr") + campo];
+            const Element &titulo = form.cabecalho[QStringLiteral("lb") + campo];
+            QCOMPARE(valor.geometry.left(), titulo.geometry.left());
+            QCOMPARE(valor.geometry.right(), titulo.geometry.right());
+            QVERIFY(valor.alignment & Qt::AlignRight);
+            for (const auto &e : form.DetailBand1.elements())
+                QVERIFY2(e->name == valor.name || !e->geometry.intersects(valor.geometry), qPrintable(e->name));
+        }
+        QCOMPARE(rows[0].value("qrtotal_conta"), QStringLiteral("R$ 85,50"));
+        QCOMPARE(form.QuickRep1.rows("SubDetailBand1")[0].value("qrValortot"), QStringLiteral("R$ 9,00"));
 
         const QString pdf = m_dir.filePath("diario.pdf");
         form.QuickRep1.document().writePdf(pdf);
@@ -104,7 +116,7 @@ private slots:
                               "Cliente antigo",
                               "7 R$ 0,00 R$ 0,00 R$ 0,00 R$ 0,00 R$ 0,00 R$ 0,00 Cortesia",
                               "0 R$ 12,25 R$ 12,25 R$ 0,00 R$ 0,00 R$ 0,00 R$ 12,25 Só Consumo",
-                              "2 Refrigerante 4,50 9,00", "1 Chocolate 3,25 3,25",
+                              "2 Refrigerante R$ 4,50 R$ 9,00", "1 Chocolate R$ 3,25 R$ 3,25",
                               "Total Usuários: 2", "Média de usuários: R$ 42,75", "Faturamento: R$ 97,75",
                               "Só Consumo: 1 - R$ 12,25",
                               "Versão: 2.1.57 Página: 1/1", "Emissão: 05/05/2026 09:00:00"}));

@@ -34,6 +34,8 @@ class TestRelEstoque : public QObject {
         produto("Cerveja", 30, 5, 3, 8);
         produto("Chocolate", 0, QVariant(), 4, 9);
         produto("Preservativo", -2, 0, QVariant(), 5);
+        // FLOAT values that binary cannot hold exactly.
+        produto("Gelo", 0, 0.1, 12345.67, 33.33, 33.33);
         Db::commit(db());
     }
     QStringList printed(const Report &r)
@@ -60,7 +62,8 @@ private slots:
         QCOMPARE(form.QuickRep1.prepare(), 1);
         QCOMPARE(printed(form.QuickRep1),
                  (QStringList{"Água|20|R$ 1.234,50|R$ 1.999,99|35,5", "Cerveja|30|R$ 3,00|R$ 8,00|30",
-                              "Chocolate|0|R$ 4,00|R$ 9,00|30", "Preservativo|-2||R$ 5,00|30",
+                              "Chocolate|0|R$ 4,00|R$ 9,00|30", "Gelo|0|R$ 12.345,67|R$ 33,33|33,33",
+                              "Preservativo|-2||R$ 5,00|30",
                               "Refrigerante|10|R$ 2,50|R$ 6,00|30"}));
         const QString pdf = m_dir.filePath("estoque.pdf");
         form.QuickRep1.document().writePdf(pdf);
@@ -79,16 +82,18 @@ private slots:
         Db::run(q);
         TfmMinimo form(&q, header);
         QCOMPARE(form.QuickRep1.prepare(), 1);
-        // Equal to the minimum is listed, an empty minimum is not; no grouping of thousands.
+        // Equal to the minimum is listed, an empty minimum is not.
         QCOMPARE(printed(form.QuickRep1),
-                 (QStringList{"Água|20|20|R$ 1234,50|R$ 1999,99", "Preservativo|-2|0||R$ 5,00",
+                 (QStringList{"Água|20|20|R$ 1.234,50|R$ 1.999,99", "Gelo|0|0,1|R$ 12.345,67|R$ 33,33",
+                              "Preservativo|-2|0||R$ 5,00",
                               "Refrigerante|10|12|R$ 2,50|R$ 6,00"}));
         const QString pdf = m_dir.filePath("compras.pdf");
         form.QuickRep1.document().writePdf(pdf);
         QCOMPARE(PdfText::lines(PdfText::text(pdf)).join('\n'),
                  (QStringList{"Compras Lista de produtos que estão com saldo abaixo do mínimo", "Motel Lua Azul",
                               "Campinas - SP", "DESCRIÇÃO ESTOQUE MÍNIMO CUSTO VENDA",
-                              "Água 20 20 R$ 1234,50 R$ 1999,99", "Preservativo -2 0 R$ 5,00",
+                              "Água 20 20 R$ 1.234,50 R$ 1.999,99", "Gelo 0 0,1 R$ 12.345,67 R$ 33,33",
+                              "Preservativo -2 0 R$ 5,00",
                               "Refrigerante 10 12 R$ 2,50 R$ 6,00", "Versão: 2.1.57 Página: 1/1",
                               "Emissão: 01/05/2026 22:00:00"}.join('\n')));
     }

@@ -12,6 +12,7 @@
 #include "ui_reportpreview.h"
 
 #include <QSqlQueryModel>
+#include <QStyledItemDelegate>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -136,6 +137,31 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // FLOAT money shows to the centavo in the grid and on the card: 12345,67, not
+    // "12.345,7" nor "12345,669921875".
+    void moneyShowsToTheCentavo()
+    {
+        ScriptedDialogs dialogs;
+        TfmRelmovaptos w(db());
+        condicao(w, 1, "Número", "Igual", "101");
+        w.VisualizarClick();
+        auto *m = qobject_cast<QSqlQueryModel *>(w.ui->DBGrid1->model());
+        QVERIFY(m);
+        QStringList grade;
+        for (int c : {7, 11}) // "Consumo R$", "dinheiro R$ "
+            grade << qobject_cast<QStyledItemDelegate *>(w.ui->DBGrid1->itemDelegateForIndex(m->index(0, c)))
+                         ->displayText(m->index(0, c).data(), QLocale());
+        QCOMPARE(grade, (QStringList{"12,50", "12.345,67"}));
+        QStringList linhas;
+        whenModal<ReportPreview>([&](ReportPreview *p) {
+            linhas = p->document().pageText(0).split('\n');
+            p->ui->closeButton->click();
+        });
+        w.RelatorioClick();
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY2(linhas.contains("12.345,67") && linhas.contains("12,50"), qPrintable(linhas.join('|')));
+    }
+
     void theReportPrintsCardsAndClearsTheTotals()
     {
         ScriptedDialogs dialogs;
@@ -160,10 +186,10 @@ private slots:
         QCOMPARE(linhas, (QStringList{"Movimentações", "Motel Lua Azul", "Campinas - SP",
                                       "Número 103 Entrada: 04/05/2026 11:00:00",
                                       "Hóspede Ana Saída: 04/05/2026 12:00:00",
-                                      "Qtd Horas Classificação Cartão Fiado R$ Tipo UH", "1 0 0",
+                                      "Qtd Horas Classificação Cartão Fiado R$ Tipo UH", "1 0,00 0,00",
                                       "Hospedagem R$ Consumo R$ Perc. Desconto Desconto R$ Valor Fiado R$ Cheque R$ Dinheiro R$",
-                                      "0 0 0 0 0 0 70",
-                                      "Operador: Caio Total da Conta R$ 70 Troco R$ 0",
+                                      "0,00 0,00 0 0,00 0,00 0,00 70,00",
+                                      "Operador: Caio Total da Conta R$ 70,00 Troco R$ 0,00",
                                       "Versão: Página: 1/1", "Emissão: 06/05/2026 09:00:00"}));
     }
 };
