@@ -177,9 +177,10 @@ void upgrade(const QSqlDatabase &db)
             Db::exec(db, QStringLiteral("ALTER TABLE %1 ADD INDEX %2 %3").arg(tabela, nome, colunas));
     }
     if (QFile::exists(":/sql/procedures.sql")) {
+        // An older procedure stopped its day list at the server's recursion limit.
         const QVariant has = Db::scalar(db,
             "select count(*) from information_schema.routines where routine_schema = database() "
-            "and routine_name = 'spSomasemana'");
+            "and routine_name = 'spSomasemana' and routine_definition like '%max_recursive_iterations%'");
         if (has.toInt() == 0)
             runScript(db, resource("procedures.sql"));
     }

@@ -2,7 +2,8 @@
 -- included. A day is the business day that starts at parametr.horaencerradia
 -- o'clock: a stay counts on the day its bill closed (datahora_s), a counter
 -- sale on the day it was made. Money is summed rounded to centavos, since the
--- columns are FLOAT.
+-- columns are FLOAT. The day list is recursive: the session's recursion limit
+-- is raised to the range for the call, so no day is dropped.
 DROP PROCEDURE IF EXISTS spSomasemana;
 DELIMITER $$
 CREATE PROCEDURE spSomasemana(IN dini DATETIME, IN dfim DATETIME)
@@ -10,9 +11,16 @@ BEGIN
   DECLARE h INT DEFAULT 0;
   DECLARE d0 DATE;
   DECLARE d1 DATE;
+  DECLARE limite BIGINT UNSIGNED DEFAULT @@SESSION.max_recursive_iterations;
+  DECLARE EXIT HANDLER FOR SQLEXCEPTION
+  BEGIN
+    SET SESSION max_recursive_iterations = limite;
+    RESIGNAL;
+  END;
   SELECT COALESCE(CAST(TRIM(horaencerradia) AS INTEGER), 0) INTO h
     FROM parametr ORDER BY idparametro LIMIT 1;
   SET d0 = DATE(dini), d1 = DATE(dfim);
+  SET SESSION max_recursive_iterations = GREATEST(limite, COALESCE(DATEDIFF(d1, d0), 0) + 1);
   WITH RECURSIVE dias (dia) AS (
          SELECT d0 FROM DUAL WHERE d0 < d1
          UNION ALL
@@ -50,5 +58,6 @@ BEGIN
          CAST(SUM(valor_hospe + total_so_consumo) OVER (ORDER BY dia) AS DECIMAL(16,2)) AS total_acumulado_1
     FROM soma
    ORDER BY dia;
+  SET SESSION max_recursive_iterations = limite;
 END$$
 DELIMITER ;

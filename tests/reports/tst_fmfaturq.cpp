@@ -95,9 +95,33 @@ private slots:
         QVERIFY(Gerencial::somaSemana(db(), t(2026, 2, 4, 0), t(2026, 2, 4, 0)).isEmpty());
     }
 
+    // A range past the server's recursion limit (1 001) keeps every day, and the
+    // session's limit is as it was.
+    void aLongRangeKeepsEveryDay()
+    {
+        limpa();
+        Movimento::estadia(db(), Movimento::Estadia{.saida = t(2023, 1, 1, 12), .total = 10});
+        Movimento::estadia(db(), Movimento::Estadia{.saida = t(2026, 4, 14, 12), .total = 20});
+        Db::commit(db());
+        const int limite = Db::scalar(db(), "select @@session.max_recursive_iterations").toInt();
+        const QList<Gerencial::Dia> dias = Gerencial::somaSemana(db(), t(2023, 1, 1, 0), t(2026, 4, 15, 0));
+        QCOMPARE(dias.size(), 1200);
+        QCOMPARE(dias.last().dia, QDate(2026, 4, 14));
+        QCOMPARE(dias.last().qtdUsuario, 1);
+        QCOMPARE(dias.last().totalAcumulado, 2);
+        QCOMPARE(dias.last().totalAcumulado1, Dinheiro::centavos(3000));
+        QCOMPARE(Db::scalar(db(), "select @@session.max_recursive_iterations").toInt(), limite);
+    }
+
     // An older database gets the procedure and the indexes of the period queries.
     void theUpgradeRestoresTheProcedureAndIndexes()
     {
+        // A procedure of an older database stops at the recursion limit.
+        Db::exec(db(), "drop procedure spSomasemana");
+        Db::exec(db(), "create procedure spSomasemana(in dini datetime, in dfim datetime) "
+                       "select 1 from dual where 0 = 1");
+        Schema::upgrade(db());
+        QCOMPARE(Gerencial::somaSemana(db(), t(2023, 1, 1, 0), t(2026, 4, 15, 0)).size(), 1200);
         Db::exec(db(), "drop procedure spSomasemana");
         Db::exec(db(), "alter table movsocon drop index datahora_e");
         Db::exec(db(), "alter table movest drop index numero_datahora_e");
