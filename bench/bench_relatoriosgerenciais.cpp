@@ -2,11 +2,18 @@
 // billing and analytic reports, time to PDF beside the time of their queries
 // alone, then the same after two more years of history outside their periods,
 // which must not make their queries slower. Prints the plan of each period
-// query, so a full scan shows.
+// query, so a full scan shows. The product sales, visits per room, door,
+// access-point and consistency reports over one month print the rows the server
+// read for them (Handler_read_*), which must not grow with the years kept.
 //
 //   bench_relatoriosgerenciais [stays per day]
 #include "database.h"
 #include "fmfaturq.h"
+#include "fmmovestq.h"
+#include "fmrelestatisticaquarto.h"
+#include "fmrelhistmovportas.h"
+#include "fmrelmovlocais.h"
+#include "fmrelmovportq.h"
 #include "fmrelanaliticoq.h"
 #include "fmreldiarioq.h"
 #include "fmrelmensalq.h"
@@ -14,6 +21,7 @@
 #include "testdb.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <cstdio>
@@ -29,8 +37,14 @@ void semeia(const QSqlDatabase &db, int ano, int porDia)
 {
     const QDate primeiro(ano, 1, 1);
     const int dias = primeiro.daysTo(QDate(ano + 1, 1, 1));
-    QStringList estadias, vendas, produtos;
+    QStringList estadias, vendas, produtos, portas;
     auto descarrega = [&](bool tudo) {
+        if (portas.size() >= 1000 || (tudo && !portas.isEmpty())) {
+            Db::exec(db, "insert into logportas (quarto, aberturaporta, fechamentoporta, abreconta, fechaconta, "
+                         "diferencaabre, diferencafecha, alertaabre, alertafecha, LOCALACESSO, usuario) values "
+                             + portas.join(','));
+            portas.clear();
+        }
         if (estadias.size() >= 1000 || (tudo && !estadias.isEmpty())) {
             Db::exec(db, "insert into movaptos (numero, datahora_e, datahora_s, idhospede, qtd_horas, v_hospedagem, "
                          "perc_desc, v_desconto, v_consumo, v_fiado, total_conta, dinheiro, cheque, cartao, fiado, "
@@ -44,7 +58,8 @@ void semeia(const QSqlDatabase &db, int ano, int porDia)
             vendas.clear();
         }
         if (produtos.size() >= 2000 || (tudo && !produtos.isEmpty())) {
-            Db::exec(db, "insert into movest (numero, datahora_e, descricao, quantidade, unitario, valortot) values "
+            Db::exec(db, "insert into movest (numero, datahora_e, idproduto, descricao, quantidade, unitario, valortot) "
+                         "values "
                              + produtos.join(','));
             produtos.clear();
         }
@@ -59,12 +74,20 @@ void semeia(const QSqlDatabase &db, int ano, int porDia)
             estadias << QStringLiteral("('%1', '%2', '%3', null, 2, 80, 0, 0, 12.5, 0, 92.5, 92.5, 0, 0, 0, 0, -1, "
                                        "'N', '')")
                             .arg(numero, e, saida.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-            produtos << QStringLiteral("('%1', '%2', 'Cerveja', 1, 8, 8)").arg(numero, e)
-                     << QStringLiteral("('%1', '%2', 'Água', 1, 4.5, 4.5)").arg(numero, e);
+            produtos << QStringLiteral("('%1', '%2', 1, 'Cerveja', 1, 8, 8)").arg(numero, e)
+                     << QStringLiteral("('%1', '%2', 2, 'Água', 1, 4.5, 4.5)").arg(numero, e);
+            // The room's door around the stay, and a passage through an access point.
+            const QString abre = entrada.addSecs(-60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            const QString fecha = saida.addSecs(60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            portas << QStringLiteral("('%1', '%2', '%3', '%4', '%5', '00:01:00', '00:01:00', -1, %6, null, 'ANA')")
+                          .arg(numero, abre, fecha, e, saida.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                               i % 50 == 0 ? QStringLiteral("0") : QStringLiteral("-1"))
+                   << QStringLiteral("(null, '%1', '%2', null, null, null, null, -1, -1, %3, 'ANA')")
+                          .arg(abre, fecha).arg(1 + i % 2);
             if (i % 10 == 0) {
                 const QString v = dia.addSecs(qint64(i) * 86400 / porDia + 300).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
                 vendas << QStringLiteral("('%1', 0, 7.25, 0, 7.25, 7.25, 0, 0, 0, 0)").arg(v);
-                produtos << QStringLiteral("('0', '%1', 'Chocolate', 1, 7.25, 7.25)").arg(v);
+                produtos << QStringLiteral("('0', '%1', 3, 'Chocolate', 1, 7.25, 7.25)").arg(v);
             }
             descarrega(false);
         }
@@ -157,6 +180,74 @@ void mede(const QSqlDatabase &db, const char *titulo, double select1)
     }
 }
 
+qint64 leituras(const QSqlDatabase &db)
+{
+    QSqlQuery q = Db::exec(db, "show session status like 'Handler_read%'");
+    qint64 n = 0;
+    while (q.next())
+        n += q.value(1).toLongLong();
+    return n;
+}
+
+// Rows the server reads and statements sent for one run of `f`, less what the
+// status queries themselves read.
+std::pair<qint64, qint64> custo(const QSqlDatabase &db, const std::function<void()> &f)
+{
+    const qint64 v0 = leituras(db), v1 = leituras(db);
+    const qint64 q0 = Bench::questions(db);
+    const qint64 l0 = leituras(db);
+    f();
+    const qint64 l1 = leituras(db);
+    const qint64 q1 = Bench::questions(db);
+    return {l1 - l0 - (v1 - v0), q1 - q0 - 2 - 1};
+}
+
+// The reports over one month (June 2025) that used to read the whole history.
+void leiturasDoMes(const QSqlDatabase &db, const char *titulo)
+{
+    const QDateTime ini(QDate(2025, 6, 1), QTime(0, 0)), fim(QDate(2025, 6, 30), QTime(23, 59));
+    const QString texto = QStringLiteral("01/06/2025 00:00 a 30/06/2025 23:59");
+    const QList<std::pair<const char *, std::function<void()>>> relatorios{
+        {"product sales", [&] {
+             TfmRelEst f(db, cabecalho);
+             f.periodo(ini, fim, texto, 0);
+             f.QuickRep1.prepare();
+         }},
+        {"visits per room", [&] {
+             TFmRelEstatisticaQuarto f(db, cabecalho);
+             f.PdataIni = ini;
+             f.PdataFim = fim;
+             if (f.temDados())
+                 f.QuickRep1.prepare();
+         }},
+        {"door movements", [&] {
+             TfmRelMovPortq f(db, cabecalho);
+             f.periodo(ini, fim, texto, false);
+             f.QuickRep1.prepare();
+         }},
+        {"access-point passages", [&] {
+             TfmRelMovLocais d(db);
+             d.findChild<QLineEdit *>(QStringLiteral("edini"))->setText(QStringLiteral("01/06/2025 00:00"));
+             d.findChild<QLineEdit *>(QStringLiteral("edfim"))->setText(QStringLiteral("30/06/2025 23:59"));
+             d.btPrevisualizarClick();
+         }},
+        {"consistency", [&] {
+             TfmRelhistmovportas f(db, cabecalho);
+             f.periodo(ini, fim, texto);
+             f.QuickRep1.prepare();
+         }},
+    };
+    std::printf("%s\n", titulo);
+    for (const auto &[nome, f] : relatorios) {
+        const auto [linhas, comandos] = custo(db, f);
+        QElapsedTimer t;
+        t.start();
+        f();
+        std::printf("  %-22s Handler_read_* %9lld   statements %3lld   %8.1f ms\n", nome, linhas, comandos,
+                    t.nsecsElapsed() / 1e6);
+    }
+}
+
 void planos(const QSqlDatabase &db)
 {
     const QList<std::pair<const char *, QString>> consultas{
@@ -184,15 +275,22 @@ int main(int argc, char **argv)
     TestDb database(QStringLiteral("bench_gerenciais"));
     const QSqlDatabase db = database.db();
     Db::exec(db, "update parametr set horaencerradia = '6'");
+    Db::exec(db, "insert into estoque (contador, descricao) values (1, 'Cerveja'), (2, 'Água'), (3, 'Chocolate')");
+    Db::exec(db, "insert into locaisacesso (idacesso, descricao) values (1, 'Garagem'), (2, 'Portão')");
+    for (int i = 0; i < 40; ++i)
+        Db::exec(db, "insert into aptos (numero, descricao) values (:n, 'Suíte')", {{"n", QString::number(100 + i)}});
+    Db::commit(db);
     const Bench::Medida s1 = Bench::mede(db, 21, [] {}, [&] { Db::scalar(db, "select 1"); });
     std::printf("management reports, %d stays a day; SELECT 1: %.3f ms\n", porDia, s1.ms);
     semeia(db, 2025, porDia);
-    Db::exec(db, "analyze table movaptos, movsocon, movest, tbdespesa");
+    Db::exec(db, "analyze table movaptos, movsocon, movest, tbdespesa, logportas");
     planos(db);
     mede(db, "one year of history (2025):", s1.ms);
+    leiturasDoMes(db, "one month, one year of history (2025):");
     semeia(db, 2023, porDia);
     semeia(db, 2024, porDia);
-    Db::exec(db, "analyze table movaptos, movsocon, movest, tbdespesa");
+    Db::exec(db, "analyze table movaptos, movsocon, movest, tbdespesa, logportas");
     mede(db, "three years of history (2023-2025), same periods:", s1.ms);
+    leiturasDoMes(db, "one month, three years of history (2023-2025):");
     return 0;
 }
