@@ -161,10 +161,15 @@ void upgrade(const QSqlDatabase &db)
             Db::exec(db, QStringLiteral("ALTER TABLE logportas MODIFY `%1` char(16)").arg(col));
     }
     // The reports select these tables by period; without an index every report
-    // would read the whole history.
+    // would read the whole history. The sale lines' index holds what the product
+    // sales report sums, so a month is read from the index alone.
     const char *const indices[][3] = {{"movsocon", "datahora_e", "(datahora_e)"},
                                       {"movest", "numero_datahora_e", "(numero, datahora_e)"},
+                                      {"movest", "datahora_e", "(datahora_e, idproduto, quantidade, valortot, prato)"},
                                       {"tbdespesa", "datavencimento", "(datavencimento)"},
+                                      {"logportas", "abreconta", "(abreconta, contador)"},
+                                      {"logportas", "aberturaporta", "(aberturaporta, contador)"},
+                                      {"logportas", "localacesso_aberturaporta", "(LOCALACESSO, aberturaporta)"},
                                       // A check-in deletes the room's old lines while a closing holds its own.
                                       {"consumo", "numero", "(numero)"}};
     for (const auto &[tabela, nome, colunas] : indices) {

@@ -7,14 +7,20 @@ using Gerencial::somaDinheiro;
 
 TFmRelEstatisticaQuarto::TFmRelEstatisticaQuarto(const QSqlDatabase &db, const HeaderData &header)
     : ReportForm(QStringLiteral("Listagem de visitas por quarto"), QPageSize::A4, QPageLayout::Portrait, header)
+    // Each half of the period condition reads its own index; the union keeps a
+    // stay that entered and left in the period once.
     , qyConsulta(db, QStringLiteral("select a.numero, a.descricao, count(m.contador) as visitas, %1, %2, %3, %4 "
-                                    "from aptos a left join movaptos m on m.numero = a.numero "
-                                    "where m.datahora_e between :ini1 and :fim1 or m.datahora_s between :ini2 and :fim2 "
+                                    "from (select contador, numero, v_hospedagem, v_consumo, v_desconto, total_conta "
+                                    "from movaptos where datahora_e between :ini1 and :fim1 "
+                                    "union select contador, numero, v_hospedagem, v_consumo, v_desconto, total_conta "
+                                    "from movaptos where datahora_s between :ini2 and :fim2) m "
+                                    "join aptos a on a.numero = m.numero "
                                     "group by a.codigo order by a.numero")
                          .arg(somaDinheiro("m.v_hospedagem", "Hospedagem"), somaDinheiro("m.v_consumo", "Consumo"),
                               somaDinheiro("m.v_desconto", "Desconto"), somaDinheiro("m.total_conta", "Total")))
+    , qyLinhas(campos, {})
     , ColumnHeaderBand1(QuickRep1.addBand(BandType::ColumnHeader, QStringLiteral("ColumnHeaderBand1"), 5.5))
-    , DetailBand1(addDetail(QStringLiteral("DetailBand1"), qyConsulta))
+    , DetailBand1(addDetail(QStringLiteral("DetailBand1"), qyLinhas))
     , SummaryBand1(QuickRep1.addBand(BandType::Summary, QStringLiteral("SummaryBand1"), 6))
 {
     Gerencial::rotuloPeriodo(*this, {});
@@ -43,15 +49,15 @@ TFmRelEstatisticaQuarto::TFmRelEstatisticaQuarto(const QSqlDatabase &db, const H
         DetailBand1.field(
             nome,
             [this, c, moeda] {
-                return moeda ? Formats::reais(Gerencial::dinheiro(qyConsulta.value(c))) : qyConsulta.value(c).toString();
+                return moeda ? currencyText(qyLinhas.value(c)) : qyLinhas.value(c).toString();
             },
             QRectF(x, 0.4, w, 3.8), tahoma, a);
     }
     ColumnHeaderBand1.frameBottom = true;
     DetailBand1.onRecord = [this] {
         ++registros;
-        visitas += qyConsulta.value("visitas").toInt();
-        total += Gerencial::dinheiro(qyConsulta.value("Total"));
+        visitas += qyLinhas.value("visitas").toInt();
+        total += Gerencial::dinheiro(qyLinhas.value("Total"));
     };
     QuickRep1.beforePrint = [this] {
         registros = visitas = 0;
@@ -67,7 +73,16 @@ TFmRelEstatisticaQuarto::TFmRelEstatisticaQuarto(const QSqlDatabase &db, const H
 
 bool TFmRelEstatisticaQuarto::temDados()
 {
-    return Gerencial::temDados(qyConsulta);
+    QList<QVariantList> linhas;
+    qyConsulta.open();
+    while (qyConsulta.next()) {
+        QVariantList l;
+        for (const QString &c : campos)
+            l << qyConsulta.value(c);
+        linhas << l;
+    }
+    qyLinhas.setRows(std::move(linhas));
+    return Gerencial::temDados(qyLinhas);
 }
 
 void TFmRelEstatisticaQuarto::executa(const QSqlDatabase &db, const HeaderData &header, const QDateTime &inicio,

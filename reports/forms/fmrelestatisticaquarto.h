@@ -11,6 +11,10 @@ public:
     QDateTime PdataIni, PdataFim;
 
     Reports::SqlSource qyConsulta;
+    // The rows of qyConsulta as temDados read them: the report prints these,
+    // so the query runs once.
+    static inline const QStringList campos{"numero", "descricao", "visitas", "Hospedagem", "Consumo", "Desconto", "Total"};
+    Reports::RowsSource qyLinhas;
     Reports::Band &ColumnHeaderBand1;
     Reports::Band &DetailBand1;
     Reports::Band &SummaryBand1;
@@ -19,7 +23,7 @@ public:
     int visitas = 0;
     Dinheiro total;
 
-    // Opens the query; false when it has no row ("Sem Dados a Exibir" is shown).
+    // Runs the query and keeps its rows; false when it has none ("Sem Dados a Exibir" is shown).
     bool temDados();
 
     static void executa(const QSqlDatabase &db, const Reports::HeaderData &header, const QDateTime &inicio,

@@ -125,16 +125,20 @@ private slots:
         Db::exec(db(), "drop procedure spSomasemana");
         Db::exec(db(), "alter table movsocon drop index datahora_e");
         Db::exec(db(), "alter table movest drop index numero_datahora_e");
+        Db::exec(db(), "alter table movest drop index if exists datahora_e");
+        Db::exec(db(), "alter table logportas drop index if exists abreconta");
         Schema::upgrade(db());
         Schema::upgrade(db());
         QCOMPARE(Gerencial::somaSemana(db(), t(2026, 2, 1, 0), t(2026, 2, 3, 0)).size(), 2);
         QSqlQuery q = Db::exec(db(), "select concat(table_name, '.', index_name) from information_schema.statistics "
                                      "where table_schema = database() and table_name in ('movsocon', 'movest', "
-                                     "'tbdespesa') and seq_in_index = 1 order by 1");
+                                     "'tbdespesa', 'logportas') and seq_in_index = 1 order by 1");
         QStringList indices;
         while (q.next())
             indices << q.value(0).toString();
-        QCOMPARE(indices, (QStringList{"movest.numero_datahora_e", "movsocon.datahora_e", "tbdespesa.datavencimento",
+        QCOMPARE(indices, (QStringList{"logportas.aberturaporta", "logportas.abreconta", "logportas.contador",
+                                       "logportas.localacesso_aberturaporta", "movest.datahora_e",
+                                       "movest.numero_datahora_e", "movsocon.datahora_e", "tbdespesa.datavencimento",
                                        "tbdespesa.PRIMARY"}));
     }
 

@@ -144,7 +144,12 @@ private slots:
         form.PdataIni = t(5, 4, 21);
         form.PdataFim = t(5, 5, 1);
         QVERIFY(form.temDados());
+        // The rows read to know there are any are the rows printed: the query runs once.
+        auto comandos = [this] { return Db::scalar(db(), "select variable_value from information_schema.session_status "
+                                                         "where variable_name = 'Questions'").toLongLong(); };
+        const qint64 antes = comandos();
         QCOMPARE(form.QuickRep1.prepare(), 1);
+        QCOMPARE(comandos() - antes, 1); // the status query itself
         QCOMPARE(pdf(form.QuickRep1, "visitas.pdf"),
                  (QStringList{"Listagem de visitas por quarto Período: 04/05/2026 a 05/05/2026", "Motel Lua Azul",
                               "Campinas - SP", "Codigo Quarto Visitas Hospedagem Consumo Desconto Total",
