@@ -228,6 +228,8 @@ void TfmClassificacao::btAdicionarClick()
         const std::optional<double> preco = Formats::paraNumero(texto);
         if (!preco)
             recusa = [texto] { Dialogs::error(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto)); };
+        else if (!Dinheiro::limitado(*preco))
+            recusa = [] { Dialogs::error(Formats::valorAcimaDoLimite()); };
         else
             p.preco = Dinheiro::fromReais(*preco);
     }

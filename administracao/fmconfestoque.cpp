@@ -22,6 +22,15 @@ double exige(const QString &texto)
         throw RecordError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
     return *v;
 }
+
+// A cost or a price: a number within the largest amount.
+double exigeValor(const QString &texto)
+{
+    const double v = exige(texto);
+    if (!Dinheiro::limitado(v))
+        throw RecordError(Formats::valorAcimaDoLimite());
+    return v;
+}
 } // namespace
 
 TfmConfEstoque::TfmConfEstoque(QWidget *parent) : QDialog(parent), ui(new Ui::TfmConfEstoque)
@@ -56,7 +65,7 @@ void TfmConfEstoque::preenche(double custo, double margem, double venda)
 
 LancamentoEstoque::Atualizacao TfmConfEstoque::valores() const
 {
-    return {exige(ui->Edit3->text()), exige(ui->Edit1->text()), exige(ui->Edit2->text())};
+    return {exigeValor(ui->Edit3->text()), exigeValor(ui->Edit1->text()), exige(ui->Edit2->text())};
 }
 
 void TfmConfEstoque::Timer1Timer() { ui->Label1->setHidden(!ui->Label1->isHidden()); }

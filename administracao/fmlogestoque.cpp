@@ -36,6 +36,8 @@ Lancamento converte(int produto, bool saida, const QString &data, const QString 
     const auto c = Formats::paraNumero(custo);
     if (!c || *c < 0)
         throw RecordError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(custo));
+    if (!Dinheiro::limitado(*c))
+        throw RecordError(Formats::valorAcimaDoLimite());
     l.custo = *c;
     l.custoGravado = arredondaTexto(custo);
     l.notafiscal = notafiscal;

@@ -364,6 +364,8 @@ void Record::setText(const QString &name, const QString &text)
         const std::optional<double> d = Formats::paraNumero(t);
         if (!d)
             throw RecordError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(text));
+        if (isMoney(c.name) && !Dinheiro::limitado(*d))
+            throw RecordError(Formats::valorAcimaDoLimite());
         return setValue(name, *d);
     }
     case Date:
@@ -525,6 +527,10 @@ bool Record::post()
 {
     if (!isEditing())
         return true;
+    // An amount worked out by the window gets the same limit as a typed one.
+    for (const int i : std::as_const(m_modified))
+        if (isMoney(m_columns[i].name) && !m_buffer[i].isNull() && !Dinheiro::limitado(m_buffer[i].toDouble()))
+            throw RecordError(Formats::valorAcimaDoLimite());
     if (m_def.beforePost && !m_def.beforePost(*this))
         return false;
     const Snapshot before = snapshot();

@@ -63,7 +63,7 @@ public:
         QStringList writable;   // empty: every column but an auto-increment one
         QList<Lookup> lookups;
         QHash<QString, int> widths; // narrower than the column
-        QStringList money;      // shown as "0,00" and kept to the centavo
+        QStringList money;      // shown as "0,00", kept to the centavo and to the largest amount
         QHash<QString, QString> masks; // input masks of the edits (Qt syntax)
         Hook onNewRecord;       // a new row was created, before afterInsert
         Hook afterInsert;

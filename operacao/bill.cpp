@@ -23,8 +23,24 @@ namespace {
 
 QString percentual(double v) { return Formats::numero(v, 4); }
 
-// Beyond this a typed amount is no money the desk handles (and would not fit in centavos).
+// Beyond this a typed percent is no number the desk handles.
 constexpr double maiorValor = 1e13;
+
+// A percent of discount: nothing below none and nothing above all.
+double percentualDesconto(double p)
+{
+    if (p < 0 || p > 100)
+        throw std::invalid_argument("Desconto inválido: o percentual vai de 0 a 100.");
+    return p;
+}
+
+// An amount of the bill beyond the limit refuses the action before anything is written.
+Dinheiro limitado(Dinheiro d)
+{
+    if (!d.dentroDoLimite())
+        throw std::invalid_argument(Formats::valorAcimaDoLimite().toStdString());
+    return d;
+}
 } // namespace
 
 Bill::Bill(const QSqlDatabase &db, StationSettings &config) : m_db(db), m_config(&config) {}
@@ -71,9 +87,9 @@ Dinheiro Bill::ExtraiValor(const QString &texto)
     if (s.isEmpty())
         s = QStringLiteral("0");
     const auto v = Formats::paraNumero(s);
-    if (!v || std::fabs(*v) >= maiorValor)
+    if (!v)
         erroConversao(s);
-    return Dinheiro::fromReais(*v);
+    return limitado(Dinheiro::fromReais(*v));
 }
 
 // ------------------------------------------------------------------ the click
@@ -176,7 +192,7 @@ bool Bill::fechaConta(const Parametros &p)
                                                       CortesiaVisita, HorasCortesia, p.tolerancia,
                                                       Clock::get().now().date()});
     HorasUso = r.HorasUso;
-    ValorHospedagem = r.ValorHospedagem;
+    ValorHospedagem = limitado(r.ValorHospedagem);
     PromocaoAplicada = r.PromocaoAplicada;
     if (p.tabelaPrecos == QLatin1String("06")) {
         PernoiteAntes = r.PernoiteAntes;
@@ -212,9 +228,7 @@ bool Bill::fechaConta(const Parametros &p)
 
     // 13. Consumption.
     leConsumo(q->codigo);
-    PercDescConsumo = numero(painel.Edit1);
-    ValorDescConsumo = ValorConsumo.porcento(PercDescConsumo);
-    painel.edConsumo = Formats::numero(ValorConsumo - ValorDescConsumo);
+    descontoConsumo();
 
     // 14. Total.
     totaliza();
@@ -325,6 +339,7 @@ void Bill::leConsumo(int numero)
         ValorConsumo += l.valor;
         consumo.append(l);
     }
+    limitado(ValorConsumo);
 }
 
 void Bill::LimpaConta()
@@ -366,10 +381,8 @@ void Bill::descontoHospedagem()
     CalculandoConta = true;
     if (painel.edPercDesc.trimmed().isEmpty())
         painel.edPercDesc = QStringLiteral("0");
-    PercDescHospedagem = numero(painel.edPercDesc);
+    PercDescHospedagem = percentualDesconto(numero(painel.edPercDesc));
     if (PercDescHospedagem != 0) {
-        if (PercDescHospedagem < 0 || PercDescHospedagem > 100)
-            throw std::invalid_argument("Desconto inválido: o percentual vai de 0 a 100.");
         ValorDesconto = ValorHospedagem.porcento(PercDescHospedagem);
         painel.edValDesc = Formats::numero(ValorDesconto);
     } else {
@@ -384,6 +397,13 @@ void Bill::descontoHospedagem()
     CalculandoConta = calculando;
 }
 
+void Bill::descontoConsumo()
+{
+    PercDescConsumo = percentualDesconto(numero(painel.Edit1));
+    ValorDescConsumo = ValorConsumo.porcento(PercDescConsumo);
+    painel.edConsumo = Formats::numero(ValorConsumo - ValorDescConsumo);
+}
+
 void Bill::totaliza()
 {
     const Dinheiro consumoLiquido = ValorConsumo - ValorDescConsumo;
@@ -393,6 +413,7 @@ void Bill::totaliza()
         ValorTotal = consumoLiquido + ValorFiado;
     else
         ValorTotal = ValorHospedagem - ValorDesconto + consumoLiquido + ValorFiado;
+    limitado(ValorTotal);
     painel.edTotal = Formats::numero(ValorTotal);
 }
 
@@ -412,9 +433,7 @@ void Bill::Edit1Exit(const QString &texto)
         painel.Edit1 = texto;
         if (painel.Edit1.trimmed().isEmpty())
             painel.Edit1 = QStringLiteral("0");
-        PercDescConsumo = numero(painel.Edit1);
-        ValorDescConsumo = ValorConsumo.porcento(PercDescConsumo);
-        painel.edConsumo = Formats::numero(ValorConsumo - ValorDescConsumo);
+        descontoConsumo();
         totaliza();
     });
 }
@@ -470,7 +489,7 @@ void Bill::pagamentoExit(Pagamento p, const QString &digitado)
         *texto = digitado;
         *valor = ExtraiValor(*texto);
         *texto = Formats::numero(*valor);
-        ValorTroco = adiantamento() + ValorDinheiro + ValorCheque + ValorCartao + ValorFiadoRec - ValorTotal;
+        ValorTroco = limitado(adiantamento() + ValorDinheiro + ValorCheque + ValorCartao + ValorFiadoRec - ValorTotal);
         painel.edTroco = Formats::numero(ValorTroco);
     });
 }
@@ -500,6 +519,7 @@ void Bill::edFiadoDblClick()
     const Dinheiro saldo = Dinheiro::fromReais(h.value(1).toDouble());
     if (saldo <= Dinheiro())
         return;
+    limitado(ValorTotal + saldo);
     ValorFiado = saldo;
     painel.edFiado = Formats::numero(ValorFiado);
     ValorTotal += ValorFiado;

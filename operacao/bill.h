@@ -120,6 +120,7 @@ private:
     bool contaSoConsumo();
     void leConsumo(int numero);
     void descontoHospedagem();
+    void descontoConsumo();
     void totaliza();
     void gravaConta(bool renovaSaida);
     // Runs `f`; on any exception the bill goes back to what it was and the exception goes on.

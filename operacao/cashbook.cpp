@@ -7,7 +7,7 @@
 #include "unitlock.h"
 
 #include <QSqlQuery>
-#include <cmath>
+#include <stdexcept>
 
 namespace operacao {
 
@@ -94,11 +94,8 @@ QString CashBook::autorizado(const QString &tipo, const QString &descricao, cons
 std::optional<Dinheiro> CashBook::valor(const QString &texto)
 {
     const std::optional<double> v = Formats::paraNumero(texto);
-    // The money columns hold at most 99.999.999,99.
-    if (!v || !std::isfinite(*v) || *v >= 1e8)
-        return std::nullopt;
-    const Dinheiro d = Dinheiro::fromReais(*v);
-    if (d <= Dinheiro())
+    const std::optional<Dinheiro> d = v ? Dinheiro::limitado(*v) : std::nullopt;
+    if (!d || *d <= Dinheiro())
         return std::nullopt;
     return d;
 }
@@ -123,10 +120,15 @@ bool CashBook::adiantamento(int codigo, Dinheiro valor, const QString &login)
 {
     if (valor <= Dinheiro())
         return false;
-    QSqlQuery q = Db::exec(m_db, QStringLiteral("select numero from aptos where codigo = :c and situacao = '1' for update"),
+    QSqlQuery q = Db::exec(m_db,
+                           QStringLiteral("select numero, %1 from aptos where codigo = :c and situacao = '1' for update")
+                               .arg(Db::dinheiro(QStringLiteral("adiantamento"))),
                            {{"c", codigo}});
     if (!q.next())
         return false;
+    // The advances of a stay add up; together they stay within the largest amount.
+    if (!(Dinheiro::fromReais(q.value(1).toDouble()) + valor).dentroDoLimite())
+        throw std::invalid_argument(Formats::valorAcimaDoLimite().toStdString());
     // The room number as a whole number ("012" is 12); one that is not a number stays as it is.
     bool inteiro = false;
     QString numero = q.value(0).toString().trimmed();

@@ -39,7 +39,9 @@ public:
 
     // An advance on the stay of room `codigo`: added to what it holds already and
     // booked in the cash book even on a station that does not keep it. False, and
-    // nothing written, for an amount of 0 or less or a room not occupied.
+    // nothing written, for an amount of 0 or less or a room not occupied; throws
+    // std::invalid_argument, nothing written, when the stay's advances would pass
+    // the largest amount.
     bool adiantamento(int codigo, Dinheiro valor, const QString &login);
 
     // The login of the operator whose password is `senha`, when they hold the
@@ -49,7 +51,8 @@ public:
     static std::optional<QString> supervisor(const QSqlDatabase &db, const QString &senha, QString *recusa);
 
     // A typed amount of a withdrawal, reinforcement or advance: a number with the
-    // decimal comma, rounded to the centavo. nullopt when it is not a number or not above 0.
+    // decimal comma, rounded to the centavo. nullopt when it is not a number, not
+    // above 0 or beyond the largest amount.
     static std::optional<Dinheiro> valor(const QString &texto);
 
     // The current balance (the row with the highest key).

@@ -49,6 +49,9 @@ std::optional<Recusa> Consumo::lanca(const Lancamento &l)
 {
     const int quantidade = Formats::paraInteiro(l.quantidade).value_or(0);
     const Dinheiro valor = l.item.preco * quantidade;
+    // Refused before the voucher is queued: the line would not be kept to the centavo.
+    if (!l.item.preco.dentroDoLimite() || !valor.dentroDoLimite())
+        return Recusa{Recusa::Erro, Formats::valorAcimaDoLimite()};
     QDateTime entrada = l.agora;
     QString quarto = QStringLiteral("Só consumo");
     if (l.codigo != 0) {

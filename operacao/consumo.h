@@ -63,7 +63,8 @@ public:
     // Queues the voucher of a kitchen item, then inserts the line. A room must
     // still be occupied by the same stay (its row is locked until the caller's
     // commit, so a closing waits for the line or the line for the closing);
-    // otherwise nothing is written and the refusal comes back.
+    // otherwise nothing is written and the refusal comes back. So it does for a
+    // line beyond the largest amount.
     std::optional<Recusa> lanca(const Lancamento &l);
 
     // The fourteen rows of a kitchen voucher; `quarto` is "numero - descricao",

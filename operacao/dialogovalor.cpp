@@ -20,7 +20,9 @@ bool DialogoValor::aceitaValor(const QString &texto)
 {
     const auto v = CashBook::valor(texto);
     if (!v) {
-        Dialogs::error(QStringLiteral("Valor digitado inválido!"));
+        const auto n = Formats::paraNumero(texto);
+        const bool acima = n && *n > 0 && !Dinheiro::limitado(*n);
+        Dialogs::error(acima ? Formats::valorAcimaDoLimite() : QStringLiteral("Valor digitado inválido!"));
         return false;
     }
     m_valor = *v;

@@ -22,7 +22,8 @@ public slots:
     void Button2Click() { reject(); }
 
 protected:
-    // Keeps the typed amount; false, after "Valor digitado inválido!", when it is not one.
+    // Keeps the typed amount; false, after "Valor digitado inválido!" or the refusal
+    // of an amount beyond the limit, when it is not one.
     bool aceitaValor(const QString &texto);
 
 private:

@@ -21,11 +21,29 @@ qint64 roundAway(double v)
     const double eps = 1e-7;
     return qint64(v >= 0 ? std::floor(v + 0.5 + eps) : -std::floor(-v + 0.5 + eps));
 }
+// Far beyond Dinheiro::maximo(), and far enough below the range of qint64 that
+// no sum or product of amounts overflows: an absurd stored or typed value ends
+// here and is refused by the limit, instead of wrapping round to a wrong sign.
+qint64 centavosSaturados(double c)
+{
+    constexpr double saturacao = 1e13;
+    if (!(std::fabs(c) < saturacao))
+        return qint64(c < 0 ? -saturacao : saturacao);
+    return roundAway(c);
+}
 } // namespace
 
-Dinheiro Dinheiro::fromReais(double reais) { return centavos(roundAway(reais * 100.0)); }
-Dinheiro Dinheiro::vezes(double factor) const { return centavos(roundAway(double(m_c) * factor)); }
-Dinheiro Dinheiro::porcento(double percent) const { return centavos(roundAway(double(m_c) * percent / 100.0)); }
+Dinheiro Dinheiro::fromReais(double reais) { return centavos(centavosSaturados(reais * 100.0)); }
+std::optional<Dinheiro> Dinheiro::limitado(double reais)
+{
+    const Dinheiro d = fromReais(reais);
+    if (!d.dentroDoLimite())
+        return std::nullopt;
+    return d;
+}
+
+Dinheiro Dinheiro::vezes(double factor) const { return centavos(centavosSaturados(double(m_c) * factor)); }
+Dinheiro Dinheiro::porcento(double percent) const { return centavos(centavosSaturados(double(m_c) * percent / 100.0)); }
 
 namespace Formats {
 
@@ -80,6 +98,11 @@ QString milhar(Dinheiro d)
     for (int i = inteiro.size() - 3; i > 0; i -= 3)
         inteiro.insert(i, '.');
     return QStringLiteral("%1%2,%3").arg(c < 0 ? "-" : "").arg(inteiro).arg(a % 100, 2, 10, QChar('0'));
+}
+
+QString valorAcimaDoLimite()
+{
+    return QStringLiteral("Valor acima do limite de R$ %1!").arg(milhar(Dinheiro::maximo()));
 }
 
 std::optional<double> paraNumero(const QString &text)

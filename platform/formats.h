@@ -16,6 +16,13 @@ public:
     constexpr qint64 emCentavos() const { return m_c; }
     double reais() const { return double(m_c) / 100.0; }
 
+    // The largest amount anyone types or the desk computes: the bill monitor shows
+    // no more, and the FLOAT money columns keep centavos only well below it.
+    static constexpr Dinheiro maximo() { return centavos(9'999'999); }
+    constexpr bool dentroDoLimite() const { return m_c >= -maximo().m_c && m_c <= maximo().m_c; }
+    // A typed or stored amount, when it rounds to within the limit; nullopt beyond it.
+    static std::optional<Dinheiro> limitado(double reais);
+
     // The amount times a factor (hours, a quantity, a rate), rounded to the centavo.
     Dinheiro vezes(double factor) const;
     // `percent` per cent of the amount, rounded to the centavo.
@@ -50,6 +57,8 @@ QString reais(Dinheiro d);
 QString reais(double v);
 // "#,##0.00": "1.234,50".
 QString milhar(Dinheiro d);
+// The refusal of an amount beyond Dinheiro::maximo().
+QString valorAcimaDoLimite();
 
 // A typed number with the decimal comma ("12,5"; thousands dots are not allowed).
 // Blanks around are ignored. nullopt when it is not a number.

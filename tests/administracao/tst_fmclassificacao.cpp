@@ -102,6 +102,7 @@ private slots:
         QTest::newRow("class being edited") << "edit" << "1" << "15,00" << "Salve o registro antes de cadastrar os preços!";
         QTest::newRow("class being inserted") << "insert" << "1" << "15,00" << "Salve o registro antes de cadastrar os preços!";
         QTest::newRow("price not a number") << "browse" << "1" << "1,2,3" << "'1,2,3' não é um valor de ponto flutuante válido";
+        QTest::newRow("price past the largest amount") << "browse" << "1" << "100000" << Formats::valorAcimaDoLimite();
     }
     void refusals()
     {

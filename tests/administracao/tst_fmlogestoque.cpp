@@ -159,8 +159,12 @@ private slots:
         QCOMPARE(f.ui->Edit3->text(), QStringLiteral("15,00"));
         f.ui->Edit1->setText("");
         QCOMPARE(f.ui->Edit3->text(), QStringLiteral("0,00"));
-        // An edit that is no number keeps the window open.
+        // An edit that is no number, or a price past the largest amount, keeps the window open.
         dialogs.expect("'' não é um valor de ponto flutuante válido");
+        f.actAtualizarExecute();
+        f.ui->Edit1->setText("10");
+        f.ui->Edit3->setText("100000");
+        dialogs.expect(Formats::valorAcimaDoLimite());
         f.actAtualizarExecute();
         QCOMPARE(f.result(), int(QDialog::Rejected));
         QVERIFY_DIALOGS(dialogs);
@@ -191,9 +195,13 @@ private slots:
         QTest::addColumn<QString>("data");
         QTest::addColumn<QString>("quantidade");
         QTest::addColumn<QString>("mensagem");
-        QTest::newRow("no product") << false << "04/05/2026" << "1" << "Selecione o produto!";
-        QTest::newRow("quantity emptied by the choice") << true << "04/05/2026" << "" << "'' não é um valor inteiro válido";
-        QTest::newRow("incomplete date") << true << "04/05/____" << "1" << "'04/05/' não é uma data válida";
+        QTest::addColumn<QString>("custo");
+        QTest::newRow("no product") << false << "04/05/2026" << "1" << "Selecione o produto!" << "1,00";
+        QTest::newRow("quantity emptied by the choice") << true << "04/05/2026" << "" << "'' não é um valor inteiro válido"
+                                                        << "1,00";
+        QTest::newRow("incomplete date") << true << "04/05/____" << "1" << "'04/05/' não é uma data válida" << "1,00";
+        QTest::newRow("cost past the largest amount") << true << "04/05/2026" << "1" << Formats::valorAcimaDoLimite()
+                                                      << "100000";
     }
     void recusas()
     {
@@ -201,6 +209,7 @@ private slots:
         QFETCH(QString, data);
         QFETCH(QString, quantidade);
         QFETCH(QString, mensagem);
+        QFETCH(QString, custo);
         ScriptedDialogs dialogs;
         produto(10, 35, 5);
         TfmLogEstoque w(QDateTime(QDate(2026, 5, 4), QTime(22, 0)));
@@ -208,6 +217,7 @@ private slots:
             escolhe(w);
         w.ui->eddata->setText(data);
         w.ui->Edit4->setText(quantidade);
+        w.ui->Edit5->setText(custo);
         dialogs.expect(mensagem);
         w.ui->actLancar->trigger();
         QCOMPARE(c->valor("SELECT COUNT(*) FROM logestoque"), QStringLiteral("0"));

@@ -1,5 +1,6 @@
 #include "database.h"
 #include "datasets.h"
+#include "formats.h"
 #include "fakeclock.h"
 #include "record.h"
 #include "scripteddialogs.h"
@@ -270,6 +271,9 @@ private slots:
         QTest::newRow("money with comma") << "tbPrato" << "valor" << "12,5" << QVariant(12.5) << "";
         QTest::newRow("money rounded") << "tbPrato" << "valor" << "12,345" << QVariant(12.35) << "";
         QTest::newRow("decimal point") << "tbPrato" << "valor" << "12.5" << QVariant() << "'12.5' não é um valor de ponto flutuante válido";
+        QTest::newRow("the largest price") << "tbPrato" << "valor" << "99999,99" << QVariant(99999.99) << "";
+        QTest::newRow("a price past it") << "tbPrato" << "valor" << "100000" << QVariant() << Formats::valorAcimaDoLimite();
+        QTest::newRow("a cost past it") << "tbEstoque" << "custo" << "1000000000" << QVariant() << Formats::valorAcimaDoLimite();
         QTest::newRow("whole number") << "tbEstoque" << "quantidade" << "abc" << QVariant() << "'abc' não é um valor inteiro válido";
         QTest::newRow("time") << "tbParametro" << "tempoencerra" << "06:30:00" << QVariant(QTime(6, 30)) << "";
     }
@@ -293,6 +297,27 @@ private slots:
             QCOMPARE(e.text(), error);
         }
         QCOMPARE(r.value(column), value);
+    }
+
+    // A price the window works out past the largest amount is not saved either.
+    void computedMoneyPastTheLimit()
+    {
+        reset("estoque");
+        Record r(Datasets::tbEstoque(), db());
+        r.insert();
+        r.setValue("descricao", "AGUA");
+        r.setValue("venda", 108000.0);
+        try {
+            r.post();
+            QFAIL("saved");
+        } catch (const RecordError &e) {
+            QCOMPARE(e.text(), Formats::valorAcimaDoLimite());
+        }
+        QVERIFY(r.isEditing());
+        QCOMPARE(Db::scalar(db(), "select count(*) from estoque").toInt(), 0);
+        r.setValue("venda", 99999.99);
+        QVERIFY(r.post());
+        Db::rollback(db());
     }
 
     void proximoCodigo_data()

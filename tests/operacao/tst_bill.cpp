@@ -363,7 +363,10 @@ private slots:
         QTest::addColumn<QString>("tipohosp");
         QTest::addColumn<bool>("vip");
         QTest::addColumn<double>("hospedagem");
-        QTest::addColumn<QStringList>("painel"); // edValHosp, edPercDesc, edValDesc, edConsumo, edTotal; empty: refused
+        // edValHosp, edPercDesc, edValDesc, edConsumo, edTotal; a single text: refused with it.
+        QTest::addColumn<QStringList>("painel");
+        const QStringList percentual{"Desconto inválido: o percentual vai de 0 a 100."};
+        const QStringList limite{Formats::valorAcimaDoLimite()};
         QTest::newRow("10 % and 20 % on the consumption") << "10" << "0,00" << "20" << "" << false << 100.0
                                                           << QStringList{"100,00", "10", "10,00", "40,00", "130,00"};
         QTest::newRow("a value of 25 typed after the bill") << "0" << "25" << "20" << "" << false << 100.0
@@ -374,8 +377,19 @@ private slots:
                                                     << QStringList{"100,00", "15,0000", "15,00", "50,00", "135,00"};
         QTest::newRow("a value discount on a lodging of 0 is refused") << "0" << "10" << "20" << "" << false << 0.0
                                                                        << QStringList{"0,00", "0", "0,00", "40,00", "40,00"};
-        QTest::newRow("a percent above 100 is refused") << "150" << "0,00" << "20" << "" << false << 100.0
-                                                        << QStringList{};
+        QTest::newRow("a percent above 100 is refused") << "150" << "0,00" << "20" << "" << false << 100.0 << percentual;
+        QTest::newRow("a consumption percent above 100 is refused") << "10" << "0,00" << "1000" << "" << false << 100.0
+                                                                    << percentual;
+        QTest::newRow("a negative consumption percent is refused") << "10" << "0,00" << "-10" << "" << false << 100.0
+                                                                   << percentual;
+        QTest::newRow("a consumption percent of 100") << "0" << "0,00" << "100" << "" << false << 100.0
+                                                      << QStringList{"100,00", "0", "0,00", "0,00", "100,00"};
+        QTest::newRow("the largest lodging") << "0" << "0,00" << "100" << "" << false << 99999.99
+                                             << QStringList{"99999,99", "0", "0,00", "0,00", "99999,99"};
+        QTest::newRow("a lodging above the limit is refused") << "0" << "0,00" << "100" << "" << false << 100000.0
+                                                              << limite;
+        QTest::newRow("a total above the limit is refused") << "0" << "0,00" << "20" << "" << false << 99999.99
+                                                            << limite;
     }
     void totals()
     {
@@ -401,10 +415,17 @@ private slots:
         const bool depois = valDesc != "0,00";
         b.painel.edPercDesc = percDesc;
         b.painel.Edit1 = edit1;
-        if (painel.isEmpty()) {
-            QVERIFY_EXCEPTION_THROWN(b.FecharConta(param(c)), std::invalid_argument);
+        if (painel.size() == 1) {
+            try {
+                b.FecharConta(param(c));
+                QFAIL("the bill was not refused");
+            } catch (const std::invalid_argument &e) {
+                QCOMPARE(QString::fromUtf8(e.what()), painel[0]);
+            }
             QVERIFY(!b.contaPronta());
             QCOMPARE(b.painel.edPercDesc, percDesc);
+            QCOMPARE(b.painel.Edit1, edit1);
+            QCOMPARE(second("select situacao from tmovaptos").toInt(), 0);
             QVERIFY(!b.CalculandoConta);
             QVERIFY_DIALOGS(d);
             return;
@@ -471,11 +492,26 @@ private slots:
             QCOMPARE(b.painel.edTotal, QString("125,00"));
         }
 
+        for (const char *perc : {"1000", "-10", "100,01"}) {
+            QVERIFY_EXCEPTION_THROWN(b.Edit1Exit(perc), std::invalid_argument);
+            QCOMPARE(b.painel.Edit1, QString("0"));
+            QCOMPARE(b.painel.edConsumo, QString("50,00"));
+            QCOMPARE(b.ValorDescConsumo, Dinheiro());
+            QCOMPARE(b.painel.edTotal, QString("125,00"));
+        }
+
         // Courtesy by points takes the lodging and its discount out.
         b.btCortesiaClick(c);
         QCOMPARE(b.painel.edPercDesc, QString("0"));
         QCOMPARE(b.painel.edValDesc, QString("0,00"));
         QCOMPARE(b.ValorDesconto, Dinheiro());
+        QCOMPARE(b.painel.edTotal, QString("50,00"));
+
+        // A balance that would take the total past the limit stays out.
+        Db::exec(db(), "update hospedes set saldo = 99960 where idhospede = 7");
+        Db::commit(db());
+        QVERIFY_EXCEPTION_THROWN(b.edFiadoDblClick(), std::invalid_argument);
+        QCOMPARE(b.painel.edFiado, QString("0,00"));
         QCOMPARE(b.painel.edTotal, QString("50,00"));
 
         // The consumption percent stays for the next bill.
@@ -686,6 +722,9 @@ private slots:
         QTest::newRow("a decimal point and one digit") << "12.5" << "12,50";
         QTest::newRow("a thousands point") << "1.234" << "1234,00";
         QTest::newRow("40 digits") << QString(40, '9') << "";
+        QTest::newRow("the largest amount") << "R$ 99.999,99" << "99999,99";
+        QTest::newRow("one centavo more") << "100.000,00" << "";
+        QTest::newRow("a cash payment of 99.999.999.999") << "99.999.999.999" << "";
     }
     void extraiValor()
     {
@@ -733,10 +772,15 @@ private slots:
         b.pagamentoExit(Bill::Pagamento::Dinheiro, "R$ 50");
         QCOMPARE(b.painel.edDinheiro, QString("50,00"));
         QCOMPARE(b.painel.edTroco, QString("80,00"));
-        // A text that is no amount changes nothing.
-        QVERIFY_EXCEPTION_THROWN(b.pagamentoExit(Bill::Pagamento::Cartao, "1,2,3"), std::invalid_argument);
-        QCOMPARE(b.ValorCartao, Dinheiro::centavos(13000));
-        QCOMPARE(b.painel.edCartao, QString("130,00"));
+        // A text that is no amount, or an amount beyond the limit, changes nothing.
+        for (const auto &[p, texto] : {std::pair{Bill::Pagamento::Cartao, "1,2,3"}, std::pair{Bill::Pagamento::Cartao, "100000"},
+                                       std::pair{Bill::Pagamento::Cheque, "99999,99"}}) { // the change would pass it
+            QVERIFY_EXCEPTION_THROWN(b.pagamentoExit(p, texto), std::invalid_argument);
+            QCOMPARE(b.ValorCartao, Dinheiro::centavos(13000));
+            QCOMPARE(b.painel.edCartao, QString("130,00"));
+            QCOMPARE(b.ValorCheque, Dinheiro());
+            QCOMPARE(b.painel.edTroco, QString("80,00"));
+        }
 
         d.expect("Hospede não registrado!");
         b.pagamentoDblClick(Bill::Pagamento::Fiado);

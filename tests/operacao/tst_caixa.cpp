@@ -128,6 +128,8 @@ private slots:
         QTest::newRow("empty") << "" << qint64(-1);
         QTest::newRow("letters") << "abc" << qint64(-1);
         QTest::newRow("beyond the column") << "100000000" << qint64(-1);
+        QTest::newRow("the largest amount") << "99999,99" << qint64(9999999);
+        QTest::newRow("beyond the largest amount") << "100000" << qint64(-1);
     }
     void typedAmounts()
     {
@@ -167,7 +169,7 @@ private slots:
             d->ui->Edit2->setText("50,00");
             d->ui->Button1->click();
             d->ui->Edit1->setText("Troco do cofre");
-            for (const char *v : {"abc", "0", "50,00"}) {
+            for (const char *v : {"abc", "0", "100000", "50,00"}) {
                 d->ui->Edit2->setText(v);
                 d->ui->Button1->click();
             }
@@ -176,7 +178,8 @@ private slots:
             .expect(pergunta, Dialogs::Yes)
             .expect("Digite a descrição")
             .expect("Valor digitado inválido!")
-            .expect("Valor digitado inválido!");
+            .expect("Valor digitado inválido!")
+            .expect(Formats::valorAcimaDoLimite());
         (sangria ? w->ui->Button9 : w->ui->Button10)->click();
         QVERIFY_DIALOGS(*m_dialogs);
         QCOMPARE(vazio, QString());
@@ -328,10 +331,15 @@ private slots:
             v->ui->Button1->click();
             v->ui->Edit2->setText("abc");
             v->ui->Button1->click();
+            v->ui->Edit2->setText("100000");
+            v->ui->Button1->click();
             v->ui->Edit2->setText("50,00");
             v->ui->Button1->click();
         });
-        m_dialogs->expect("Valor digitado inválido!").expect("Valor digitado inválido!").expect("Lançamento feito!");
+        m_dialogs->expect("Valor digitado inválido!")
+            .expect("Valor digitado inválido!")
+            .expect(Formats::valorAcimaDoLimite())
+            .expect("Lançamento feito!");
         w->Adiantamento1->trigger();
         QVERIFY_DIALOGS(*m_dialogs);
         QCOMPARE(inicial, QString("0,00"));
@@ -357,6 +365,13 @@ private slots:
             v->ui->Edit2->setText("30");
             v->ui->Button2->click();
         });
+        w->Adiantamento1Click();
+        // The stay's advances together stay within the largest amount.
+        whenModal<TfmValor>([](TfmValor *v) {
+            v->ui->Edit2->setText("99920");
+            v->ui->Button1->click();
+        });
+        m_dialogs->expect(Formats::valorAcimaDoLimite());
         w->Adiantamento1Click();
         QVERIFY_DIALOGS(*m_dialogs);
         QCOMPARE(texto("select concat(cast(adiantamento as decimal(12, 2))) from aptos"), QString("80.00"));

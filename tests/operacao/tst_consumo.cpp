@@ -246,14 +246,19 @@ private slots:
         QTest::addColumn<QString>("quantidade");
         QTest::addColumn<QString>("caixa");
         QTest::addColumn<bool>("lanca");
+        QTest::addColumn<double>("preco");
         const QString falta = "Falta Item e/ou Quantidade para Consumo!";
-        QTest::newRow("empty") << "X-BURGUER" << "" << falta << false;
-        QTest::newRow("0") << "X-BURGUER" << "0" << falta << false;
-        QTest::newRow("00") << "X-BURGUER" << "00" << falta << false;
-        QTest::newRow("-1") << "X-BURGUER" << "-1" << falta << false;
-        QTest::newRow("no item") << "" << "1" << falta << false;
-        QTest::newRow("abc") << "X-BURGUER" << "abc" << "'abc' não é um valor inteiro válido" << false;
-        QTest::newRow("999") << "X-BURGUER" << "999" << QString() << true;
+        QTest::newRow("empty") << "X-BURGUER" << "" << falta << false << 2.5;
+        QTest::newRow("0") << "X-BURGUER" << "0" << falta << false << 2.5;
+        QTest::newRow("00") << "X-BURGUER" << "00" << falta << false << 2.5;
+        QTest::newRow("-1") << "X-BURGUER" << "-1" << falta << false << 2.5;
+        QTest::newRow("no item") << "" << "1" << falta << false << 2.5;
+        QTest::newRow("abc") << "X-BURGUER" << "abc" << "'abc' não é um valor inteiro válido" << false << 2.5;
+        QTest::newRow("999") << "X-BURGUER" << "999" << QString() << true << 2.5;
+        QTest::newRow("999 making the largest line") << "X-BURGUER" << "999" << QString() << true << 100.1;
+        QTest::newRow("999 past the largest line") << "X-BURGUER" << "999" << Formats::valorAcimaDoLimite() << false
+                                                   << 100.11;
+        QTest::newRow("a price of 10^17") << "X-BURGUER" << "1" << Formats::valorAcimaDoLimite() << false << 1e17;
     }
     void quantityIsCheckedBeforeAnythingIsWritten()
     {
@@ -261,6 +266,7 @@ private slots:
         QFETCH(QString, quantidade);
         QFETCH(QString, caixa);
         QFETCH(bool, lanca);
+        QFETCH(double, preco);
         room("07", "1", entrada);
         login();
         auto w = window();
@@ -268,7 +274,7 @@ private slots:
         w->ui->edDescricao->setText(item);
         w->ui->edDescricao->setProperty("Tag", 1);
         w->CodigoProduto = 5;
-        w->PrecoProduto = Dinheiro::centavos(250);
+        w->PrecoProduto = Dinheiro::fromReais(preco);
         w->ui->edQtd->setText(quantidade);
         ScriptedDialogs d;
         if (!caixa.isEmpty())
@@ -278,7 +284,7 @@ private slots:
         QCOMPARE(linhas().size(), lanca ? 1 : 0);
         QCOMPARE(fila().size(), lanca ? 14 : 0);
         if (lanca)
-            QCOMPARE(linhas()[0][5].toLongLong(), 999 * 250);
+            QCOMPARE(linhas()[0][5].toLongLong(), 999 * Dinheiro::fromReais(preco).emCentavos());
     }
 
     void postingNeedsTheSameStayStillInTheRoom()

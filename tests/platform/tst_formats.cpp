@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <limits>
 
 class TestFormats : public QObject {
     Q_OBJECT
@@ -36,6 +37,32 @@ private slots:
         QCOMPARE(Dinheiro::fromReais(33.33).porcento(10).emCentavos(), 333);
         QCOMPARE(Dinheiro::fromReais(0.05).porcento(50).emCentavos(), 3);
         QCOMPARE(Formats::milhar(Dinheiro::centavos(123456789)), QStringLiteral("1.234.567,89"));
+    }
+
+    // Up to 99.999,99; beyond it nothing wraps round, however large.
+    void moneyLimit_data()
+    {
+        QTest::addColumn<double>("reais");
+        QTest::addColumn<bool>("dentro");
+        QTest::newRow("the largest") << 99999.99 << true;
+        QTest::newRow("its negative") << -99999.99 << true;
+        QTest::newRow("one centavo more") << 100000.0 << false;
+        QTest::newRow("rounds up past it") << 99999.995 << false;
+        QTest::newRow("a price of 10^17") << 1e17 << false;
+        QTest::newRow("a float column's largest") << double(std::numeric_limits<float>::max()) << false;
+        QTest::newRow("minus 10^17") << -1e17 << false;
+    }
+    void moneyLimit()
+    {
+        QFETCH(double, reais);
+        QFETCH(bool, dentro);
+        const auto d = Dinheiro::limitado(reais);
+        QCOMPARE(d.has_value(), dentro);
+        const Dinheiro bruto = Dinheiro::fromReais(reais);
+        QCOMPARE(bruto.dentroDoLimite(), dentro);
+        // The sign survives, also through a quantity and a sum.
+        QCOMPARE(bruto * 999 + bruto > Dinheiro(), reais > 0);
+        QCOMPARE(Formats::valorAcimaDoLimite(), QStringLiteral("Valor acima do limite de R$ 99.999,99!"));
     }
 
     void numbersWithComma_data()
