@@ -24,7 +24,7 @@ public:
         QString format = {};
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
         bool bold = false;
-        int width = 0; // pixels; 0 leaves the grid's default
+        int width = 0; // pixels, or what its texts need when more; 0 shares the grid by content
     };
 
     explicit GridQuery(const QString &name, QObject *parent = nullptr);

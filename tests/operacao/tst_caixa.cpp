@@ -6,6 +6,7 @@
 #include "fmmain.h"
 #include "fmsenha.h"
 #include "fmvalor.h"
+#include "gridtext.h"
 #include "inifile.h"
 #include "loggedin.h"
 #include "modal.h"
@@ -232,6 +233,24 @@ private slots:
         QVERIFY_DIALOGS(*m_dialogs);
         QCOMPARE(aberto, ate == 2);
         QCOMPARE(scalar("select count(*) from caixa"), 1);
+    }
+
+    // The book's grid shows its texts whole and still fits the page.
+    void bookShowsItsTextsWhole()
+    {
+        lanca(100);
+        CashBook caixa(db());
+        caixa.LancaCaixa("Ocupação de quarto 01", "Entrada: ...", Dinheiro::centavos(12345), {}, "ANA");
+        caixa.sangria("Troco do cofre", Dinheiro::centavos(5000), "CHEFE", "ANA");
+        Db::commit(db());
+        auto w = window();
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet4);
+        w->show();
+        QCOMPARE(w->qyCaixa.count(), 3);
+        QCOMPARE(w->qyCaixa.text(1, 2), QString("Ocupação de quarto 01"));
+        QCOMPARE(w->qyCaixa.text(2, 4), QString("R$ 50,00"));
+        QCOMPARE(textosCortados(w->ui->DBGrid6), QStringList());
+        QVERIFY(larguraDasColunas(w->ui->DBGrid6) <= w->ui->DBGrid6->viewport()->width());
     }
 
     void longDescriptionKeepsTheAuthorisation()

@@ -9,6 +9,7 @@
 #include "fmmain.h"
 #include "fmrelticketq.h"
 #include "fmtransfereprod.h"
+#include "gridtext.h"
 #include "inifile.h"
 #include "loggedin.h"
 #include "modal.h"
@@ -174,6 +175,11 @@ private slots:
         // The line shows in its own list only: the room's, or the counter sale's.
         QCOMPARE(w->qyConsumo().count(), 1);
         QCOMPARE(w->qyConsumo().text(0, 2), QString(prato ? "24691,34" : "15,00"));
+        // The grid shows the line whole and still fits its place.
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet2);
+        w->show();
+        QCOMPARE(textosCortados(w->ui->DBGrid5), QStringList());
+        QVERIFY(larguraDasColunas(w->ui->DBGrid5) <= w->ui->DBGrid5->viewport()->width());
         w->ui->rbAptos->click();
         QCOMPARE(w->qyConsumo().count(), soConsumo ? 0 : 1);
         QVERIFY(w->ui->edDescricao->text().isEmpty() && w->ui->edQtd->text().isEmpty() && w->ui->Edit2->text().isEmpty());
