@@ -58,11 +58,29 @@ private slots:
         bool semImprimir = false;
         // Halfway through the rows the preview is already open with the pages
         // made so far; its cancel button stops the layout.
+        // The preview is looked for among the windows and closed whatever a check
+        // finds, so a failing check never leaves it open with the test waiting.
+        bool clicado = false, preparandoAoClicar = false;
+        // Until the preview shows, each row takes a little time, so that on a fast
+        // machine the first slice cannot lay out the whole report before it opens.
         r.detalhe.onRecord = [&] {
-            if (++linha != 10000)
+            ++linha;
+            ReportPreview *p = nullptr;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *c = qobject_cast<ReportPreview *>(w); c && c->isVisible())
+                    p = c;
+            if (!p) {
+                QThread::usleep(20);
                 return;
-            auto *p = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
-            QVERIFY(p && p->isVisible() && p->preparing());
+            }
+            if (linha < 10000)
+                return;
+            if (clicado) {
+                p->reject();
+                return;
+            }
+            clicado = true;
+            preparandoAoClicar = p->preparing();
             paginasVistas = p->document().pageCount();
             rotulo = p->ui->preparingLabel->text();
             contagem = p->ui->pageLabel->text();
@@ -70,6 +88,7 @@ private slots:
             p->ui->cancelButton->click();
         };
         QVERIFY(!run(r.form.QuickRep1));
+        QVERIFY(clicado && preparandoAoClicar);
         QVERIFY(paginasVistas > 100);
         // The window shows the pages made up to its last refresh: more than the first.
         static const QRegularExpression preparando(QStringLiteral("^Preparando o relatório: (\\d+) página\\(s\\)$"));
