@@ -1,8 +1,8 @@
 // The cost of "E&ncerrar Conta" for a stay with 10 consumption lines: the
 // statements and time of the closing's one unit of work, beside the round trip
 // of SELECT 1 measured in the same run.
-#include "bill.h"
-#include "cashbook.h"
+#include "conta.h"
+#include "caixa.h"
 #include "dados.h"
 #include "database.h"
 #include "fechamento.h"
@@ -44,14 +44,14 @@ int main(int argc, char *argv[])
     const QDateTime entrada =
         QDateTime::fromSecsSinceEpoch(QDateTime::currentDateTime().addSecs(-3 * 3600).toSecsSinceEpoch());
 
-    std::unique_ptr<Bill> conta;
+    std::unique_ptr<Conta> conta;
     const auto prepara = [&] {
         Db::exec(db, "delete from aptos");
         Db::exec(db, "insert into aptos (numero, classificacao, situacao, datahora_e, idhospede, hospede, tipohosp, "
                      "adiantamento, usarporta) values ('101', '00001', '1', :e, 0, 'JOAO', '', 0, -1)",
                  {{"e", entrada}});
         const int codigo = Db::scalar(db, "select last_insert_id()").toInt();
-        conta = std::make_unique<Bill>(db, config);
+        conta = std::make_unique<Conta>(db, config);
         Quarto q;
         q.codigo = codigo;
         q.numero = "101";
@@ -85,7 +85,7 @@ int main(int argc, char *argv[])
     const auto nada = [] {};
     const Medida select1 = mede(db, 500, nada, [&] { Db::scalar(db, "select 1"); });
     const Medida fecha = mede(db, 50, prepara, [&] {
-        CashBook caixa(db);
+        Caixa caixa(db);
         Fechamento f(db, config, *conta, caixa);
         if (!f.buSairClick("ANA", QDateTime::currentDateTime()).gravou)
             std::printf("closing refused\n");

@@ -6,7 +6,7 @@
 #include <QSqlQuery>
 #include <QtDebug>
 
-namespace Conta {
+namespace conta {
 
 namespace {
 
@@ -272,4 +272,4 @@ void BillMonitor::succeeded()
     m_lastError = 0;
 }
 
-} // namespace Conta
+} // namespace conta

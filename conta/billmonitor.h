@@ -10,14 +10,14 @@
 #include <functional>
 #include <optional>
 
-namespace Conta {
+namespace conta {
 
 // The pages of the monitor, in the order of the window's notebook.
 enum class Page { ExibeFoto = 0, MostraConta = 1, AgradeceVisita = 2 };
 
 // The bill on show: the first row of tmovaptos. Empty values (NULL, a zero date)
 // show as empty texts.
-struct Bill {
+struct ContaExibida {
     QString numero;
     QString descricao;
     QDateTime datahoraE;
@@ -80,7 +80,7 @@ public:
     Page page() const { return m_page; }
     QString message() const { return m_message; }
     QString companyName() const { return m_empresa; }
-    const Bill &bill() const { return m_bill; }
+    const ContaExibida &bill() const { return m_bill; }
     const QList<BillLine> &lines() const { return m_lines; }
     const PhotoSlot &waitingPhoto() const { return m_fotoExibe; }
     const PhotoSlot &thanksPhoto() const { return m_fotoAgradece; }
@@ -94,7 +94,7 @@ private:
     struct Snapshot {
         int situacao = 0;
         QString aguarde, conta, despedida;
-        Bill bill;
+        ContaExibida bill;
         QList<BillLine> lines;
     };
 
@@ -115,7 +115,7 @@ private:
     Page m_page = Page::ExibeFoto;
     QString m_message;
     QString m_empresa;
-    Bill m_bill;
+    ContaExibida m_bill;
     QList<BillLine> m_lines;
     PhotoList m_exibe;
     PhotoList m_agradece;
@@ -125,4 +125,4 @@ private:
     int m_lastError = 0;
 };
 
-} // namespace Conta
+} // namespace conta

@@ -4,7 +4,7 @@
 #include "inifile.h"
 #include "stationsettings.h"
 
-namespace Conta {
+namespace conta {
 
 ContaSettings ContaSettings::read(const IniFile &ini)
 {
@@ -25,4 +25,4 @@ ContaSettings ContaSettings::read(const IniFile &ini)
     return s;
 }
 
-} // namespace Conta
+} // namespace conta

@@ -5,7 +5,7 @@
 
 class IniFile;
 
-namespace Conta {
+namespace conta {
 
 // What the bill monitor reads from its SISTEMA.INI, with its own defaults.
 struct ContaSettings {
@@ -21,4 +21,4 @@ struct ContaSettings {
     static ContaSettings read(const IniFile &ini);
 };
 
-} // namespace Conta
+} // namespace conta

@@ -17,7 +17,7 @@
 #include <QtDebug>
 #include <algorithm>
 
-namespace Conta {
+namespace conta {
 
 namespace {
 
@@ -207,7 +207,7 @@ void TfmMain::mostra()
     ui->Notebook1->setCurrentIndex(int(m.page()));
     ui->Label12->setText(m.message());
 
-    const Bill &b = m.bill();
+    const ContaExibida &b = m.bill();
     ui->dbnumero->setText(b.numero);
     ui->dbdescricao->setText(b.descricao);
     ui->dbdatahora_e->setText(texto(b.datahoraE));
@@ -264,4 +264,4 @@ void TfmMain::carregaFoto(QLabel *image, const PhotoSlot &slot, int &shown)
     image->update();
 }
 
-} // namespace Conta
+} // namespace conta

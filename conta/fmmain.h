@@ -7,7 +7,7 @@
 class QLabel;
 class QTimer;
 
-namespace Conta {
+namespace conta {
 
 class BillMonitor;
 struct PhotoSlot;
@@ -52,4 +52,4 @@ private:
     QSet<QString> m_avisadas; // unreadable pictures already logged
 };
 
-} // namespace Conta
+} // namespace conta

@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtbase);
 
-    Conta::TfmMain fmMain;
+    conta::TfmMain fmMain;
     // What the guest sees, as text, for whoever watches the program from outside (tests).
     const QString tela = qEnvironmentVariable("MOTEL_CONTA_DUMP");
     if (!tela.isEmpty())

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 #include <QImageReader>
 
-namespace Conta {
+namespace conta {
 
 QImage loadPicture(const QString &path, QString *why)
 {
@@ -29,4 +29,4 @@ QImage loadPicture(const QString &path, QString *why)
     return img;
 }
 
-} // namespace Conta
+} // namespace conta

@@ -1,6 +1,6 @@
 #include "dialogovalor.h"
 
-#include "cashbook.h"
+#include "caixa.h"
 #include "dialogs.h"
 
 #include <QGuiApplication>
@@ -18,7 +18,7 @@ void fixaDialogo(QDialog *d)
 
 bool DialogoValor::aceitaValor(const QString &texto)
 {
-    const auto v = CashBook::valor(texto);
+    const auto v = Caixa::valor(texto);
     if (!v) {
         const auto n = Formats::paraNumero(texto);
         const bool acima = n && *n > 0 && !Dinheiro::limitado(*n);

@@ -1,6 +1,6 @@
 #include "fechamento.h"
 
-#include "chargingmodes.h"
+#include "modoscobranca.h"
 #include "dados.h"
 #include "database.h"
 #include "stationsettings.h"
@@ -17,7 +17,7 @@ QVariant dataOuNulo(const QDateTime &t) { return t.isValid() ? QVariant(t) : QVa
 QString momento(const QDateTime &t) { return Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn:ss"), t); }
 } // namespace
 
-Fechamento::Fechamento(const QSqlDatabase &db, StationSettings &config, Bill &conta, CashBook &caixa)
+Fechamento::Fechamento(const QSqlDatabase &db, StationSettings &config, Conta &conta, Caixa &caixa)
     : m_db(db), m_config(&config), m_conta(&conta), m_caixa(&caixa)
 {
     // The log writers of the data module must join this unit of work.
@@ -56,12 +56,12 @@ Fechamento::Resultado Fechamento::buSairClick(const QString &operador, const QDa
 
 std::optional<Recusa> Fechamento::pagamentoEMotivo(QString &motivo)
 {
-    const Bill &c = *m_conta;
+    const Conta &c = *m_conta;
     const PainelConta &p = c.painel;
     Dinheiro recebido;
     for (const QString *t : {&p.edAdiantamento, &p.edDinheiro, &p.edCheque, &p.edCartao, &p.edFiadorec})
-        recebido += Bill::ExtraiValor(*t);
-    if (Bill::ExtraiValor(p.edTotal) > recebido)
+        recebido += Conta::ExtraiValor(*t);
+    if (Conta::ExtraiValor(p.edTotal) > recebido)
         return Recusa{Recusa::Simples, QStringLiteral("Valor recebido menor que valor da Conta!")};
     if (!c.CortesiaPontos && (c.ValorDescConsumo > Dinheiro() || c.ValorDesconto > Dinheiro())) {
         const QString pergunta = QStringLiteral("Informe o motivo do desconto");
@@ -155,7 +155,7 @@ void Fechamento::apagaLinhas()
 
 Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTime &agora)
 {
-    Bill &c = *m_conta;
+    Conta &c = *m_conta;
     const Quarto q = *c.quarto;
     Resultado r;
     if (!m_config->COMUNICAPORTA) {
@@ -257,7 +257,7 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
              {"cl", q.classificacao},
              {"e", dataOuNulo(E)},
              {"s", dataOuNulo(X)},
-             {"qh", c.PromocaoAplicada ? 2 : ChargingModes::horasInteiras(c.HorasUso)},
+             {"qh", c.PromocaoAplicada ? 2 : ModosCobranca::horasInteiras(c.HorasUso)},
              {"vh", c.ValorHospedagem.reais()},
              {"pd", int(c.PercDescHospedagem)},
              {"vd", c.ValorDesconto.reais()},
@@ -318,8 +318,8 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
                      QStringLiteral("insert into visitas (hospede, valoruso, valorconsumo, data, usouvisita) "
                                     "values (:h, :vu, :vc, :d, 'N')"),
                      {{"h", QString::number(q.idhospede)},
-                      {"vu", Bill::ExtraiValor(c.painel.edValHosp).reais()},
-                      {"vc", Bill::ExtraiValor(c.painel.edConsumo).reais()},
+                      {"vu", Conta::ExtraiValor(c.painel.edValHosp).reais()},
+                      {"vc", Conta::ExtraiValor(c.painel.edConsumo).reais()},
                       {"d", agora}});
             if (m_config->tipoVip(QStringLiteral("PONTOS")).toUpper() == QLatin1String("PONTOS") && porVisita > 0 &&
                 !c.CortesiaPontos && q.tipohosp.isEmpty())
@@ -342,7 +342,7 @@ Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTim
 
 Fechamento::Resultado Fechamento::soConsumo(const QString &operador, const QDateTime &agora)
 {
-    Bill &c = *m_conta;
+    Conta &c = *m_conta;
     Resultado r;
     QString motivo;
     if ((r.recusa = pagamentoEMotivo(motivo)))

@@ -1,6 +1,6 @@
 #pragma once
-#include "bill.h"
-#include "cashbook.h"
+#include "conta.h"
+#include "caixa.h"
 #include "estadia.h"
 
 #include <QDateTime>
@@ -21,7 +21,7 @@ namespace operacao {
 // the room no longer holds the billed stay or its lines changed since the bill.
 class Fechamento {
 public:
-    Fechamento(const QSqlDatabase &db, StationSettings &config, Bill &conta, CashBook &caixa);
+    Fechamento(const QSqlDatabase &db, StationSettings &config, Conta &conta, Caixa &caixa);
 
     // The reason or observation dialog: the text when it closed with OK.
     std::function<std::optional<QString>(const QString &titulo, const QString &rotulo)> pedeTexto;
@@ -54,8 +54,8 @@ private:
 
     QSqlDatabase m_db;
     StationSettings *m_config;
-    Bill *m_conta;
-    CashBook *m_caixa;
+    Conta *m_conta;
+    Caixa *m_caixa;
 };
 
 } // namespace operacao

@@ -1,7 +1,7 @@
 #include "fmdescricaopreco.h"
 #include "ui_fmdescricaopreco.h"
 
-#include "cashbook.h"
+#include "caixa.h"
 #include "dialogs.h"
 
 namespace operacao {
@@ -22,7 +22,7 @@ void TfmDescricaoPreco::FormCreate()
 {
     ui->Edit1->clear();
     ui->Edit2->clear();
-    ui->Edit1->setMaxLength(CashBook::tamanhoDescricao);
+    ui->Edit1->setMaxLength(Caixa::tamanhoDescricao);
 }
 
 QString TfmDescricaoPreco::descricao() const { return ui->Edit1->text().trimmed(); }

@@ -6,7 +6,7 @@
 #include "database.h"
 #include "dialogs.h"
 #include "doorboard.h"
-#include "doorpoll.h"
+#include "leituraportas.h"
 #include "estadia.h"
 #include "fmadvert.h"
 #include "locaisacesso.h"
@@ -14,7 +14,7 @@
 #include "formats.h"
 #include "paths.h"
 #include "portas.h"
-#include "priceday.h"
+#include "diapreco.h"
 #include "rastro.h"
 #include "rotinas.h"
 
@@ -83,8 +83,8 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
 
     m_ini = dmDados->ArquivoIni.get();
     m_config = std::make_unique<StationSettings>(*m_ini);
-    m_board = std::make_unique<RoomBoard>(dmDados->ConexaoBD());
-    m_conta = std::make_unique<Bill>(dmDados->ConexaoBD(), *m_config);
+    m_board = std::make_unique<QuadroQuartos>(dmDados->ConexaoBD());
+    m_conta = std::make_unique<Conta>(dmDados->ConexaoBD(), *m_config);
     m_board->setImagens(ImageList1);
     qyCaixa.setConnection(dmDados->ConexaoBD());
     qyCaixa.setSql(QStringLiteral("select idcaixa, datahora, descricao, observacao, %1, %2, %3, login from caixa "
@@ -428,7 +428,7 @@ void TfmMain::CalculaDiaPreco()
     tDataHora->setInterval(10000);
     const QDateTime agora = dmDados->DataHoraAtual;
     ui->lbRelogio->setText(Formats::formataData(QStringLiteral("hh:nn"), agora));
-    const QString codigo = PriceDay::code(dmDados->ConexaoBD(), agora, dmDados->HoraEncerramentoDia);
+    const QString codigo = DiaPreco::code(dmDados->ConexaoBD(), agora, dmDados->HoraEncerramentoDia);
     GridQuery &precos = m_board->qyPrecosDesocupados;
     if (codigo != precos.param(QStringLiteral("pards")).toString()) {
         precos.close();
@@ -456,7 +456,7 @@ void TfmMain::MostraDataTela()
     ui->lbSemana->setText(NomeDiaSemana(t.date()));
     ui->lbMes->setText(DiaDoMes(t.date()));
     try {
-        const PriceDay::Feriados f = PriceDay::feriados(dmDados->ConexaoBD(), t.date());
+        const DiaPreco::Feriados f = DiaPreco::feriados(dmDados->ConexaoBD(), t.date());
         const QColor cor = f.feriado ? Qt::red : f.vespera ? Qt::green : Qt::blue;
         for (QLabel *l : {ui->lbSemana, ui->lbMes})
             l->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));
@@ -497,14 +497,14 @@ void TfmMain::Timer1Timer()
             }
         }
         if (m_config->COMUNICAPORTA && m_config->USARCONTROLEDEPORTAS) {
-            DoorPoll::Opcoes o;
+            LeituraPortas::Opcoes o;
             o.modulomesa = m_config->modulomesa;
             o.jogaArrumando = m_config->jogaArrumando();
             o.reciboHabilitado = ui->buImprec->isEnabled();
             o.tempo = tempo;
             o.tempoArrumacao = dmDados->TempoArrumacao;
             o.operador = dmDados->NomeOperador;
-            const DoorPoll::Resultado r = DoorPoll(dmDados->ConexaoBD()).roda(portas, T, o);
+            const LeituraPortas::Resultado r = LeituraPortas(dmDados->ConexaoBD()).roda(portas, T, o);
             if (r.gravacoes > 0)
                 dmDados->Commit();
             if (r.desocupados)

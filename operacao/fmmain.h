@@ -1,11 +1,11 @@
 #pragma once
-#include "bill.h"
+#include "conta.h"
 #include "despertador.h"
 #include "estadia.h"
 #include "formats.h"
 #include "gridquery.h"
 #include "moduloexterno.h"
-#include "roomboard.h"
+#include "quadroquartos.h"
 #include "stationsettings.h"
 
 #include <QIcon>
@@ -52,9 +52,9 @@ public:
     std::unique_ptr<Ui::TfmMain> ui;
 
     StationSettings &config() { return *m_config; }
-    RoomBoard &board() { return *m_board; }
+    QuadroQuartos &board() { return *m_board; }
     // The bill of the page "Consumo/S&aída" (its handlers live in fmmain_conta.cpp).
-    Bill &conta() { return *m_conta; }
+    Conta &conta() { return *m_conta; }
 
     // The lists of the board, by the names the handlers use.
     GridQuery &qyDesocupados() { return m_board->qyDesocupados; }
@@ -201,8 +201,8 @@ public slots:
     void btCortesiaClick();
     void rgTipoSaidaClick();
     void edFiadoDblClick();
-    void pagamentoDblClick(Bill::Pagamento p);
-    void pagamentoExit(Bill::Pagamento p);
+    void pagamentoDblClick(Conta::Pagamento p);
+    void pagamentoExit(Conta::Pagamento p);
     void edPercDescExit();
     void Edit1Exit();
     void CarregaDigitais();
@@ -265,8 +265,8 @@ private:
 
     IniFile *m_ini = nullptr;
     std::unique_ptr<StationSettings> m_config;
-    std::unique_ptr<RoomBoard> m_board;
-    std::unique_ptr<Bill> m_conta;
+    std::unique_ptr<QuadroQuartos> m_board;
+    std::unique_ptr<Conta> m_conta;
     bool m_mostrado = false;
     bool m_fechado = false;
     bool m_recarregar = false;

@@ -2,7 +2,7 @@
 #include "fmmain.h"
 #include "ui_fmmain.h"
 
-#include "cashbook.h"
+#include "caixa.h"
 #include "dados.h"
 #include "database.h"
 #include "dialogs.h"
@@ -39,7 +39,7 @@ void TfmMain::Button8Click()
                          Dialogs::yesNo(QStringLiteral("Deseja imprimir o relatorio do caixa? !"));
     int numero = 0;
     protege(m_emCaixa, [&] {
-        CashBook caixa(dmDados->ConexaoBD());
+        Caixa caixa(dmDados->ConexaoBD());
         numero = caixa.encerra(dmDados->NomeOperador);
         Db::commit(dmDados->ConexaoBD());
     });

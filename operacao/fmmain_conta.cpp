@@ -43,10 +43,10 @@ void TfmMain::ligaConta()
     connect(ui->edPercDesc, &QLineEdit::editingFinished, this, &TfmMain::edPercDescExit);
     connect(ui->edValDesc, &QLineEdit::editingFinished, this, &TfmMain::edPercDescExit);
     connect(ui->Edit1, &QLineEdit::editingFinished, this, &TfmMain::Edit1Exit);
-    const std::pair<QLineEdit *, Bill::Pagamento> pagamentos[] = {{ui->edDinheiro, Bill::Pagamento::Dinheiro},
-                                                                  {ui->edCheque, Bill::Pagamento::Cheque},
-                                                                  {ui->edCartao, Bill::Pagamento::Cartao},
-                                                                  {ui->edFiadorec, Bill::Pagamento::Fiado}};
+    const std::pair<QLineEdit *, Conta::Pagamento> pagamentos[] = {{ui->edDinheiro, Conta::Pagamento::Dinheiro},
+                                                                  {ui->edCheque, Conta::Pagamento::Cheque},
+                                                                  {ui->edCartao, Conta::Pagamento::Cartao},
+                                                                  {ui->edFiadorec, Conta::Pagamento::Fiado}};
     for (const auto &[edit, p] : pagamentos)
         connect(edit, &QLineEdit::editingFinished, this, [this, p = p] { pagamentoExit(p); });
     mostraConta();
@@ -57,13 +57,13 @@ bool TfmMain::eventoConta(QObject *watched, QEvent *event)
     if (event->type() != QEvent::MouseButtonDblClick)
         return false;
     if (watched == ui->edDinheiro)
-        pagamentoDblClick(Bill::Pagamento::Dinheiro);
+        pagamentoDblClick(Conta::Pagamento::Dinheiro);
     else if (watched == ui->edCheque)
-        pagamentoDblClick(Bill::Pagamento::Cheque);
+        pagamentoDblClick(Conta::Pagamento::Cheque);
     else if (watched == ui->edCartao)
-        pagamentoDblClick(Bill::Pagamento::Cartao);
+        pagamentoDblClick(Conta::Pagamento::Cartao);
     else if (watched == ui->edFiadorec)
-        pagamentoDblClick(Bill::Pagamento::Fiado);
+        pagamentoDblClick(Conta::Pagamento::Fiado);
     else if (watched == ui->edFiado)
         edFiadoDblClick();
     else
@@ -130,7 +130,7 @@ void TfmMain::buFecharcontaClick()
     ui->lbStatus->clear();
     protege(m_emConta, [this] {
         leConta();
-        Bill::Parametros p;
+        Conta::Parametros p;
         p.codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
         p.soConsumo = soConsumo();
         p.tabelaPrecos = dmDados->TabelaPrecos;
@@ -155,7 +155,7 @@ void TfmMain::buSairClick()
 {
     protege(m_emConta, [this] {
         leConta();
-        CashBook caixa(dmDados->ConexaoBD());
+        Caixa caixa(dmDados->ConexaoBD());
         caixa.ativo = dmDados->DireitoCaixa;
         Fechamento f(dmDados->ConexaoBD(), *m_config, *m_conta, caixa);
         f.pedeTexto = [this](const QString &titulo, const QString &rotulo) {
@@ -214,7 +214,7 @@ void TfmMain::Edit1Exit()
     mostraConta();
 }
 
-void TfmMain::pagamentoDblClick(Bill::Pagamento p)
+void TfmMain::pagamentoDblClick(Conta::Pagamento p)
 {
     protege(m_emConta, [&] {
         leConta();
@@ -223,12 +223,12 @@ void TfmMain::pagamentoDblClick(Bill::Pagamento p)
     mostraConta();
 }
 
-void TfmMain::pagamentoExit(Bill::Pagamento p)
+void TfmMain::pagamentoExit(Conta::Pagamento p)
 {
     protege(m_emConta, [&] {
-        QLineEdit *edit = p == Bill::Pagamento::Dinheiro ? ui->edDinheiro
-                          : p == Bill::Pagamento::Cheque ? ui->edCheque
-                          : p == Bill::Pagamento::Cartao ? ui->edCartao
+        QLineEdit *edit = p == Conta::Pagamento::Dinheiro ? ui->edDinheiro
+                          : p == Conta::Pagamento::Cheque ? ui->edCheque
+                          : p == Conta::Pagamento::Cartao ? ui->edCartao
                                                          : ui->edFiadorec;
         m_conta->pagamentoExit(p, edit->text());
     });

@@ -3,7 +3,7 @@
 #include "fmmain.h"
 #include "ui_fmmain.h"
 
-#include "cashbook.h"
+#include "caixa.h"
 #include "dados.h"
 #include "database.h"
 #include "dialogs.h"
@@ -72,7 +72,7 @@ void TfmMain::lancamentoAutorizado(bool sangria)
         TfmDescricaoPreco fmDescricaoPreco(this);
         if (fmDescricaoPreco.exec() != QDialog::Accepted)
             return;
-        CashBook caixa(dmDados->ConexaoBD());
+        Caixa caixa(dmDados->ConexaoBD());
         caixa.ativo = dmDados->DireitoCaixa;
         const QString descricao = fmDescricaoPreco.descricao();
         const Dinheiro valor = fmDescricaoPreco.valor();
@@ -95,7 +95,7 @@ void TfmMain::Adiantamento1Click()
         TfmValor fmValor(this);
         if (fmValor.exec() != QDialog::Accepted)
             return;
-        CashBook caixa(dmDados->ConexaoBD());
+        Caixa caixa(dmDados->ConexaoBD());
         const bool feito = caixa.adiantamento(codigo, fmValor.valor(), dmDados->NomeOperador);
         Db::commit(dmDados->ConexaoBD());
         // A bill computed before the advance would take the old one off the cash entry.
@@ -113,7 +113,7 @@ void TfmMain::edAdiantamentoExit()
 {
     if (ui->edDinheiro->text().isEmpty()) {
         ui->edDinheiro->setText(QStringLiteral("0,00"));
-        pagamentoDblClick(Bill::Pagamento::Dinheiro);
+        pagamentoDblClick(Conta::Pagamento::Dinheiro);
     }
 }
 

@@ -1,7 +1,7 @@
 #include "fmsenha.h"
 #include "ui_fmsenha.h"
 
-#include "cashbook.h"
+#include "caixa.h"
 #include "dados.h"
 #include "database.h"
 #include "dialogovalor.h"
@@ -35,7 +35,7 @@ void TfmSenha::OKBtnClick()
         const QString senha = ui->edSenha->text();
         if (ModoSupervisor) {
             QString recusa;
-            if (const auto login = CashBook::supervisor(db, senha, &recusa)) {
+            if (const auto login = Caixa::supervisor(db, senha, &recusa)) {
                 supervisor = *login;
                 accept();
                 return;

@@ -66,7 +66,7 @@ std::optional<Numeracao> leEstadia(const QSqlDatabase &db, const Quarto &q, bool
     return Numeracao{r.value(1).isNull() ? QString() : r.value(1).toString(), r.value(0).toInt()};
 }
 
-bool deQuarto(const Bill &conta) { return conta.quarto && !conta.soConsumo; }
+bool deQuarto(const Conta &conta) { return conta.quarto && !conta.soConsumo; }
 
 QString dataCurta(const QDateTime &t) { return Formats::formataData(QStringLiteral("dd/mm/yy hh:nn"), t); }
 QString dinheiro(Dinheiro d) { return Formats::numero(d); }
@@ -245,7 +245,7 @@ ReciboTexto::Layout ReciboTexto::layout(bool impressora) const
     return Layout::Simples;
 }
 
-DadosRecibo ReciboTexto::dados(const Bill &conta, const QString &empresa)
+DadosRecibo ReciboTexto::dados(const Conta &conta, const QString &empresa)
 {
     DadosRecibo d;
     d.quarto = deQuarto(conta);
@@ -284,7 +284,7 @@ DadosRecibo ReciboTexto::dados(const Bill &conta, const QString &empresa)
     return d;
 }
 
-ReciboTexto::Resultado ReciboTexto::imprime(const Bill &conta, bool impressora, const QString &empresa)
+ReciboTexto::Resultado ReciboTexto::imprime(const Conta &conta, bool impressora, const QString &empresa)
 {
     Resultado r;
     r.layout = layout(impressora);
@@ -314,7 +314,7 @@ ReciboTexto::Resultado ReciboTexto::imprime(const Bill &conta, bool impressora, 
 
 // ------------------------------------------------------------------ the graphic receipt
 
-void preencheRecibo(TfmRecibo &f, Bill &conta, const QSqlDatabase &db)
+void preencheRecibo(TfmRecibo &f, Conta &conta, const QSqlDatabase &db)
 {
     const bool quarto = deQuarto(conta);
     if (quarto) {

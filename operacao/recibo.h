@@ -1,5 +1,5 @@
 #pragma once
-#include "bill.h"
+#include "conta.h"
 #include "formats.h"
 
 #include <QByteArray>
@@ -73,10 +73,10 @@ public:
         QList<PecaRecibo> previa;     // the preview's pieces
     };
     // Throws DbError or PrinterError; what reached the device before a failure stays there.
-    Resultado imprime(const Bill &conta, bool impressora, const QString &empresa);
+    Resultado imprime(const Conta &conta, bool impressora, const QString &empresa);
 
     // The receipt's data; a room's stay gets its version raised.
-    DadosRecibo dados(const Bill &conta, const QString &empresa);
+    DadosRecibo dados(const Conta &conta, const QString &empresa);
 
     // The layouts.
     static QString linhaConsumo(const LinhaConsumo &l, int largura);
@@ -92,6 +92,6 @@ private:
 
 // The graphic receipt filled from the bill on screen. An advance text that is
 // no number is set to "0" in the panel afterwards (the receipt keeps what it was).
-void preencheRecibo(TfmRecibo &f, Bill &conta, const QSqlDatabase &db);
+void preencheRecibo(TfmRecibo &f, Conta &conta, const QSqlDatabase &db);
 
 } // namespace operacao

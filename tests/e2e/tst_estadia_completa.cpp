@@ -126,7 +126,7 @@ class TestEstadiaCompleta : public QObject {
         f.usa();
         QVERIFY(f.w->qyOcupados().locate("numero", numero));
         f.w->buFecharcontaClick();
-        f.w->pagamentoDblClick(operacao::Bill::Pagamento::Dinheiro);
+        f.w->pagamentoDblClick(operacao::Conta::Pagamento::Dinheiro);
         QVERIFY(f.w->ui->buSair->isEnabled());
     }
 
@@ -249,7 +249,7 @@ private slots:
 
         // Paid in cash with change, then closed.
         w.ui->edDinheiro->setText("100,00");
-        w.pagamentoExit(operacao::Bill::Pagamento::Dinheiro);
+        w.pagamentoExit(operacao::Conta::Pagamento::Dinheiro);
         QCOMPARE(w.ui->edTroco->text(), QString("26,10"));
         relogio.setNow(T.addSecs(92 * 60));
         w.Timer1Timer();

@@ -1,5 +1,5 @@
 #pragma once
-#include "bill.h"
+#include "conta.h"
 #include "database.h"
 #include "estadia.h"
 
@@ -8,11 +8,11 @@
 
 // A bill as "&Fechar Conta" leaves it for room `codigo` (0: the counter sale):
 // the room as read, its consumption lines, `hospedagem` for 3 hours, paid in cash.
-inline std::unique_ptr<operacao::Bill> contaPronta(const QSqlDatabase &db, StationSettings &config, int codigo,
+inline std::unique_ptr<operacao::Conta> contaPronta(const QSqlDatabase &db, StationSettings &config, int codigo,
                                                    const QDateTime &saida, Dinheiro hospedagem)
 {
     using namespace operacao;
-    auto b = std::make_unique<Bill>(db, config);
+    auto b = std::make_unique<Conta>(db, config);
     b->soConsumo = codigo == 0;
     if (codigo) {
         const Quarto q = *Estadia(db).le(codigo);

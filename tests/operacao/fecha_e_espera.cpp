@@ -1,7 +1,7 @@
 // Closes room argv[1] as the front desk does and stops after the step argv[2]
 // ("fim": after the commit), saying "parado" and waiting to be killed, or to
 // read "segue" on its input and go on.
-#include "cashbook.h"
+#include "caixa.h"
 #include "contapronta.h"
 #include "dados.h"
 #include "database.h"
@@ -30,7 +30,7 @@ int main(int argc, char *argv[])
     dm->leParametros();
     StationSettings config(*dm->ArquivoIni);
     auto conta = contaPronta(dm->ConexaoBD(), config, codigo, saida, Dinheiro::centavos(5000));
-    CashBook caixa(dm->ConexaoBD());
+    Caixa caixa(dm->ConexaoBD());
     Fechamento f(dm->ConexaoBD(), config, *conta, caixa);
     f.pedeTexto = [](const QString &, const QString &) { return std::optional<QString>(QStringLiteral("obs")); };
     const auto espera = [] {

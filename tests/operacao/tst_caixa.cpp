@@ -1,4 +1,4 @@
-#include "cashbook.h"
+#include "caixa.h"
 #include "dados.h"
 #include "database.h"
 #include "fakeclock.h"
@@ -67,7 +67,7 @@ class TestCaixa : public QObject {
     }
     void lanca(double entrada)
     {
-        CashBook(db()).LancaCaixa("Abertura do caixa", {}, Dinheiro::fromReais(entrada), {}, "ANA");
+        Caixa(db()).LancaCaixa("Abertura do caixa", {}, Dinheiro::fromReais(entrada), {}, "ANA");
         Db::commit(db());
     }
     int room(const QString &numero, double adiantamento = 0)
@@ -136,7 +136,7 @@ private slots:
     {
         QFETCH(QString, digitado);
         QFETCH(qint64, centavos);
-        const auto v = CashBook::valor(digitado);
+        const auto v = Caixa::valor(digitado);
         QCOMPARE(v ? v->emCentavos() : -1, centavos);
     }
 
@@ -239,7 +239,7 @@ private slots:
     void bookShowsItsTextsWhole()
     {
         lanca(100);
-        CashBook caixa(db());
+        Caixa caixa(db());
         caixa.LancaCaixa("Ocupação de quarto 01", "Entrada: ...", Dinheiro::centavos(12345), {}, "ANA");
         caixa.sangria("Troco do cofre", Dinheiro::centavos(5000), "CHEFE", "ANA");
         Db::commit(db());
@@ -255,12 +255,12 @@ private slots:
 
     void longDescriptionKeepsTheAuthorisation()
     {
-        QVERIFY(CashBook(db()).sangria(QString(120, 'x'), Dinheiro::centavos(100), "SUPERVISOR01234", "ANA"));
+        QVERIFY(Caixa(db()).sangria(QString(120, 'x'), Dinheiro::centavos(100), "SUPERVISOR01234", "ANA"));
         const QString d = texto("select descricao from caixa");
         QCOMPARE(d.size(), 100);
         QVERIFY(d.startsWith("Sangria: xxx"));
         QVERIFY(d.endsWith(" - Autorizado por SUPERVISOR01234"));
-        QCOMPARE(CashBook::tamanhoDescricao, d.size() - int(QString("Sangria:  - Autorizado por SUPERVISOR01234").size()));
+        QCOMPARE(Caixa::tamanhoDescricao, d.size() - int(QString("Sangria:  - Autorizado por SUPERVISOR01234").size()));
     }
 
     // F9: the desk waits ("Aguardando Senha (F9)") until an operator with the

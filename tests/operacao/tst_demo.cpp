@@ -1,13 +1,13 @@
 #include "database.h"
 #include "doorboard.h"
-#include "roomboard.h"
+#include "quadroquartos.h"
 #include "testdb.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
-using operacao::RoomBoard;
+using operacao::QuadroQuartos;
 
 // The demo motel that scripts/run loads into a new database.
 class TestDemo : public QObject {
@@ -32,7 +32,7 @@ private slots:
 
     void tenFreeRoomsOnDoorsOneToTen()
     {
-        RoomBoard b(m_db->db());
+        QuadroQuartos b(m_db->db());
         b.qyDesocupados.open();
         QCOMPARE(b.qyDesocupados.count(), 10);
         QCOMPARE(b.ContaOcupados(), 0);
@@ -54,7 +54,7 @@ private slots:
     void pricesForEveryDayCode()
     {
         QFETCH(QString, code);
-        RoomBoard b(m_db->db());
+        QuadroQuartos b(m_db->db());
         b.qyDesocupados.open();
         b.qyPrecosDesocupados.setParam("pards", code);
         b.qyPrecosDesocupados.open();

@@ -1,5 +1,5 @@
-#include "bill.h"
-#include "cashbook.h"
+#include "conta.h"
+#include "caixa.h"
 #include "contapronta.h"
 #include "dados.h"
 #include "database.h"
@@ -78,11 +78,11 @@ class TestFechamento : public QObject {
                  {{"n", numero}, {"p", produto}, {"q", quantidade}, {"v", valor}, {"e", entrada}});
         Db::commit(db());
     }
-    std::unique_ptr<Bill> conta(int codigo, Dinheiro hospedagem = Dinheiro::centavos(5000))
+    std::unique_ptr<Conta> conta(int codigo, Dinheiro hospedagem = Dinheiro::centavos(5000))
     {
         return contaPronta(db(), *m_config, codigo, saida, hospedagem);
     }
-    Fechamento::Resultado fecha(Bill &b, CashBook &caixa, std::function<void(const char *)> falha = {},
+    Fechamento::Resultado fecha(Conta &b, Caixa &caixa, std::function<void(const char *)> falha = {},
                                 std::optional<QString> texto = QString("obs"))
     {
         Fechamento f(est(), *m_config, b, caixa);
@@ -90,9 +90,9 @@ class TestFechamento : public QObject {
         f.depoisDe = std::move(falha);
         return f.buSairClick("ANA", agora);
     }
-    Fechamento::Resultado fecha(Bill &b)
+    Fechamento::Resultado fecha(Conta &b)
     {
-        CashBook caixa(est());
+        Caixa caixa(est());
         return fecha(b, caixa);
     }
 
@@ -180,7 +180,7 @@ private slots:
         const int p = produto("001", 10);
         linha(c, p, 2, 10);
         auto b = conta(c);
-        CashBook caixa(est());
+        Caixa caixa(est());
         QVERIFY_THROWS_EXCEPTION(Falha, fecha(*b, caixa, [&](const char *n) {
             if (passo == n)
                 throw Falha();
@@ -266,7 +266,7 @@ private slots:
             QVERIFY(fecha(*b2).gravou);
             antes = 1;
         } else if (caso == 3) {
-            QVERIFY(CashBook(outra).adiantamento(c, Dinheiro::centavos(2000), "BIA"));
+            QVERIFY(Caixa(outra).adiantamento(c, Dinheiro::centavos(2000), "BIA"));
             Db::commit(outra);
             antes = 1;
         } else {
@@ -367,7 +367,7 @@ private slots:
         QSqlDatabase outra = m_db->second();
         Db::exec(outra, "update parametr set idrecibo = LAST_INSERT_ID(idrecibo + 1)");
         Db::exec(est(), "SET SESSION innodb_lock_wait_timeout = 1");
-        CashBook caixa(est());
+        Caixa caixa(est());
         caixa.LancaCaixa("Reforço", {}, Dinheiro::centavos(1000), {}, "ANA");
         Db::commit(est());
         Db::rollback(outra);
@@ -450,14 +450,14 @@ private slots:
         b->painel.edDinheiro = "0";
         bool perguntou = false;
         {
-            CashBook caixa(est());
+            Caixa caixa(est());
             Fechamento f(est(), *m_config, *b, caixa);
             f.pedeTexto = [&](const QString &, const QString &) { perguntou = true; return std::optional<QString>(); };
             QCOMPARE(f.buSairClick("ANA", agora).recusa->texto, QString("Valor recebido menor que valor da Conta!"));
             QVERIFY(!perguntou);
         }
         b->painel.edDinheiro = b->painel.edTotal;
-        CashBook caixa(est());
+        Caixa caixa(est());
         QCOMPARE(fecha(*b, caixa, {}, std::nullopt).recusa->texto,
                  QString("É preciso informar o motivo do desconto para encerrar esta conta"));
         QCOMPARE(scalar("select count(*) from movaptos"), 0);
@@ -548,7 +548,7 @@ private slots:
         // Cancelled at the observation: nothing written, the panel cleared.
         linha(0, p, 1, 5);
         auto b2 = conta(0);
-        CashBook caixa(est());
+        Caixa caixa(est());
         const auto r = fecha(*b2, caixa, {}, std::nullopt);
         QVERIFY(!r.gravou && r.limpaConta);
         QCOMPARE(scalar("select count(*) from movsocon"), 1);
@@ -562,7 +562,7 @@ private slots:
             {
                 QSqlDatabase d = Db::prepare(nome, m_db->settings(), Db::Mode::Main);
                 Db::open(d, Db::Mode::Main);
-                CashBook c(d);
+                Caixa c(d);
                 for (int i = 0; i < vezes; ++i) {
                     c.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, nome);
                     Db::commit(d);
@@ -583,14 +583,14 @@ private slots:
     // Closing the book while another station writes: every row ends in one of the two books, once.
     void closingTheBookLosesNoRow()
     {
-        CashBook caixa(db());
+        Caixa caixa(db());
         caixa.LancaCaixa("Reforço", {}, Dinheiro::centavos(20000), {}, "ANA");
         Db::commit(db());
         std::thread t([this] {
             {
                 QSqlDatabase d = Db::prepare("estacaoC", m_db->settings(), Db::Mode::Main);
                 Db::open(d, Db::Mode::Main);
-                CashBook c(d);
+                Caixa c(d);
                 for (int i = 0; i < 40; ++i) {
                     c.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, "C");
                     Db::commit(d);
@@ -617,7 +617,7 @@ private slots:
 
     void withdrawalAndReinforcement()
     {
-        CashBook caixa(est());
+        Caixa caixa(est());
         QVERIFY(caixa.reforco("troco", Dinheiro::centavos(20000), "CHEFE", "ANA"));
         QVERIFY(caixa.sangria("banco", Dinheiro::centavos(5000), "CHEFE", "ANA"));
         for (const qint64 v : {0, -100}) {
@@ -635,7 +635,7 @@ private slots:
     void advances()
     {
         const int c = room("12");
-        CashBook caixa(est());
+        Caixa caixa(est());
         caixa.ativo = false;
         QVERIFY(caixa.adiantamento(c, Dinheiro::centavos(3000), "ANA"));
         QVERIFY(caixa.adiantamento(c, Dinheiro::centavos(2000), "ANA"));
@@ -668,7 +668,7 @@ private slots:
                  {{"a", Password::hash("chefe1")}, {"b", Password::hash("ana123")}, {"c", Password::hash("zeca12")}});
         Db::commit(db());
         QString r = "?";
-        QCOMPARE(CashBook::supervisor(est(), senha, &r).value_or(QString()), login);
+        QCOMPARE(Caixa::supervisor(est(), senha, &r).value_or(QString()), login);
         QCOMPARE(r, login.isEmpty() ? recusa : QString("?"));
     }
 
@@ -680,7 +680,7 @@ private slots:
         m_dm->DireitoCaixa = true;
         m_dm->DataHoraAtual = agora;
         FakeClock relogio(agora.addSecs(7));
-        CashBook caixa(db());
+        Caixa caixa(db());
         caixa.LancaCaixa("Reforço", {}, Dinheiro::centavos(1000), {}, "ANA");
         Db::commit(db());
         TfmMain w;
@@ -702,7 +702,7 @@ private slots:
 
     void withoutTheCashRightNothingIsWritten()
     {
-        CashBook caixa(db());
+        Caixa caixa(db());
         caixa.ativo = false;
         caixa.LancaCaixa("x", {}, Dinheiro::centavos(100), {}, "ANA");
         QCOMPARE(scalar("select count(*) from caixa"), 0);

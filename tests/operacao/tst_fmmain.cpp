@@ -1,4 +1,4 @@
-#include "cashbook.h"
+#include "caixa.h"
 #include "dados.h"
 #include "database.h"
 #include "doorboard.h"
@@ -60,7 +60,7 @@ struct Previews {
 // An open book of three rows: opening, a stay of 123,45 and a withdrawal of 50,00.
 void cashBook(const QSqlDatabase &db)
 {
-    operacao::CashBook caixa(db);
+    operacao::Caixa caixa(db);
     caixa.LancaCaixa("Abertura do caixa", {}, {}, {}, "ANA");
     caixa.LancaCaixa("Quarto 12", "obs", Dinheiro::centavos(12345), {}, "ANA");
     caixa.LancaCaixa("Sangria: banco - Autorizado por CHEFE", {}, {}, Dinheiro::centavos(5000), "ANA");
@@ -522,7 +522,7 @@ private slots:
         auto w = window();
         QVERIFY(w->ui->Button7->isEnabled());
         // Written by another station after the grid was read.
-        operacao::CashBook(m_db->second())
+        operacao::Caixa(m_db->second())
             .LancaCaixa("Reforço: troco - Autorizado por CHEFE", {}, Dinheiro::centavos(2000), {}, "BIA");
         Db::commit(m_db->second());
         Previews p;
@@ -570,7 +570,7 @@ private slots:
         Previews p;
         // Another station's entry while the paper is on the screen.
         p.meanwhile = [this] {
-            operacao::CashBook(m_db->second()).LancaCaixa("Quarto 14", {}, Dinheiro::centavos(1000), {}, "BIA");
+            operacao::Caixa(m_db->second()).LancaCaixa("Quarto 14", {}, Dinheiro::centavos(1000), {}, "BIA");
             Db::commit(m_db->second());
         };
         w->ui->Button8->click();

@@ -1,4 +1,4 @@
-#include "bill.h"
+#include "conta.h"
 #include "dados.h"
 #include "database.h"
 #include "fakeclock.h"
@@ -76,9 +76,9 @@ class TestRecibo : public QObject {
         return c;
     }
     // The room's bill as "&Fechar Conta" leaves it, with the visit courtesy granted.
-    Bill contaQuarto(int codigo)
+    Conta contaQuarto(int codigo)
     {
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         b.quarto = *Estadia(db()).le(codigo);
         b.saida = saida;
         b.IdHospedeConta = 7;
@@ -100,9 +100,9 @@ class TestRecibo : public QObject {
         b.painel.buImprec = b.painel.buSair = true;
         return b;
     }
-    Bill contaBalcao()
+    Conta contaBalcao()
     {
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         b.soConsumo = true;
         b.consumo = {linha("REFRIGERANTE", 2, 10), linha("PÃO DE QUEIJO", 3, 13.5)};
         for (const LinhaConsumo &l : b.consumo)
@@ -279,7 +279,7 @@ private slots:
         config("TIPOIMPRESSORA", layout == "fila" ? "SERIAL" : "PARALELA");
         config("IMPUSAASC", layout == "escp" ? "1" : "0");
         const int c = quarto();
-        const Bill conta = balcao ? contaBalcao() : contaQuarto(c);
+        const Conta conta = balcao ? contaBalcao() : contaQuarto(c);
         ScriptedDialogs d;
         ReciboTexto recibo(db(), *m_config);
         const auto r = recibo.imprime(conta, true, "Motel Lua Azul");
@@ -468,7 +468,7 @@ private slots:
     void graphicReceiptOfARoom()
     {
         const int c = quarto();
-        Bill conta = contaQuarto(c);
+        Conta conta = contaQuarto(c);
         TfmRecibo f(db());
         preencheRecibo(f, conta, db());
         QCOMPARE(f.QuickRep1.prepare(), 1);
@@ -494,7 +494,7 @@ private slots:
     void graphicReceiptOfACounterSaleHidesTheRoom()
     {
         FakeClock clock(emissao);
-        Bill conta = contaBalcao();
+        Conta conta = contaBalcao();
         TfmRecibo f(db());
         preencheRecibo(f, conta, db());
         f.QuickRep1.prepare();

@@ -33,9 +33,9 @@ struct PainelConta {
 // afterwards, and the copy handed to the bill monitor. It keeps the billed stay
 // itself, so what comes after the bill (receipt, closing) works on that room
 // and not on whatever row is selected by then.
-class Bill {
+class Conta {
 public:
-    Bill(const QSqlDatabase &db, StationSettings &config);
+    Conta(const QSqlDatabase &db, StationSettings &config);
 
     struct Parametros {
         int codigo = 0;         // the room selected in the occupied list (0: none)

@@ -9,7 +9,7 @@ namespace operacao {
 // The day code that picks a row of the price table: "1" Sunday to "7" Saturday,
 // "8" a holiday, "9" the eve of a holiday, for the business day that starts at
 // `horaEncerramento` o'clock. The board's prices and the bill use the same one.
-namespace PriceDay {
+namespace DiaPreco {
 
 // The closing hour as a usable hour: outside 0..23 it is clamped, and the first
 // time each bad value shows up it is logged (never a box on every tick).
@@ -31,5 +31,5 @@ Feriados feriados(const QSqlDatabase &db, const QDate &d);
 // The code for the time `t`, with the holidays of `feriados`. Throws DbError.
 QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento);
 
-} // namespace PriceDay
+} // namespace DiaPreco
 } // namespace operacao

@@ -1,11 +1,11 @@
-#include "chargingmodes.h"
+#include "modoscobranca.h"
 #include "database.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 
 #include <QtTest>
 
-using operacao::ChargingModes;
+using operacao::ModosCobranca;
 using operacao::FontePrecos;
 using operacao::LinhaPreco;
 
@@ -36,7 +36,7 @@ QDateTime em(const QDate &d, int h, int m = 0, int s = 0) { return QDateTime(d, 
 
 // The six charging modes over an in-memory price source, and the database
 // source that feeds them in a bill.
-class TestChargingModes : public QObject {
+class TestModosCobranca : public QObject {
     Q_OBJECT
 
 private slots:
@@ -70,7 +70,7 @@ private slots:
         QFETCH(int, horas);
         QFETCH(QString, ultimo);
         Fonte f;
-        ChargingModes m(f, {});
+        ModosCobranca m(f, {});
         const auto c = m.anda(entrada, saida, 11, entrada.date(), garantia, tolerancia);
         QCOMPARE(c.horas, horas);
         QCOMPARE(c.ultimoCodigo, ultimo);
@@ -105,8 +105,8 @@ private slots:
         QFETCH(double, horas);
         QFETCH(QString, valor);
         QFETCH(int, qtdHoraTabela);
-        ChargingModes::Resultado r;
-        QCOMPARE(Formats::numero(ChargingModes::circular(horas, precos, r)), valor);
+        ModosCobranca::Resultado r;
+        QCOMPARE(Formats::numero(ModosCobranca::circular(horas, precos, r)), valor);
         QCOMPARE(r.QtdHoraTabela, qtdHoraTabela);
     }
 
@@ -188,8 +188,8 @@ private slots:
         if (pernoite)
             d.expect("Cobrar como pernoite?", pernoite);
         Fonte f;
-        ChargingModes m(f, {});
-        ChargingModes::Entrada in;
+        ModosCobranca m(f, {});
+        ModosCobranca::Entrada in;
         in.modo = modo;
         in.entrada = entrada;
         in.saida = saida;
@@ -229,14 +229,14 @@ private slots:
         ScriptedDialogs d;
         Fonte f;
         f.padrao = {{1, r$(20)}, {2, r$(30)}, {4, r$(50)}};
-        ChargingModes::Regras regras;
+        ModosCobranca::Regras regras;
         regras.promocao = true;
-        ChargingModes m(f, regras);
+        ModosCobranca m(f, regras);
         const QDateTime e(segunda, entrada);
         const auto r = m.calcula({"03", e, e.addSecs(minutos * 60), 11, "2", false, 0, 0, hoje});
         QCOMPARE(r.PromocaoAplicada, aplicada);
         QCOMPARE(r.HorasUso, aplicada ? 1.0 : minutos / 60.0);
-        QCOMPARE(r.edHorasGastas, aplicada ? QString("02:00") : ChargingModes::horasTexto(minutos / 60.0));
+        QCOMPARE(r.edHorasGastas, aplicada ? QString("02:00") : ModosCobranca::horasTexto(minutos / 60.0));
         QCOMPARE(r.edValHosp, aplicada ? QString("20,00") : minutos == 120 ? QString("30,00") : QString("50,00"));
         QVERIFY_DIALOGS(d);
     }
@@ -246,7 +246,7 @@ private slots:
     {
         ScriptedDialogs d;
         Fonte f;
-        ChargingModes m(f, {});
+        ModosCobranca m(f, {});
         const QDateTime e = em(segunda, 14);
         auto r = m.calcula({"03", e, e.addSecs(40 * 60), 11, "2", true, 1.0, 15, segunda});
         QCOMPARE(r.HorasUso, 0.0);
@@ -265,14 +265,14 @@ private slots:
     {
         ScriptedDialogs d;
         Fonte f;
-        ChargingModes::Regras regras;
+        ModosCobranca::Regras regras;
         regras.cortesiaHoras[1] = 0; // Monday
-        ChargingModes m(f, regras);
+        ModosCobranca m(f, regras);
         const QDateTime e = em(segunda, 14);
         QCOMPARE(m.calcula({"07", e, e.addSecs(3 * 3600), 11, "2", false, 0, 15, segunda}).HorasUso, 3.0);
         f.cortesia = "N"; // the room's own switch is off
         regras.cortesiaHoras[1] = 4;
-        ChargingModes m2(f, regras);
+        ModosCobranca m2(f, regras);
         QCOMPARE(m2.calcula({"07", e, e.addSecs(5 * 3600), 11, "2", false, 0, 15, segunda}).HorasUso, 5.0);
         QVERIFY_DIALOGS(d);
     }
@@ -281,7 +281,7 @@ private slots:
     void databaseSource()
     {
         ScriptedDialogs d;
-        TestDb base("chargingmodes");
+        TestDb base("modoscobranca");
         QSqlDatabase db = base.db();
         Db::exec(db, "insert into classif (codigo, descricao, valhextra, valhextra1) values ('00001', 'Luxo', 12.5, 7.25)");
         Db::exec(db, "insert into aptos (numero, classificacao, cortesia) values ('01', '00001', 'S')");
@@ -304,7 +304,7 @@ private slots:
         QVERIFY(fonte.feriado(sexta.addYears(1)) == false);
         QCOMPARE(fonte.cortesiaQuarto(), QString("S"));
 
-        ChargingModes m(fonte, {});
+        ModosCobranca m(fonte, {});
         const QDateTime e = em(segunda, 14);
         auto r = m.calcula({"03", e, e.addSecs(7200), 11, "2", false, 0, 15, segunda});
         QCOMPARE(r.edValHosp, QString("12345,67"));
@@ -321,5 +321,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChargingModes)
-#include "tst_chargingmodes.moc"
+QTEST_GUILESS_MAIN(TestModosCobranca)
+#include "tst_modoscobranca.moc"

@@ -1,4 +1,4 @@
-#include "priceday.h"
+#include "diapreco.h"
 
 #include "database.h"
 
@@ -6,7 +6,7 @@
 #include <QtGlobal>
 #include <climits>
 
-namespace operacao::PriceDay {
+namespace operacao::DiaPreco {
 
 int horaValida(int horaEncerramento)
 {
@@ -57,4 +57,4 @@ QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento)
     return code(d, f.feriado, f.vespera);
 }
 
-} // namespace operacao::PriceDay
+} // namespace operacao::DiaPreco

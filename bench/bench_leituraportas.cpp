@@ -4,7 +4,7 @@
 // measured in the same run.
 #include "database.h"
 #include "medida.h"
-#include "doorpoll.h"
+#include "leituraportas.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <functional>
 
-using operacao::DoorPoll;
+using operacao::LeituraPortas;
 
 using namespace Bench;
 
@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
 {
     Bench::ambiente(false);
     QCoreApplication app(argc, argv);
-    TestDb base("bench_doorpoll");
+    TestDb base("bench_leituraportas");
     QSqlDatabase db = base.db();
     Db::exec(db, "insert into classif (codigo, descricao) values ('00001', 'Standard')");
     // Rooms 1..48 sit on doors 1..48 (24 is the line check, left without a room);
@@ -43,8 +43,8 @@ int main(int argc, char *argv[])
     Db::commit(db);
     const QString porta5Fechada = portas.left(4) + "F" + portas.mid(5); // room 005 is free
 
-    DoorPoll poll(db);
-    const DoorPoll::Opcoes o;
+    LeituraPortas poll(db);
+    const LeituraPortas::Opcoes o;
     const auto nada = [] {};
     const Medida select1 = mede(db, 500, nada, [&] {
         QSqlQuery q(db);

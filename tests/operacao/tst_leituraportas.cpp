@@ -1,6 +1,6 @@
 #include "dados.h"
 #include "database.h"
-#include "doorpoll.h"
+#include "leituraportas.h"
 #include "estadia.h"
 #include "fakeclock.h"
 #include "locaisacesso.h"
@@ -15,14 +15,14 @@
 #include <functional>
 #include <thread>
 
-using operacao::DoorPoll;
+using operacao::LeituraPortas;
 using operacao::Estadia;
 using operacao::LocaisAcesso;
 
 // The door poll's room state machine, the wake-up presets an entry converts, the
 // receipt counter, and the access points, each against the real server; a second
 // station on its own connection where two stations meet.
-class TestDoorPoll : public QObject {
+class TestLeituraPortas : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
     std::unique_ptr<TestDb> m_db;
@@ -103,7 +103,7 @@ private slots:
     {
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
-        m_db = std::make_unique<TestDb>("doorpoll");
+        m_db = std::make_unique<TestDb>("leituraportas");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
         m_dm = loggedIn(Login::Program::Operacao, "ANA");
         m_dm->leParametros();
@@ -210,13 +210,13 @@ private slots:
         const QVariant e = entrouHa < 0 ? QVariant() : QVariant(T.addSecs(-entrouHa));
         const QVariant s = temSaida ? QVariant(T.addSecs(-1800)) : QVariant();
         const int codigo = room("101", 1, situacao, antes, usarporta, e, s);
-        DoorPoll::Opcoes o;
+        LeituraPortas::Opcoes o;
         o.modulomesa = mesa;
         o.jogaArrumando = joga;
         o.reciboHabilitado = recibo;
         o.tempoArrumacao = 15;
         o.operador = "ANA";
-        DoorPoll(db()).roda(portas(c), T, o);
+        LeituraPortas(db()).roda(portas(c), T, o);
 
         const QSqlRecord r = row(codigo);
         QCOMPARE(r.value("situacao").toString(), depois);
@@ -238,7 +238,7 @@ private slots:
     {
         const int codigo = room("101", 1, "1", "F", 0, T.addSecs(-3600));
         Db::exec(db(), "update aptos set fechamentodaporta = :f where codigo = :c", {{"f", T.addSecs(-3600)}, {"c", codigo}});
-        DoorPoll p(db());
+        LeituraPortas p(db());
         p.roda(portas("A"), T, {});
         p.roda(portas("F"), T.addSecs(60), {});
         p.roda(portas("A"), T.addSecs(120), {});
@@ -279,7 +279,7 @@ private slots:
         Db::exec(db(), "update aptos set chamar = '&$ab:cd', chamar1 = '&$02:30' where codigo = :c", {{"c", a}});
         Db::exec(db(), "update aptos set chamar = '& Não chamar' where codigo = :c", {{"c", b}});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("101"));
-        DoorPoll(db()).roda("FF" + QString(22, 'X'), T, {});
+        LeituraPortas(db()).roda("FF" + QString(22, 'X'), T, {});
         QCOMPARE(row(a).value("situacao").toString(), "1");
         QCOMPARE(row(a).value("chamar").toString(), "&$ab:cd");
         QCOMPARE(row(a).value("chamar1").toString(), "2026/05/02 00:20");
@@ -291,7 +291,7 @@ private slots:
     {
         const int a = room("101", 1, "0", "A");
         const int b = room("102", 2, "2", "A");
-        const DoorPoll::Resultado r = DoorPoll(db()).roda("FF" + QString(22, 'X'), T, {});
+        const LeituraPortas::Resultado r = LeituraPortas(db()).roda("FF" + QString(22, 'X'), T, {});
         QVERIFY(r.gravacoes > 0);
         QCOMPARE(row(a).value("idrecibo").toInt(), 8241);
         QCOMPARE(row(b).value("idrecibo").toInt(), 8242);
@@ -302,7 +302,7 @@ private slots:
     {
         room("101", 1, "1", "F", 0, T.addSecs(-3600));
         room("102", 2, "0", "A");
-        const DoorPoll::Resultado r = DoorPoll(db()).roda("FA" + QString(22, 'X'), T, {});
+        const LeituraPortas::Resultado r = LeituraPortas(db()).roda("FA" + QString(22, 'X'), T, {});
         QCOMPARE(r.gravacoes, 0);
         QVERIFY(!r.desocupados && !r.ocupados && !r.arrumando);
     }
@@ -352,14 +352,14 @@ private slots:
     void twoKeyTableStationsRunTheEntryOnce()
     {
         const int codigo = room("101", 1, "2", "A", 0, T.addSecs(-7200), T.addSecs(-1800));
-        DoorPoll::Opcoes o;
+        LeituraPortas::Opcoes o;
         o.modulomesa = true;
         o.operador = "ANA";
-        QCOMPARE(DoorPoll(db()).roda(portas("F"), T, o).desocupados, true);
+        QCOMPARE(LeituraPortas(db()).roda(portas("F"), T, o).desocupados, true);
         std::atomic<qint64> id{0};
         std::atomic<bool> segunda{true};
         std::thread t = outraEstacao(id, [&](QSqlDatabase &c) {
-            segunda = DoorPoll(c).roda(portas("F"), T.addSecs(3), o).desocupados;
+            segunda = LeituraPortas(c).roda(portas("F"), T.addSecs(3), o).desocupados;
         });
         const bool esperou = esperaBloqueio(id);
         Db::commit(db());
@@ -380,14 +380,14 @@ private slots:
         const int a = room("101", 1, "0", "A");
         const int b = room("102", 2, "0", "A");
         QSqlDatabase outra = m_db->second();
-        DoorPoll(outra).roda("FA" + QString(22, 'X'), T, {});
+        LeituraPortas(outra).roda("FA" + QString(22, 'X'), T, {});
         Estadia estadia(outra);
         QVERIFY(estadia.abre(*estadia.le(b), T, "00:10:00", "ANA"));
         Db::rollback(outra);
         Db::commit(db());
         QCOMPARE(Db::scalar(m_db->db(), "select count(*) from anormal").toInt(), 0);
 
-        DoorPoll(outra).roda("FA" + QString(22, 'X'), T, {});
+        LeituraPortas(outra).roda("FA" + QString(22, 'X'), T, {});
         QVERIFY(estadia.abre(*estadia.le(b), T, "00:10:00", "ANA"));
         Db::rollback(db());
         Db::commit(outra);
@@ -430,5 +430,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestDoorPoll)
-#include "tst_doorpoll.moc"
+QTEST_MAIN(TestLeituraPortas)
+#include "tst_leituraportas.moc"

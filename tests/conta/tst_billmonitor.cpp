@@ -16,11 +16,11 @@
 #include <QTimer>
 #include <QtTest>
 
-using Conta::TfmMain;
+using conta::TfmMain;
 
 // The bill monitor against the real server; a second connection plays the front
 // desk with plain SQL, and the timer slots are called directly.
-class TestConta : public QObject {
+class TestBillMonitor : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> m_db;
     QTemporaryDir m_station;
@@ -119,7 +119,7 @@ private slots:
     {
         QFile::remove(iniPath());
         IniFile(iniPath()).writeString("BANCO", "USER", CodificaBase64("motel"));
-        const Conta::ContaSettings s = Conta::ContaSettings::read(IniFile(iniPath()));
+        const conta::ContaSettings s = conta::ContaSettings::read(IniFile(iniPath()));
         QCOMPARE(s.banco.database, QStringLiteral("motel"));
         QCOMPARE(s.banco.host, QStringLiteral("localhost"));
         QCOMPARE(s.banco.port, 3306);
@@ -236,7 +236,7 @@ private slots:
         auto w = abre();
         QVERIFY(w);
         ticks(*w);
-        const Conta::Ui::TfmMain &u = *w->ui;
+        const conta::Ui::TfmMain &u = *w->ui;
         QCOMPARE(u.dbnumero->text(), QStringLiteral("12"));
         QCOMPARE(u.dbdescricao->text(), QStringLiteral("SUITE MASTER"));
         QCOMPARE(u.dbdatahora_e->text(), QStringLiteral("01/05/2026 22:00:00"));
@@ -275,7 +275,7 @@ private slots:
         auto w = abre();
         QVERIFY(w);
         ticks(*w);
-        const Conta::Ui::TfmMain &u = *w->ui;
+        const conta::Ui::TfmMain &u = *w->ui;
         // Each figure in the form's box, right-aligned, clear of the caption before it.
         const struct {
             QLabel *valor;
@@ -535,5 +535,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestConta)
-#include "tst_conta.moc"
+QTEST_MAIN(TestBillMonitor)
+#include "tst_billmonitor.moc"

@@ -66,7 +66,7 @@ private:
 // (`parametr.tabprecos`): "01" hour/minute, "02" hour/extra, "03" circular,
 // "04" half-hour fractions, "06" circular with overnight, "07" courtesy. Any
 // other code charges nothing. The only question is the overnight one.
-class ChargingModes {
+class ModosCobranca {
 public:
     // The station's keys the modes read, taken once per bill.
     struct Regras {
@@ -103,7 +103,7 @@ public:
         QString edValHosp = QStringLiteral("0,00");
     };
 
-    ChargingModes(FontePrecos &fonte, const Regras &regras) : m_fonte(fonte), m_regras(regras) {}
+    ModosCobranca(FontePrecos &fonte, const Regras &regras) : m_fonte(fonte), m_regras(regras) {}
 
     // The lodging charge of a stay; may ask "Cobrar como pernoite?".
     Resultado calcula(const Entrada &e);

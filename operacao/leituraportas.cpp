@@ -1,4 +1,4 @@
-#include "doorpoll.h"
+#include "leituraportas.h"
 
 #include "dados.h"
 #include "database.h"
@@ -24,7 +24,7 @@ QVariant ouNulo(const QVariant &v) { return v.isNull() ? nulo() : v; }
 
 } // namespace
 
-DoorPoll::Resultado DoorPoll::roda(const QString &portas, const QDateTime &T, const Opcoes &o)
+LeituraPortas::Resultado LeituraPortas::roda(const QString &portas, const QDateTime &T, const Opcoes &o)
 {
     Resultado res;
     if (portas.isEmpty())

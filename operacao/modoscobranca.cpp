@@ -1,8 +1,8 @@
-#include "chargingmodes.h"
+#include "modoscobranca.h"
 
 #include "database.h"
 #include "dialogs.h"
-#include "priceday.h"
+#include "diapreco.h"
 #include "stationsettings.h"
 
 #include <QApplication>
@@ -103,7 +103,7 @@ QString PrecosBanco::cortesiaQuarto()
 
 // ------------------------------------------------------------------ rules
 
-ChargingModes::Regras ChargingModes::Regras::de(const StationSettings &s)
+ModosCobranca::Regras ModosCobranca::Regras::de(const StationSettings &s)
 {
     Regras r;
     r.horasPernoite = s.horasPernoite();
@@ -115,20 +115,20 @@ ChargingModes::Regras ChargingModes::Regras::de(const StationSettings &s)
     return r;
 }
 
-QString ChargingModes::codigoDoDia(const QDate &d)
+QString ModosCobranca::codigoDoDia(const QDate &d)
 {
-    return PriceDay::code(d, m_fonte.feriado(d), m_fonte.feriado(d.addDays(1)));
+    return DiaPreco::code(d, m_fonte.feriado(d), m_fonte.feriado(d.addDays(1)));
 }
 
-QString ChargingModes::horasTexto(double horas)
+QString ModosCobranca::horasTexto(double horas)
 {
     const qint64 minutos = qint64(std::floor(horas * 60 + 0.5));
     return QStringLiteral("%1:%2").arg(minutos / 60, 2, 10, QChar('0')).arg(minutos % 60, 2, 10, QChar('0'));
 }
 
-int ChargingModes::horasInteiras(double horas) { return int(std::floor(horas + 0.5)); }
+int ModosCobranca::horasInteiras(double horas) { return int(std::floor(horas + 0.5)); }
 
-ChargingModes::Caminhada ChargingModes::anda(const QDateTime &entrada, const QDateTime &saida, int horaEncerramento,
+ModosCobranca::Caminhada ModosCobranca::anda(const QDateTime &entrada, const QDateTime &saida, int horaEncerramento,
                                              const QDate &dia, bool garantia, int tolerancia)
 {
     Caminhada c;
@@ -153,7 +153,7 @@ ChargingModes::Caminhada ChargingModes::anda(const QDateTime &entrada, const QDa
     return c;
 }
 
-Dinheiro ChargingModes::circular(double horas, const QList<LinhaPreco> &precos, Resultado &r)
+Dinheiro ModosCobranca::circular(double horas, const QList<LinhaPreco> &precos, Resultado &r)
 {
     const auto cobre = [&](double n) {
         for (const LinhaPreco &l : precos)
@@ -172,7 +172,7 @@ Dinheiro ChargingModes::circular(double horas, const QList<LinhaPreco> &precos, 
     return valor;
 }
 
-bool ChargingModes::perguntaPernoite(qint64 segundos)
+bool ModosCobranca::perguntaPernoite(qint64 segundos)
 {
     if (horasArredondadas(segundos) <= m_regras.horasPernoite)
         return false;
@@ -182,7 +182,7 @@ bool ChargingModes::perguntaPernoite(qint64 segundos)
 
 // ------------------------------------------------------------------ modes
 
-ChargingModes::Resultado ChargingModes::calcula(const Entrada &e)
+ModosCobranca::Resultado ModosCobranca::calcula(const Entrada &e)
 {
     Resultado r;
     if (e.modo == QLatin1String("01"))
@@ -205,7 +205,7 @@ ChargingModes::Resultado ChargingModes::calcula(const Entrada &e)
     return r;
 }
 
-void ChargingModes::horaMinuto(const Entrada &e, Resultado &r)
+void ModosCobranca::horaMinuto(const Entrada &e, Resultado &r)
 {
     r.HorasUso = qMax(1.0, double(e.entrada.secsTo(e.saida)) / hora);
     const LinhaPreco p = primeira(m_fonte.precos(e.diaCodigo));
@@ -216,7 +216,7 @@ void ChargingModes::horaMinuto(const Entrada &e, Resultado &r)
     r.ValorHospedagem = p.valor * qint64(inteiras) + p.valor.vezes(r.HorasUso - inteiras);
 }
 
-void ChargingModes::horaExtra(const Entrada &e, Resultado &r)
+void ModosCobranca::horaExtra(const Entrada &e, Resultado &r)
 {
     const qint64 n = e.entrada.secsTo(e.saida);
     const QList<LinhaPreco> precos = m_fonte.precos(e.diaCodigo);
@@ -239,7 +239,7 @@ void ChargingModes::horaExtra(const Entrada &e, Resultado &r)
     }
 }
 
-void ChargingModes::circularComum(const Entrada &e, Resultado &r)
+void ModosCobranca::circularComum(const Entrada &e, Resultado &r)
 {
     const Caminhada c = anda(e.entrada, e.saida, e.horaEncerramento, e.entrada.date(), true, e.tolerancia);
     r.HorasPorDia = c.horasPorDia;
@@ -259,7 +259,7 @@ void ChargingModes::circularComum(const Entrada &e, Resultado &r)
         r.ValorHospedagem = Dinheiro();
 }
 
-void ChargingModes::fracao(const Entrada &e, Resultado &r)
+void ModosCobranca::fracao(const Entrada &e, Resultado &r)
 {
     qint64 resto = e.entrada.secsTo(e.saida);
     const QList<LinhaPreco> precos = m_fonte.precos(e.diaCodigo);
@@ -292,7 +292,7 @@ void ChargingModes::fracao(const Entrada &e, Resultado &r)
     }
 }
 
-void ChargingModes::circularDiferenciado(const Entrada &e, Resultado &r)
+void ModosCobranca::circularDiferenciado(const Entrada &e, Resultado &r)
 {
     const Caminhada c = anda(e.entrada, e.saida, e.horaEncerramento, e.entrada.date(), false, e.tolerancia);
     r.HorasPorDia = c.horasPorDia;
@@ -339,7 +339,7 @@ void ChargingModes::circularDiferenciado(const Entrada &e, Resultado &r)
     r.ValorHospedagem = p.valor + r.PernoiteAntes + r.PernoiteDepois;
 }
 
-void ChargingModes::cortesia(const Entrada &e, Resultado &r)
+void ModosCobranca::cortesia(const Entrada &e, Resultado &r)
 {
     const QTime t = e.entrada.time();
     const QDate dia = t.hour() < 7 ? e.entrada.date().addDays(-1) : e.entrada.date();

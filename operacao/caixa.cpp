@@ -1,4 +1,4 @@
-#include "cashbook.h"
+#include "caixa.h"
 
 #include "clock.h"
 #include "dados.h"
@@ -15,12 +15,12 @@ namespace operacao {
 // second writer from reading that same row as the last once it gets it, and a
 // shared row (the parameters, which every check-in updates) would let a closing
 // and a check-in wait on each other.
-void CashBook::trava()
+void Caixa::trava()
 {
     Db::lockUntilEnd(m_db, QStringLiteral("caixa"));
 }
 
-std::optional<QString> CashBook::supervisor(const QSqlDatabase &db, const QString &senha, QString *recusa)
+std::optional<QString> Caixa::supervisor(const QSqlDatabase &db, const QString &senha, QString *recusa)
 {
     // Only the administration right counts: a supervisor need not work the front desk.
     const std::optional<Operator> o = Login(db, Login::Program::Operacao).identify(senha);
@@ -35,20 +35,20 @@ std::optional<QString> CashBook::supervisor(const QSqlDatabase &db, const QStrin
     return o->login;
 }
 
-Dinheiro CashBook::saldo() const
+Dinheiro Caixa::saldo() const
 {
     const QVariant s = Db::scalar(m_db, QStringLiteral("select saldo from caixa order by idcaixa desc limit 1"));
     return Dinheiro::fromReais(s.toDouble());
 }
 
-void CashBook::LancaCaixa(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
+void Caixa::LancaCaixa(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
                           const QString &login)
 {
     if (ativo)
         escreve(descricao, observacao, entrada, saida, login);
 }
 
-void CashBook::escreve(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
+void Caixa::escreve(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
                        const QString &login)
 {
     trava();
@@ -67,7 +67,7 @@ void CashBook::escreve(const QString &descricao, const QString &observacao, Dinh
               {"p7", cortaTexto(login, 20)}});
 }
 
-int CashBook::encerra(const QString &login)
+int Caixa::encerra(const QString &login)
 {
     trava();
     const int ultimo = Db::scalar(m_db, QStringLiteral("select coalesce(max(idcaixa), 0) from caixa")).toInt();
@@ -84,14 +84,14 @@ int CashBook::encerra(const QString &login)
     return numero;
 }
 
-QString CashBook::autorizado(const QString &tipo, const QString &descricao, const QString &supervisor)
+QString Caixa::autorizado(const QString &tipo, const QString &descricao, const QString &supervisor)
 {
     const QString fim = QStringLiteral(" - Autorizado por ") + supervisor;
     const QString inicio = tipo + QStringLiteral(": ");
     return inicio + descricao.left(qMax(0, 100 - int(inicio.size() + fim.size()))) + fim;
 }
 
-std::optional<Dinheiro> CashBook::valor(const QString &texto)
+std::optional<Dinheiro> Caixa::valor(const QString &texto)
 {
     const std::optional<double> v = Formats::paraNumero(texto);
     const std::optional<Dinheiro> d = v ? Dinheiro::limitado(*v) : std::nullopt;
@@ -100,7 +100,7 @@ std::optional<Dinheiro> CashBook::valor(const QString &texto)
     return d;
 }
 
-bool CashBook::sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login)
+bool Caixa::sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login)
 {
     if (valor <= Dinheiro())
         return false;
@@ -108,7 +108,7 @@ bool CashBook::sangria(const QString &descricao, Dinheiro valor, const QString &
     return true;
 }
 
-bool CashBook::reforco(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login)
+bool Caixa::reforco(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login)
 {
     if (valor <= Dinheiro())
         return false;
@@ -116,7 +116,7 @@ bool CashBook::reforco(const QString &descricao, Dinheiro valor, const QString &
     return true;
 }
 
-bool CashBook::adiantamento(int codigo, Dinheiro valor, const QString &login)
+bool Caixa::adiantamento(int codigo, Dinheiro valor, const QString &login)
 {
     if (valor <= Dinheiro())
         return false;

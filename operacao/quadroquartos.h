@@ -16,10 +16,10 @@ namespace operacao {
 // of the selected free room and the door icons; the refresh routines every
 // handler calls after it changes rooms, and the change detection that picks up
 // what other stations committed.
-class RoomBoard : public QObject {
+class QuadroQuartos : public QObject {
     Q_OBJECT
 public:
-    explicit RoomBoard(const QSqlDatabase &db, QObject *parent = nullptr);
+    explicit QuadroQuartos(const QSqlDatabase &db, QObject *parent = nullptr);
 
     // [GERAL] ORDEM 1 lists the free rooms by number instead of by rotation.
     void setOrdemNumero(bool numero);

@@ -4,7 +4,7 @@
 // hour walk runs in memory) and its time, beside the round trip of SELECT 1
 // measured in the same run. Every bill renews the exit time, hands its copy to
 // the bill monitor and commits.
-#include "bill.h"
+#include "conta.h"
 #include "database.h"
 #include "dialogs.h"
 #include "inifile.h"
@@ -19,7 +19,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-using operacao::Bill;
+using operacao::Conta;
 using namespace Bench;
 
 namespace {
@@ -35,7 +35,7 @@ int main(int argc, char *argv[])
 {
     Bench::ambiente(true);
     QApplication app(argc, argv);
-    TestDb base("bench_bill");
+    TestDb base("bench_conta");
     QSqlDatabase db = base.db();
     SempreSim sim;
     Dialogs::set(&sim);
@@ -79,7 +79,7 @@ int main(int argc, char *argv[])
     std::printf("One bill (\"&Fechar Conta\") of a room with 3 consumption lines, 50 price rows, median times\n");
     relata("SELECT 1 round trip", select1, select1.ms);
 
-    Bill bill(db, config);
+    Conta bill(db, config);
     const QDateTime saida(QDate(2026, 5, 4), QTime(16, 0));
     for (const char *modo : {"01", "02", "03", "04", "06", "07"}) {
         for (const auto &[nome, segundos] : {std::pair{"3 h", 3 * 3600}, std::pair{"3 days", 3 * 86400}}) {
@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
                          {{"e", saida.addSecs(-segundos)}, {"c", codigo}});
                 Db::commit(db);
             };
-            Bill::Parametros p;
+            Conta::Parametros p;
             p.codigo = codigo;
             p.tabelaPrecos = modo;
             p.horaEncerramento = 6;

@@ -1,4 +1,4 @@
-#include "roomboard.h"
+#include "quadroquartos.h"
 
 #include "database.h"
 
@@ -27,7 +27,7 @@ QSqlQuery roda(const QSqlDatabase &db, const QString &sql)
 }
 } // namespace
 
-RoomBoard::RoomBoard(const QSqlDatabase &db, QObject *parent) : QObject(parent), m_db(db)
+QuadroQuartos::QuadroQuartos(const QSqlDatabase &db, QObject *parent) : QObject(parent), m_db(db)
 {
     const QString codigo = QStringLiteral("codigo");
     for (GridQuery *q : {&qyDesocupados, &qyOcupados, &qyArrumando, &qyConsumo, &qyLocaisAcesso, &qyPrecosDesocupados}) {
@@ -82,18 +82,18 @@ RoomBoard::RoomBoard(const QSqlDatabase &db, QObject *parent) : QObject(parent),
                                     {"Valor", "valor", "0.00", Qt::AlignRight | Qt::AlignVCenter}});
 }
 
-void RoomBoard::setOrdemNumero(bool numero)
+void QuadroQuartos::setOrdemNumero(bool numero)
 {
     qyDesocupados.setSql(sqlDesocupados + (numero ? porNumero : porRodizio));
 }
 
-void RoomBoard::AtualizaDesocupados() { qyDesocupados.reopen(QStringLiteral("codigo")); }
+void QuadroQuartos::AtualizaDesocupados() { qyDesocupados.reopen(QStringLiteral("codigo")); }
 
-void RoomBoard::AtualizaOcupados() { qyOcupados.reopen(QStringLiteral("codigo")); }
+void QuadroQuartos::AtualizaOcupados() { qyOcupados.reopen(QStringLiteral("codigo")); }
 
-void RoomBoard::AtualizaArrumando() { qyArrumando.reopen(QStringLiteral("codigo")); }
+void QuadroQuartos::AtualizaArrumando() { qyArrumando.reopen(QStringLiteral("codigo")); }
 
-void RoomBoard::AtualizaListas()
+void QuadroQuartos::AtualizaListas()
 {
     qyDesocupados.refresh();
     qyArrumando.refresh();
@@ -101,26 +101,26 @@ void RoomBoard::AtualizaListas()
     AtualizaOcupados();
 }
 
-void RoomBoard::AtualizaConsumo() { qyConsumo.refresh(); }
+void QuadroQuartos::AtualizaConsumo() { qyConsumo.refresh(); }
 
-int RoomBoard::ContaOcupados()
+int QuadroQuartos::ContaOcupados()
 {
     return Db::scalar(m_db, QStringLiteral("select count(*) from aptos where situacao = '1'")).toInt();
 }
 
-int RoomBoard::ContaDesocupados()
+int QuadroQuartos::ContaDesocupados()
 {
     return Db::scalar(m_db, QStringLiteral("select count(*) from aptos where situacao = '0'")).toInt();
 }
 
-int RoomBoard::ContaConsumo()
+int QuadroQuartos::ContaConsumo()
 {
     return Db::scalar(m_db, QStringLiteral("select count(*) from consumo where numero = :codigo"),
                       {{"codigo", qyOcupados.value(QStringLiteral("codigo"))}})
         .toInt();
 }
 
-QList<RoomBoard::Porta> RoomBoard::lePortas()
+QList<QuadroQuartos::Porta> QuadroQuartos::lePortas()
 {
     // The key breaks ties, so two rooms with the same caption keep their icons.
     QSqlQuery q = roda(m_db, QStringLiteral(
@@ -131,7 +131,7 @@ QList<RoomBoard::Porta> RoomBoard::lePortas()
     return r;
 }
 
-void RoomBoard::poeImagem(QStandardItem *item, const QString &situacaodaporta)
+void QuadroQuartos::poeImagem(QStandardItem *item, const QString &situacaodaporta)
 {
     const int imagem = situacaodaporta == QLatin1String("A") ? 0 : 1;
     item->setData(imagem, ImagemRole);
@@ -139,7 +139,7 @@ void RoomBoard::poeImagem(QStandardItem *item, const QString &situacaodaporta)
         item->setIcon(m_imagens[imagem]);
 }
 
-void RoomBoard::MontaListaPortas()
+void QuadroQuartos::MontaListaPortas()
 {
     const QList<Porta> lidas = lePortas();
     m_estadoPortas.clear();
@@ -153,7 +153,7 @@ void RoomBoard::MontaListaPortas()
     }
 }
 
-void RoomBoard::AtualizaListaPortas()
+void QuadroQuartos::AtualizaListaPortas()
 {
     qyLocaisAcesso.refresh();
     QStringList estado;
@@ -162,7 +162,7 @@ void RoomBoard::AtualizaListaPortas()
     mostraPortas(estado);
 }
 
-void RoomBoard::mostraPortas(const QStringList &estado)
+void QuadroQuartos::mostraPortas(const QStringList &estado)
 {
     // Compared room by room: an empty state must not merge with its neighbours.
     if (estado == m_estadoPortas)
@@ -192,7 +192,7 @@ QStringList separa(const QVariant &v)
 }
 } // namespace
 
-void RoomBoard::verificaMudancas(bool adiaOcupados)
+void QuadroQuartos::verificaMudancas(bool adiaOcupados)
 {
     QSqlQuery q = roda(m_db, sqlMudancas);
     if (!q.next())

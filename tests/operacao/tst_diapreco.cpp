@@ -1,13 +1,13 @@
 #include "database.h"
-#include "priceday.h"
+#include "diapreco.h"
 #include "testdb.h"
 
 #include <QtTest>
 
-namespace PriceDay = operacao::PriceDay;
+namespace DiaPreco = operacao::DiaPreco;
 
 // The price-day code of the business day that starts at the closing hour.
-class TestPriceDay : public QObject {
+class TestDiaPreco : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> m_db;
 
@@ -20,7 +20,7 @@ class TestPriceDay : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_db = std::make_unique<TestDb>("priceday"); }
+    void initTestCase() { m_db = std::make_unique<TestDb>("diapreco"); }
 
     // 2026-05-01 is a Friday; 2026-05-03 a Sunday.
     void code_data()
@@ -53,10 +53,10 @@ private slots:
         QFETCH(QList<QDate>, holidays);
         QFETCH(QString, code);
         feriados(holidays);
-        QCOMPARE(PriceDay::code(m_db->db(), when, hora), code);
+        QCOMPARE(DiaPreco::code(m_db->db(), when, hora), code);
         // The same without the database.
-        const QDate d = PriceDay::businessDay(when, hora);
-        QCOMPARE(PriceDay::code(d, holidays.contains(d), holidays.contains(d.addDays(1))), code);
+        const QDate d = DiaPreco::businessDay(when, hora);
+        QCOMPARE(DiaPreco::code(d, holidays.contains(d), holidays.contains(d.addDays(1))), code);
     }
 
     void badClosingHourIsClampedAndLoggedOnce()
@@ -64,14 +64,14 @@ private slots:
         feriados({});
         const QDateTime sat2200(QDate(2026, 5, 2), QTime(22, 0));
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("horaencerradia 30 .* 23 is used"));
-        QCOMPARE(PriceDay::code(m_db->db(), sat2200, 30), QString("6"));
+        QCOMPARE(DiaPreco::code(m_db->db(), sat2200, 30), QString("6"));
         QTest::failOnWarning(QRegularExpression("horaencerradia 30"));
-        QCOMPARE(PriceDay::code(m_db->db(), sat2200, 30), QString("6"));
-        QCOMPARE(PriceDay::horaValida(30), 23);
+        QCOMPARE(DiaPreco::code(m_db->db(), sat2200, 30), QString("6"));
+        QCOMPARE(DiaPreco::horaValida(30), 23);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("horaencerradia -1 .* 0 is used"));
-        QCOMPARE(PriceDay::code(m_db->db(), QDateTime(QDate(2026, 5, 2), QTime(0, 0)), -1), QString("7"));
+        QCOMPARE(DiaPreco::code(m_db->db(), QDateTime(QDate(2026, 5, 2), QTime(0, 0)), -1), QString("7"));
     }
 };
 
-QTEST_GUILESS_MAIN(TestPriceDay)
-#include "tst_priceday.moc"
+QTEST_GUILESS_MAIN(TestDiaPreco)
+#include "tst_diapreco.moc"

@@ -11,7 +11,7 @@ namespace operacao {
 // exit time once. On a key-table station the positions are key slots. All rooms
 // are read in one statement, so a pass where nothing changed costs one round
 // trip. Nothing here commits.
-class DoorPoll {
+class LeituraPortas {
 public:
     struct Opcoes {
         bool modulomesa = false;       // key-table station
@@ -27,7 +27,7 @@ public:
         bool desocupados = false, ocupados = false, arrumando = false;
     };
 
-    explicit DoorPoll(const QSqlDatabase &db) : m_db(db) {}
+    explicit LeituraPortas(const QSqlDatabase &db) : m_db(db) {}
 
     Resultado roda(const QString &portas, const QDateTime &T, const Opcoes &o);
 

@@ -1,16 +1,16 @@
 #include "database.h"
 #include "formats.h"
-#include "roomboard.h"
+#include "quadroquartos.h"
 #include "testdb.h"
 
 #include <QtTest>
 
 using operacao::GridQuery;
-using operacao::RoomBoard;
+using operacao::QuadroQuartos;
 
 // The room lists, their refresh keeping the operator's selection, and the change
 // detection that shows what another station committed.
-class TestRoomBoard : public QObject {
+class TestQuadroQuartos : public QObject {
     Q_OBJECT
     std::unique_ptr<TestDb> m_db;
     QSqlDatabase db() { return m_db->db(); }
@@ -39,14 +39,14 @@ class TestRoomBoard : public QObject {
             l << q.value(i, "numero").toString();
         return l;
     }
-    static QList<int> imagens(const RoomBoard &b)
+    static QList<int> imagens(const QuadroQuartos &b)
     {
         QList<int> l;
         for (int i = 0; i < b.portas.rowCount(); ++i)
-            l << b.portas.item(i)->data(RoomBoard::ImagemRole).toInt();
+            l << b.portas.item(i)->data(QuadroQuartos::ImagemRole).toInt();
         return l;
     }
-    void openAll(RoomBoard &b)
+    void openAll(QuadroQuartos &b)
     {
         b.qyOcupados.open();
         b.qyDesocupados.open();
@@ -56,7 +56,7 @@ class TestRoomBoard : public QObject {
     }
 
 private slots:
-    void initTestCase() { m_db = std::make_unique<TestDb>("roomboard"); }
+    void initTestCase() { m_db = std::make_unique<TestDb>("quadroquartos"); }
     void init()
     {
         Db::commit(other());
@@ -77,7 +77,7 @@ private slots:
         room("08", "0", "00009");
         room("09", "1", "00009");
         room("10", "2", "00009");
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         openAll(b);
         QCOMPARE(numeros(b.qyDesocupados), QStringList({"02", "03", "04"}));
         QCOMPARE(numeros(b.qyOcupados), QStringList({"05"}));
@@ -103,7 +103,7 @@ private slots:
         room("01", "0", "00001", {}, "A", 2);
         room("02", "0", "00001", {}, "A", 3);
         room("03", "0", "00001", {}, "A", 1);
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         b.setOrdemNumero(porNumero);
         b.qyDesocupados.open();
         QCOMPARE(numeros(b.qyDesocupados), order);
@@ -115,7 +115,7 @@ private slots:
             room(n, "0");
         room("05", "1");
         room("07", "1");
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         openAll(b);
         b.verificaMudancas(false);
         QVERIFY(b.qyOcupados.locate("numero", "07"));
@@ -137,7 +137,7 @@ private slots:
     {
         room("01", "0");
         room("02", "1");
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         openAll(b);
         b.verificaMudancas(false);
         QSignalSpy livres(&b.qyDesocupados, &GridQuery::modelReset);
@@ -158,7 +158,7 @@ private slots:
         room("12", "1");
         room("11", "0");
         room("2", "0");
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         openAll(b);
         b.verificaMudancas(false);
         set(other(), "1", "0");
@@ -174,7 +174,7 @@ private slots:
     void deferredOccupiedListCatchesUpLater()
     {
         room("01", "0");
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         openAll(b);
         b.verificaMudancas(false);
         set(other(), "01", "1");
@@ -200,7 +200,7 @@ private slots:
         QFETCH(QString, list);
         for (const char *n : {"01", "02", "03"})
             room(n, list);
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         openAll(b);
         GridQuery &q = list == "0" ? b.qyDesocupados : list == "1" ? b.qyOcupados : b.qyArrumando;
         auto refresh = [&] {
@@ -228,7 +228,7 @@ private slots:
             Db::exec(db(), "insert into consumo (numero, descricao, quantidade, valor) values (:n, :d, 1, 5)",
                      {{"n", numero}, {"d", desc}});
         Db::commit(db());
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         openAll(b);
         QCOMPARE(b.qyConsumo.count(), 2);
         QCOMPARE(b.ContaConsumo(), 2);
@@ -246,7 +246,7 @@ private slots:
         Db::commit(db());
         room("01", "0", "00001", {}, "A", 1);
         room("02", "0", "00002", {}, "A", 2);
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         b.qyDesocupados.open();
         b.qyPrecosDesocupados.setParam("pards", "2");
         b.qyPrecosDesocupados.open();
@@ -271,7 +271,7 @@ private slots:
         Db::exec(db(), "insert into consumo (numero, descricao, quantidade, valor) values (:n, 'Champanhe', 1, 12345.67)",
                  {{"n", a}});
         Db::commit(db());
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         openAll(b);
         b.qyPrecosDesocupados.setParam("pards", "2");
         b.qyPrecosDesocupados.open();
@@ -285,7 +285,7 @@ private slots:
         room("02", "0", "00001", "02", QVariant(QMetaType(QMetaType::QString)));
         room("03", "1", "00001", "03", "F");
         room("04", "3", "00001", "04", "");
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         b.MontaListaPortas();
         QCOMPARE(b.portas.rowCount(), 4);
         QCOMPARE(b.portas.item(0)->text(), QString("01"));
@@ -310,7 +310,7 @@ private slots:
                        "('Portão', 'A', '2026-05-01 22:00:00', 30), ('Cozinha', 'A', '2026-05-01 21:00:00', 31), "
                        "('Depósito', 'F', null, 32)");
         Db::commit(db());
-        RoomBoard b(db());
+        QuadroQuartos b(db());
         b.MontaListaPortas();
         b.AtualizaListaPortas();
         QCOMPARE(b.qyLocaisAcesso.count(), 2);
@@ -319,5 +319,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestRoomBoard)
-#include "tst_roomboard.moc"
+QTEST_MAIN(TestQuadroQuartos)
+#include "tst_quadroquartos.moc"

@@ -1,4 +1,4 @@
-#include "bill.h"
+#include "conta.h"
 #include "database.h"
 #include "estadia.h"
 #include "fakeclock.h"
@@ -14,7 +14,7 @@
 #include <QtTest>
 #include <functional>
 
-using operacao::Bill;
+using operacao::Conta;
 
 namespace {
 // Scripted answers, with something the other timers do while a box is open.
@@ -40,7 +40,7 @@ const QString tipoHospede = "Deseja usar o percentual de desconto do cadastro de
 
 // "&Fechar Conta" without the window: preparation, exit time, day code, totals,
 // the hand-over to the bill monitor and the payment entry.
-class TestBill : public QObject {
+class TestConta : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
     std::unique_ptr<TestDb> m_db;
@@ -81,9 +81,9 @@ class TestBill : public QObject {
                  {{"n", numero}, {"p", produto}, {"d", descricao}, {"q", quantidade}, {"v", valor}});
         Db::commit(db());
     }
-    Bill::Parametros param(int codigo, const QString &modo = "03")
+    Conta::Parametros param(int codigo, const QString &modo = "03")
     {
-        Bill::Parametros p;
+        Conta::Parametros p;
         p.codigo = codigo;
         p.tabelaPrecos = modo;
         p.horaEncerramento = 6;
@@ -143,7 +143,7 @@ private slots:
         ScriptedDialogs d;
         if (resposta)
             d.expect(renovar, resposta);
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         b.painel.edPercDesc = "5";
         QCOMPARE(b.FecharConta(param(c)), gravou);
         QVERIFY_DIALOGS(d);
@@ -199,7 +199,7 @@ private slots:
             d.expect(renovar, Dialogs::Yes);
             d.expect(monitor, Dialogs::No);
         }
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         QVERIFY(!b.FecharConta(param(c)));
         QVERIFY_DIALOGS(d);
         Db::rollback(db()); // whatever a later failure would discard
@@ -217,7 +217,7 @@ private slots:
         FakeClock clock(agora);
         const int c = room("01", agora.addSecs(-3 * 3600));
         ScriptedDialogs d;
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         b.painel.Edit1 = "10";
         Db::exec(db(), "rename table precos to precos_fora");
         bool falhou = false;
@@ -248,7 +248,7 @@ private slots:
             Db::commit(m_db->second());
         };
         d.expect(renovar, Dialogs::Yes);
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         QVERIFY(!b.FecharConta(param(c)));
         QVERIFY(!b.contaPronta());
         QVERIFY_DIALOGS(d);
@@ -257,7 +257,7 @@ private slots:
     void noRoomIsRefusedSilently()
     {
         ScriptedDialogs d;
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         QVERIFY(!b.FecharConta(param(0)));
         QVERIFY(!b.contaPronta());
         QVERIFY_DIALOGS(d);
@@ -293,7 +293,7 @@ private slots:
         const int c = room("01", agora.addSecs(-3 * 3600 - 600), {}, 7);
         ScriptedDialogs d;
         d.expect(descontoHospede, Dialogs::Yes);
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         QVERIFY(b.FecharConta(param(c)));
         QVERIFY_DIALOGS(d);
         QCOMPARE(b.CortesiaVisita, cortesia);
@@ -318,7 +318,7 @@ private slots:
         const int c = room("01", agora.addSecs(-3600), {}, 7);
         ScriptedDialogs d;
         d.expect(descontoHospede, Dialogs::No);
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         QVERIFY(b.FecharConta(param(c, "01")));
         QVERIFY(!b.CortesiaVisita);
         QVERIFY_DIALOGS(d);
@@ -345,7 +345,7 @@ private slots:
         const int c = room("01", e, e.addSecs(5400));
         ScriptedDialogs d;
         d.expect(renovar, Dialogs::No);
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         QVERIFY(b.FecharConta(param(c, "07")));
         QVERIFY_DIALOGS(d);
         // Mode "07" charges with the bill's day code: "8" on the holiday, "9" on the Sunday before it.
@@ -408,7 +408,7 @@ private slots:
         ScriptedDialogs d;
         if (!tipohosp.isEmpty())
             d.expect(tipoHospede, Dialogs::Yes);
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         if (vip)
             b.btCortesiaClick(c);
         // An amount typed before the bill goes with the panel reset; it counts when typed after it.
@@ -460,7 +460,7 @@ private slots:
         consumo(c, 1, "Refrigerante", 2, 50);
         ScriptedDialogs d;
         d.expect(descontoHospede, Dialogs::No);
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         b.painel.edPercDesc = "10";
         b.painel.Edit1 = "20";
         QVERIFY(b.FecharConta(param(c)));
@@ -529,7 +529,7 @@ private slots:
         const int a = room("01", agora.addSecs(-7200));
         const int c = room("02", agora.addSecs(-7200));
         ScriptedDialogs d;
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         b.btCortesiaClick(a);
         QVERIFY(b.FecharConta(param(c)));
         QVERIFY(!b.CortesiaPontos);
@@ -556,7 +556,7 @@ private slots:
         d.when = monitor;
         d.meanwhile = [&] { QCOMPARE(second("select situacao from tmovaptos").toInt(), 0); };
         d.expect(monitor, Dialogs::Yes);
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         QVERIFY(b.FecharConta(param(c)));
         QVERIFY_DIALOGS(d);
         Db::commit(m_db->second());
@@ -613,7 +613,7 @@ private slots:
         QFETCH(int, horas);
         FakeClock clock(agora);
         const int c = room("01", agora.addSecs(-60 * minutos));
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         QVERIFY(b.FecharConta(param(c, "01")));
         QCOMPARE(b.HorasUso, minutos / 60.0);
         QCOMPARE(second("select qtd_horas from tmovaptos").toInt(), horas);
@@ -650,7 +650,7 @@ private slots:
         });
         monitorThread->start();
         ScriptedDialogs d;
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         for (int i = 0; i < 40; ++i) {
             if (i > 0)
                 d.expect(renovar, Dialogs::Yes);
@@ -671,12 +671,12 @@ private slots:
     {
         FakeClock clock(agora);
         const int c = room("01", agora.addSecs(-7200), {}, 7, {}, 30);
-        Bill::Parametros p = param(c);
+        Conta::Parametros p = param(c);
         p.soConsumo = true;
         ScriptedDialogs d;
         d.expect(descontoHospede, Dialogs::No);
         d.expect("Nenhum Item consumido!");
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         // A room bill with a guest comes first.
         QVERIFY(b.FecharConta(param(c)));
         QCOMPARE(b.IdHospedeConta, 7);
@@ -698,13 +698,13 @@ private slots:
         QVERIFY(!b.quarto);
         QCOMPARE(b.IdHospedeConta, 0);
         // The change counts the sale's own advance, none, not the selected room's.
-        b.pagamentoDblClick(Bill::Pagamento::Dinheiro);
+        b.pagamentoDblClick(Conta::Pagamento::Dinheiro);
         QCOMPARE(b.painel.edDinheiro, QString("16,50"));
-        b.pagamentoExit(Bill::Pagamento::Dinheiro, b.painel.edDinheiro);
+        b.pagamentoExit(Conta::Pagamento::Dinheiro, b.painel.edDinheiro);
         QCOMPARE(b.painel.edTroco, QString("0,00"));
         // No guest on a counter sale.
         d.expect("Hospede não registrado!");
-        b.pagamentoDblClick(Bill::Pagamento::Fiado);
+        b.pagamentoDblClick(Conta::Pagamento::Fiado);
         QCOMPARE(second("select count(*) from tmovaptos where situacao = 1").toInt(), 0);
         QVERIFY_DIALOGS(d);
     }
@@ -731,9 +731,9 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, valor);
         if (valor.isEmpty())
-            QVERIFY_EXCEPTION_THROWN(Bill::ExtraiValor(texto), std::invalid_argument);
+            QVERIFY_EXCEPTION_THROWN(Conta::ExtraiValor(texto), std::invalid_argument);
         else
-            QCOMPARE(Formats::numero(Bill::ExtraiValor(texto)), valor);
+            QCOMPARE(Formats::numero(Conta::ExtraiValor(texto)), valor);
     }
 
     // Total 130,00 with an advance of 30,00.
@@ -745,36 +745,36 @@ private slots:
         const int c = room("01", agora.addSecs(-7200), {}, 0, {}, 30);
         consumo(c, 1, "Refrigerante", 2, 30);
         ScriptedDialogs d;
-        Bill b(db(), *m_config);
+        Conta b(db(), *m_config);
         // Before any bill a double click does nothing.
-        b.pagamentoDblClick(Bill::Pagamento::Dinheiro);
+        b.pagamentoDblClick(Conta::Pagamento::Dinheiro);
         QCOMPARE(b.painel.edDinheiro, QString());
         QVERIFY(b.FecharConta(param(c)));
         QCOMPARE(b.painel.edTotal, QString("130,00"));
 
-        for (auto p : {Bill::Pagamento::Dinheiro, Bill::Pagamento::Cheque}) {
+        for (auto p : {Conta::Pagamento::Dinheiro, Conta::Pagamento::Cheque}) {
             b.pagamentoDblClick(p);
-            const QString &edit = p == Bill::Pagamento::Dinheiro ? b.painel.edDinheiro : b.painel.edCheque;
+            const QString &edit = p == Conta::Pagamento::Dinheiro ? b.painel.edDinheiro : b.painel.edCheque;
             QCOMPARE(edit, QString("100,00"));
             QCOMPARE(b.painel.edTroco, QString());
             b.pagamentoExit(p, edit);
             QCOMPARE(b.painel.edTroco, QString("0,00"));
         }
         QCOMPARE(b.painel.edDinheiro, QString());
-        b.pagamentoDblClick(Bill::Pagamento::Cartao);
+        b.pagamentoDblClick(Conta::Pagamento::Cartao);
         QCOMPARE(b.painel.edCartao, QString("130,00"));
         QCOMPARE(b.ValorCartao, Dinheiro::centavos(13000));
         QCOMPARE(b.painel.edCheque, QString());
         QCOMPARE(b.ValorCheque, Dinheiro());
-        b.pagamentoExit(Bill::Pagamento::Cartao, b.painel.edCartao);
+        b.pagamentoExit(Conta::Pagamento::Cartao, b.painel.edCartao);
         QCOMPARE(b.painel.edTroco, QString("30,00"));
 
-        b.pagamentoExit(Bill::Pagamento::Dinheiro, "R$ 50");
+        b.pagamentoExit(Conta::Pagamento::Dinheiro, "R$ 50");
         QCOMPARE(b.painel.edDinheiro, QString("50,00"));
         QCOMPARE(b.painel.edTroco, QString("80,00"));
         // A text that is no amount, or an amount beyond the limit, changes nothing.
-        for (const auto &[p, texto] : {std::pair{Bill::Pagamento::Cartao, "1,2,3"}, std::pair{Bill::Pagamento::Cartao, "100000"},
-                                       std::pair{Bill::Pagamento::Cheque, "99999,99"}}) { // the change would pass it
+        for (const auto &[p, texto] : {std::pair{Conta::Pagamento::Cartao, "1,2,3"}, std::pair{Conta::Pagamento::Cartao, "100000"},
+                                       std::pair{Conta::Pagamento::Cheque, "99999,99"}}) { // the change would pass it
             QVERIFY_EXCEPTION_THROWN(b.pagamentoExit(p, texto), std::invalid_argument);
             QCOMPARE(b.ValorCartao, Dinheiro::centavos(13000));
             QCOMPARE(b.painel.edCartao, QString("130,00"));
@@ -783,7 +783,7 @@ private slots:
         }
 
         d.expect("Hospede não registrado!");
-        b.pagamentoDblClick(Bill::Pagamento::Fiado);
+        b.pagamentoDblClick(Conta::Pagamento::Fiado);
         QCOMPARE(b.painel.edFiadorec, QString());
         d.expect("Hospede não registrado!");
         b.edFiadoDblClick();
@@ -791,5 +791,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBill)
-#include "tst_bill.moc"
+QTEST_GUILESS_MAIN(TestConta)
+#include "tst_conta.moc"

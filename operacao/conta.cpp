@@ -1,10 +1,10 @@
-#include "bill.h"
+#include "conta.h"
 
-#include "chargingmodes.h"
+#include "modoscobranca.h"
 #include "clock.h"
 #include "database.h"
 #include "dialogs.h"
-#include "priceday.h"
+#include "diapreco.h"
 #include "stationsettings.h"
 
 #include <QApplication>
@@ -43,12 +43,12 @@ Dinheiro limitado(Dinheiro d)
 }
 } // namespace
 
-Bill::Bill(const QSqlDatabase &db, StationSettings &config) : m_db(db), m_config(&config) {}
+Conta::Conta(const QSqlDatabase &db, StationSettings &config) : m_db(db), m_config(&config) {}
 
 template <class F>
-void Bill::inteiro(F &&f)
+void Conta::inteiro(F &&f)
 {
-    const Bill antes = *this;
+    const Conta antes = *this;
     try {
         f();
     } catch (...) {
@@ -60,7 +60,7 @@ void Bill::inteiro(F &&f)
 
 // ------------------------------------------------------------------ reading typed values
 
-double Bill::numero(const QString &texto)
+double Conta::numero(const QString &texto)
 {
     if (texto.trimmed().isEmpty())
         return 0;
@@ -70,7 +70,7 @@ double Bill::numero(const QString &texto)
     return *v;
 }
 
-Dinheiro Bill::ExtraiValor(const QString &texto)
+Dinheiro Conta::ExtraiValor(const QString &texto)
 {
     QString fonte = texto.trimmed();
     // "12.50" typed with a decimal point is 12,50, never 1250.
@@ -94,7 +94,7 @@ Dinheiro Bill::ExtraiValor(const QString &texto)
 
 // ------------------------------------------------------------------ the click
 
-bool Bill::FecharConta(const Parametros &p)
+bool Conta::FecharConta(const Parametros &p)
 {
     bool gravou = false;
     inteiro([&] { gravou = fechaConta(p); });
@@ -102,7 +102,7 @@ bool Bill::FecharConta(const Parametros &p)
     return gravou;
 }
 
-bool Bill::fechaConta(const Parametros &p)
+bool Conta::fechaConta(const Parametros &p)
 {
     // 1. Start.
     CalculandoConta = true;
@@ -183,12 +183,12 @@ bool Bill::fechaConta(const Parametros &p)
     // 8. Times and price-day code.
     const QDateTime E = q->datahora_e.isValid() ? q->datahora_e : X;
     PrecosBanco fonte(m_db, q->classificacao, q->codigo, E.date(), X.date());
-    const QDate dia = PriceDay::businessDay(E, p.horaEncerramento);
-    const QString diaCodigo = PriceDay::code(dia, fonte.feriado(dia), fonte.feriado(dia.addDays(1)));
+    const QDate dia = DiaPreco::businessDay(E, p.horaEncerramento);
+    const QString diaCodigo = DiaPreco::code(dia, fonte.feriado(dia), fonte.feriado(dia.addDays(1)));
 
     // 9. Lodging charge.
-    ChargingModes modos(fonte, ChargingModes::Regras::de(*m_config));
-    const ChargingModes::Resultado r = modos.calcula({p.tabelaPrecos, E, X, p.horaEncerramento, diaCodigo,
+    ModosCobranca modos(fonte, ModosCobranca::Regras::de(*m_config));
+    const ModosCobranca::Resultado r = modos.calcula({p.tabelaPrecos, E, X, p.horaEncerramento, diaCodigo,
                                                       CortesiaVisita, HorasCortesia, p.tolerancia,
                                                       Clock::get().now().date()});
     HorasUso = r.HorasUso;
@@ -239,7 +239,7 @@ bool Bill::fechaConta(const Parametros &p)
     painel.buSair = true;
     painel.GroupBox5 = false;
 
-    // 16. Bill monitor.
+    // 16. The bill monitor.
     if (m_config->MostraPergMonitorExterno
         && !Dialogs::yesNo(QStringLiteral("Exibir esta conta no monitor externo?")))
         return false;
@@ -255,7 +255,7 @@ bool Bill::fechaConta(const Parametros &p)
     return true;
 }
 
-void Bill::gravaConta(bool renovaSaida)
+void Conta::gravaConta(bool renovaSaida)
 {
     if (renovaSaida) {
         // The row is locked and checked again: another station may have closed the stay meanwhile.
@@ -286,7 +286,7 @@ void Bill::gravaConta(bool renovaSaida)
               {"desc", quarto->descricao.left(60)},
               {"dat_e", quarto->datahora_e},
               {"dat_s", saida},
-              {"qtdhora", ChargingModes::horasInteiras(HorasUso)},
+              {"qtdhora", ModosCobranca::horasInteiras(HorasUso)},
               {"vhosp", ValorHospedagem.reais()},
               {"vdesc", ValorDesconto.reais()},
               {"vcons", ValorConsumo.reais()},
@@ -296,7 +296,7 @@ void Bill::gravaConta(bool renovaSaida)
               {"sit", 1}});
 }
 
-bool Bill::contaSoConsumo()
+bool Conta::contaSoConsumo()
 {
     const int linhas = Db::scalar(m_db, QStringLiteral("select count(*) from consumo where numero = 0")).toInt();
     if (linhas == 0) {
@@ -316,7 +316,7 @@ bool Bill::contaSoConsumo()
     return false;
 }
 
-void Bill::leConsumo(int numero)
+void Conta::leConsumo(int numero)
 {
     consumo.clear();
     ValorConsumo = Dinheiro();
@@ -342,7 +342,7 @@ void Bill::leConsumo(int numero)
     limitado(ValorConsumo);
 }
 
-void Bill::LimpaConta()
+void Conta::LimpaConta()
 {
     painel.GroupBox5 = true;
     painel.buImprec = false;
@@ -375,7 +375,7 @@ void Bill::LimpaConta()
 
 // ------------------------------------------------------------------ discounts and total
 
-void Bill::descontoHospedagem()
+void Conta::descontoHospedagem()
 {
     const bool calculando = CalculandoConta;
     CalculandoConta = true;
@@ -397,14 +397,14 @@ void Bill::descontoHospedagem()
     CalculandoConta = calculando;
 }
 
-void Bill::descontoConsumo()
+void Conta::descontoConsumo()
 {
     PercDescConsumo = percentualDesconto(numero(painel.Edit1));
     ValorDescConsumo = ValorConsumo.porcento(PercDescConsumo);
     painel.edConsumo = Formats::numero(ValorConsumo - ValorDescConsumo);
 }
 
-void Bill::totaliza()
+void Conta::totaliza()
 {
     const Dinheiro consumoLiquido = ValorConsumo - ValorDescConsumo;
     if (soConsumo)
@@ -417,7 +417,7 @@ void Bill::totaliza()
     painel.edTotal = Formats::numero(ValorTotal);
 }
 
-void Bill::edPercDescExit(const QString &perc, const QString &valor)
+void Conta::edPercDescExit(const QString &perc, const QString &valor)
 {
     inteiro([&] {
         painel.edPercDesc = perc;
@@ -427,7 +427,7 @@ void Bill::edPercDescExit(const QString &perc, const QString &valor)
     });
 }
 
-void Bill::Edit1Exit(const QString &texto)
+void Conta::Edit1Exit(const QString &texto)
 {
     inteiro([&] {
         painel.Edit1 = texto;
@@ -438,7 +438,7 @@ void Bill::Edit1Exit(const QString &texto)
     });
 }
 
-void Bill::btCortesiaClick(int codigo)
+void Conta::btCortesiaClick(int codigo)
 {
     CortesiaPontos = true;
     CodigoCortesiaPontos = codigo;
@@ -454,7 +454,7 @@ void Bill::btCortesiaClick(int codigo)
 
 // ------------------------------------------------------------------ payment
 
-void Bill::pagamentoDblClick(Pagamento p)
+void Conta::pagamentoDblClick(Pagamento p)
 {
     if (p == Pagamento::Fiado && IdHospedeConta <= 0) {
         Dialogs::plain(QStringLiteral("Hospede não registrado!"));
@@ -475,7 +475,7 @@ void Bill::pagamentoDblClick(Pagamento p)
     }
 }
 
-void Bill::pagamentoExit(Pagamento p, const QString &digitado)
+void Conta::pagamentoExit(Pagamento p, const QString &digitado)
 {
     inteiro([&] {
         QString *texto = nullptr;
@@ -494,7 +494,7 @@ void Bill::pagamentoExit(Pagamento p, const QString &digitado)
     });
 }
 
-void Bill::edFiadoDblClick()
+void Conta::edFiadoDblClick()
 {
     if (!painel.buSair)
         return;

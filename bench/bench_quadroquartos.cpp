@@ -3,7 +3,7 @@
 // in the same run, before and after a year of closed stays is loaded.
 #include "database.h"
 #include "medida.h"
-#include "roomboard.h"
+#include "quadroquartos.h"
 #include "testdb.h"
 
 #include <QCoreApplication>
@@ -14,7 +14,7 @@
 #include <cstdio>
 #include <functional>
 
-using operacao::RoomBoard;
+using operacao::QuadroQuartos;
 
 using namespace Bench;
 
@@ -58,7 +58,7 @@ void rodada(TestDb &base, const char *titulo)
 {
     QSqlDatabase db = base.db();
     QSqlDatabase outra = base.second();
-    RoomBoard board(db);
+    QuadroQuartos board(db);
     board.qyOcupados.open();
     board.qyDesocupados.open();
     board.qyArrumando.open();

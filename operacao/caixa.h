@@ -13,9 +13,9 @@ namespace operacao {
 // balance from a row another one is about to follow. Nothing here commits: the
 // lock is held until the caller's unit of work ends. Every row carries the
 // station's clock at the moment it is written.
-class CashBook {
+class Caixa {
 public:
-    explicit CashBook(const QSqlDatabase &db) : m_db(db) {}
+    explicit Caixa(const QSqlDatabase &db) : m_db(db) {}
 
     // Whether the logged-in operator keeps the book; without it nothing is written.
     bool ativo = true;
