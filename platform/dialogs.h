@@ -1,29 +1,11 @@
 #pragma once
-#include <QString>
-#include <optional>
+#include "operatorprompt.h"
 
 // Every message box and question of the suite goes through here, so tests can
-// script the answers and check the exact texts.
-class Dialogs {
+// script the answers and check the exact texts. Code without windows gets the
+// service handed in as its OperatorPrompt.
+class Dialogs : public OperatorPrompt {
 public:
-    enum Kind { Error, Warning, Information, Confirmation, Plain };
-    enum Button { Ok = 0x1, Cancel = 0x2, Yes = 0x4, No = 0x8 };
-
-    struct Message {
-        Kind kind = Plain;
-        QString caption; // empty: the program's title
-        QString text;
-        int buttons = Ok;
-        int defaultButton = 0; // 0: the toolkit's choice
-    };
-
-    virtual ~Dialogs() = default;
-    // Shows the box and returns the button pressed (Cancel when the box is closed).
-    virtual int show(const Message &m) = 0;
-    // A small input box; nullopt when cancelled. `password` hides the typing.
-    virtual std::optional<QString> input(const QString &caption, const QString &prompt,
-                                         const QString &value, bool password = false, int maxLength = 0) = 0;
-
     static Dialogs &get();
     // nullptr puts the widget implementation back.
     static void set(Dialogs *dialogs);
