@@ -29,6 +29,7 @@ void GridQuery::setColumns(const QList<Column> &columns)
 
 void GridQuery::fetch()
 {
+    ++m_generation;
     m_rows.clear();
     m_open = false;
     // Values always travel bound; only the parameters the text names are bound.
@@ -57,6 +58,7 @@ void GridQuery::close()
     if (!m_open && m_rows.isEmpty())
         return;
     beginResetModel();
+    ++m_generation;
     m_rows.clear();
     m_open = false;
     m_current = -1;

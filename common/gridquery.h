@@ -51,6 +51,10 @@ public:
     QString keyField() const { return m_key; }
     void refresh() { reopen(m_key); }
 
+    // Moves on each time the rows are read again or dropped: a list whose
+    // generation is the one seen before still holds the rows it held then.
+    int generation() const { return m_generation; }
+
     int count() const { return int(m_rows.size()); }
     bool isEmpty() const { return m_rows.isEmpty(); }
     // -1 when empty.
@@ -98,6 +102,7 @@ private:
     QString m_key;
     bool m_open = false;
     int m_current = -1;
+    int m_generation = 0;
     GridQuery *m_master = nullptr;
     QString m_masterField;
     QString m_masterParam;

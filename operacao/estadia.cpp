@@ -288,9 +288,13 @@ bool Estadia::encerraFaxina(const Quarto &q, const QDateTime &relogio, const QSt
     return true;
 }
 
+bool Estadia::faxinaVencida(const QDateTime &inicio, const QDateTime &relogio, const QString &tempoFaxina)
+{
+    return inicio.isValid() && inicio.secsTo(relogio) > segundos(tempoFaxina).value_or(600);
+}
+
 int Estadia::encerraFaxinas(const QDateTime &relogio, const QString &tempoFaxina)
 {
-    const qint64 limite = segundos(tempoFaxina).value_or(600);
     struct Item {
         int codigo;
         QVariant inicio, saida;
@@ -304,7 +308,7 @@ int Estadia::encerraFaxinas(const QDateTime &relogio, const QString &tempoFaxina
         // The whole time since the cleaning began: from its start when one was
         // recorded, else from the guest's exit; a room with neither waits for the operator.
         const QDateTime inicio = !q.inicio.isNull() ? q.inicio.toDateTime() : q.saida.toDateTime();
-        if (!inicio.isValid() || inicio.secsTo(relogio) <= limite)
+        if (!faxinaVencida(inicio, relogio, tempoFaxina))
             continue;
         QSqlQuery u = Db::exec(m_db,
                                QStringLiteral("update aptos set usarporta = 0, situacao = 0 where codigo = :pcod "

@@ -91,6 +91,8 @@ public:
     // Automatic end of cleaning: frees each room in cleaning whose cleaning has
     // run longer than `tempoFaxina`; gives how many were freed.
     int encerraFaxinas(const QDateTime &relogio, const QString &tempoFaxina);
+    // Whether a cleaning that started at `inicio` has run longer than `tempoFaxina`.
+    static bool faxinaVencida(const QDateTime &inicio, const QDateTime &relogio, const QString &tempoFaxina);
 
     // The "001" event of a cleaning that took longer than `tempoArrumacao` minutes.
     void registraArrumacao(const QString &numero, const QDateTime &inicio, const QDateTime &fim, int tempoArrumacao,

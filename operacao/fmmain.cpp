@@ -560,11 +560,17 @@ void TfmMain::TmFaxinaTimer()
 {
     guarda(m_emFaxina, [this] {
         const QString tempo = m_config->tempoFaxina();
+        const QDateTime relogio = Clock::get().now();
+        // One look tells whether a list changed and whether a cleaning has become due.
+        const QuadroQuartos::Faxinas faxinas = m_board->leFaxinas();
+        bool encerrou = false;
         if (m_config->faxinaAutomatica() == QLatin1String("S")
-            && Estadia(dmDados->ConexaoBD()).encerraFaxinas(Clock::get().now(), tempo) > 0)
+            && Estadia::faxinaVencida(faxinas.inicioMaisAntigo, relogio, tempo)
+            && Estadia(dmDados->ConexaoBD()).encerraFaxinas(relogio, tempo) > 0) {
             dmDados->Commit();
-        AtualizaDesocupados();
-        AtualizaArrumando();
+            encerrou = true;
+        }
+        m_board->mostraFaxinas(faxinas, encerrou);
     });
 }
 

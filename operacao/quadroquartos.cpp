@@ -84,6 +84,7 @@ QuadroQuartos::QuadroQuartos(const QSqlDatabase &db, QObject *parent) : QObject(
 
 void QuadroQuartos::setOrdemNumero(bool numero)
 {
+    m_ordemNumero = numero;
     qyDesocupados.setSql(sqlDesocupados + (numero ? porNumero : porRodizio));
 }
 
@@ -175,14 +176,17 @@ void QuadroQuartos::mostraPortas(const QStringList &estado)
 namespace {
 // The rooms of one state, or the door states, as one text per list: the server
 // joins them with a separator no room number holds, so {"1","12"} and {"11","2"}
-// stay apart and an idle pass costs one short row.
+// stay apart and an idle pass costs one short row. The open access points come
+// as a mark of what their list shows.
 const QString sqlMudancas = QStringLiteral(
     "select "
     "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '0'), "
     "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '1'), "
     "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '2'), "
     "(select group_concat(coalesce(situacaodaporta, '') order by descricaoparaportas, codigo separator X'1F') "
-    "from aptos)");
+    "from aptos), "
+    "(select md5(group_concat(md5(json_array(idacesso, descricao, situacao, datahoraabertura)) "
+    "order by descricao, idacesso)) from locaisacesso where situacao = 'A')");
 
 QStringList separa(const QVariant &v)
 {
@@ -190,7 +194,46 @@ QStringList separa(const QVariant &v)
         return {};
     return QString::fromUtf8(v.toByteArray()).split(QChar(0x1f));
 }
+
+// Every column the free and cleaning lists read, row by row in their order, and
+// every price the free rooms can show (the day code moves with the clock), each
+// row as its own hash so a long list stays a short text. A cleaning's start is
+// taken as the automatic end takes it: its own start, else the guest's exit.
+QString sqlFaxinas(bool numero)
+{
+    return QStringLiteral(
+        "select md5(json_array("
+        "(select group_concat(md5(json_array(aptos.codigo, aptos.descricao, aptos.porta, aptos.usarporta, aptos.numero, "
+        "aptos.chamar, aptos.classificacao, aptos.acessorios, aptos.data_rodizio, aptos.hospede, classif.descricao)) "
+        "order by %1, aptos.codigo) "
+        "from aptos inner join classif on aptos.classificacao = classif.codigo where aptos.situacao = '0'), "
+        "(select group_concat(md5(json_array(aptos.numero, aptos.classificacao, aptos.codigo, aptos.datahora_s, "
+        "aptos.iniciofaxina, classif.descricao, aptos.usarporta)) order by aptos.numero, aptos.codigo) "
+        "from aptos inner join classif on aptos.classificacao = classif.codigo where aptos.situacao = '2'), "
+        "(select group_concat(md5(json_array(cod_preco, cod_class, diasemana, qtdhora, cast(valor as double), "
+        "diferenciado, ds)) order by cod_preco) from precos))), "
+        "(select min(nullif(coalesce(iniciofaxina, datahora_s), '0000-00-00 00:00:00')) from aptos where situacao = 2)")
+        .arg(numero ? porNumero : porRodizio);
+}
 } // namespace
+
+bool QuadroQuartos::mudou(const std::optional<Visto> &visto, const QByteArray &marca, const QList<const GridQuery *> &listas)
+{
+    if (!visto || visto->marca != marca)
+        return true;
+    for (int i = 0; i < listas.size(); ++i)
+        if (listas[i]->generation() != visto->geracoes.value(i))
+            return true;
+    return false;
+}
+
+QuadroQuartos::Visto QuadroQuartos::visto(const QByteArray &marca, const QList<const GridQuery *> &listas)
+{
+    Visto v{marca, {}};
+    for (const GridQuery *l : listas)
+        v.geracoes.append(l->generation());
+    return v;
+}
 
 void QuadroQuartos::verificaMudancas(bool adiaOcupados)
 {
@@ -199,6 +242,7 @@ void QuadroQuartos::verificaMudancas(bool adiaOcupados)
         return;
     const QStringList agora[3] = {separa(q.value(0)), separa(q.value(1)), separa(q.value(2))};
     const QStringList portasAgora = separa(q.value(3));
+    const QByteArray locais = q.value(4).toByteArray();
     q.finish();
     if (m_vistos[0] != agora[0]) {
         m_vistos[0] = agora[0];
@@ -212,8 +256,33 @@ void QuadroQuartos::verificaMudancas(bool adiaOcupados)
         m_vistos[2] = agora[2];
         AtualizaArrumando();
     }
-    qyLocaisAcesso.refresh();
+    if (mudou(m_locais, locais, {&qyLocaisAcesso})) {
+        qyLocaisAcesso.refresh();
+        m_locais = visto(locais, {&qyLocaisAcesso});
+    }
     mostraPortas(portasAgora);
+}
+
+QuadroQuartos::Faxinas QuadroQuartos::leFaxinas()
+{
+    QSqlQuery q = roda(m_db, sqlFaxinas(m_ordemNumero));
+    Faxinas f;
+    if (q.next()) {
+        f.marca = q.value(0).toByteArray();
+        f.inicioMaisAntigo = q.value(1).toDateTime();
+    }
+    return f;
+}
+
+void QuadroQuartos::mostraFaxinas(const Faxinas &f, bool forca)
+{
+    const QList<const GridQuery *> listas = {&qyDesocupados, &qyPrecosDesocupados, &qyArrumando};
+    if (!forca && !mudou(m_faxinas, f.marca, listas))
+        return;
+    AtualizaDesocupados();
+    AtualizaArrumando();
+    // After a change of its own the mark is older than the lists: look again next time.
+    m_faxinas = visto(forca ? QByteArray() : f.marca, listas);
 }
 
 } // namespace operacao

@@ -1,6 +1,8 @@
 #pragma once
 #include "gridquery.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -54,9 +56,23 @@ public:
 
     // One pass of the change detection: a list reopens only when the set of
     // rooms in its state changed. With `adiaOcupados` the occupied list is left
-    // for a later pass (the change stays pending). Then the access points and
-    // the door icons. Nothing changed: two statements.
+    // for a later pass (the change stays pending). Then the access points, read
+    // again only when what their list shows changed, and the door icons. Nothing
+    // changed: one statement.
     void verificaMudancas(bool adiaOcupados);
+
+    // What the cleaning timer looks at, in one statement: a mark of everything the
+    // free list (with the prices of the free rooms) and the cleaning list show, and
+    // the earliest start of a cleaning still running (invalid when none has one).
+    struct Faxinas {
+        QByteArray marca;
+        QDateTime inicioMaisAntigo;
+    };
+    Faxinas leFaxinas();
+    // Reopens the free and cleaning lists when the mark moved since they were last
+    // shown, when either was read again by someone else meanwhile, or when `forca`
+    // (this station has just changed them after the mark was read).
+    void mostraFaxinas(const Faxinas &f, bool forca);
 
     // The room numbers of each state as seen at the last change (nullopt before the first pass).
     const std::optional<QStringList> &vistos(int situacao) const { return m_vistos[situacao]; }
@@ -65,9 +81,19 @@ public:
 
 private:
     QSqlDatabase m_db;
+    bool m_ordemNumero = false;
     QList<QIcon> m_imagens;
     std::optional<QStringList> m_vistos[3];
     QStringList m_estadoPortas;
+    // The mark a list was last shown for, and the generation of its rows then.
+    struct Visto {
+        QByteArray marca;
+        QList<int> geracoes;
+    };
+    std::optional<Visto> m_locais;
+    std::optional<Visto> m_faxinas;
+    static bool mudou(const std::optional<Visto> &visto, const QByteArray &marca, const QList<const GridQuery *> &listas);
+    static Visto visto(const QByteArray &marca, const QList<const GridQuery *> &listas);
     void poeImagem(QStandardItem *item, const QString &situacaodaporta);
     void mostraPortas(const QStringList &estado);
     struct Porta {

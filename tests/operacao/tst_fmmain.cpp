@@ -9,6 +9,7 @@
 #include "loggedin.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
+#include "sessioncommands.h"
 #include "testdb.h"
 #include "ui_fmmain.h"
 #include "ui_reportpreview.h"
@@ -19,6 +20,7 @@
 #include <QTimer>
 #include <QtTest>
 
+using operacao::GridQuery;
 using operacao::TfmMain;
 
 namespace {
@@ -113,6 +115,28 @@ class TestFmMain : public QObject {
         Db::commit(db());
         return Db::scalar(db(), "select codigo from aptos where numero = :n", {{"n", numero}}).toInt();
     }
+    // A free room, an occupied one, one in cleaning for five minutes, a price for
+    // every day code and two access points, one of them open.
+    void quadro(const QDateTime &agora)
+    {
+        room("01", "0", 0);
+        room("02", "1", 0);
+        room("03", "2", 0);
+        Db::exec(db(), "update aptos set iniciofaxina = :i where numero = '03'", {{"i", agora.addSecs(-5 * 60)}});
+        for (int dia = 1; dia <= 9; ++dia)
+            Db::exec(db(), "insert into precos (cod_class, diasemana, qtdhora, valor) values ('00001', :d, 1, 30)",
+                     {{"d", QString::number(dia)}});
+        Db::exec(db(), "insert into locaisacesso (descricao, situacao, datahoraabertura, numerosensor) values "
+                       "('Portão', 'A', '2026-05-01 22:00:00', 1), ('Cozinha', 'F', null, 2)");
+        Db::commit(db());
+    }
+    static void tick(TfmMain &w, int timer)
+    {
+        if (timer == 4)
+            w.Timer4Timer();
+        else
+            w.TmFaxinaTimer();
+    }
     QStringList trace()
     {
         QFile f(path("mensagem.txt"));
@@ -132,7 +156,7 @@ private slots:
     {
         m_dialogs = std::make_unique<ScriptedDialogs>();
         Db::commit(m_db->second());
-        m_db->truncate({"aptos", "classif", "feriados", "anormal", "precos", "caixa"});
+        m_db->truncate({"aptos", "classif", "feriados", "anormal", "precos", "caixa", "locaisacesso"});
         Db::exec(db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
         Db::commit(db());
         QFile::remove(path("mensagem.txt"));
@@ -387,6 +411,110 @@ private slots:
         w->ui->buSair->setEnabled(false);
         w->Timer4Timer();
         QCOMPARE(w->qyOcupados().count(), 1);
+    }
+
+    // Nothing changed anywhere: a polling tick asks the server one question.
+    void anIdleTickCostsOneCommand_data()
+    {
+        QTest::addColumn<QByteArray>("config");
+        QTest::addColumn<int>("timer");
+        QTest::newRow("board") << QByteArray() << 4;
+        QTest::newRow("cleaning lists") << QByteArray() << 3;
+        QTest::newRow("cleaning lists, automatic end") << QByteArray("[CONFIG]\nfaxinaautomatica=S\n") << 3;
+    }
+    void anIdleTickCostsOneCommand()
+    {
+        QFETCH(QByteArray, config);
+        QFETCH(int, timer);
+        FakeClock clock;
+        quadro(clock.now());
+        settings(config);
+        login();
+        auto w = window();
+        tick(*w, timer);
+        SessionCommands comandos(m_dm->ConexaoBD());
+        tick(*w, timer);
+        tick(*w, timer);
+        QCOMPARE(comandos.count(), 2);
+    }
+
+    // Committed by another station (or left behind by this one), a change shows
+    // at the next tick of the timer that shows it today.
+    void aChangeShowsAtTheNextTick_data()
+    {
+        QTest::addColumn<int>("timer");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("propria"); // run by this station, its list refreshed, then undone
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<int>("coluna");
+        QTest::addColumn<QStringList>("textos");
+        const QString abre = "update locaisacesso set situacao = 'A', datahoraabertura = '2026-05-01 23:00:00' "
+                             "where descricao = 'Cozinha'";
+        QTest::newRow("an access point opens") << 4 << abre << false << "locais" << 0 << QStringList{"Cozinha", "Portão"};
+        QTest::newRow("an open access point opens again")
+            << 4 << "update locaisacesso set datahoraabertura = '2026-05-01 23:30:00' where descricao = 'Portão'" << false
+            << "locais" << 1 << QStringList{"01/05/2026 23:30:00"};
+        QTest::newRow("a call booked on a free room")
+            << 3 << "update aptos set chamar = '23:00' where numero = '01'" << false << "livres" << 3 << QStringList{"23:00"};
+        QTest::newRow("a cleaning restarted")
+            << 3 << "update aptos set iniciofaxina = '2026-05-01 21:58:00' where numero = '03'" << false << "arrumando" << 1
+            << QStringList{"01/05/2026 21:58"};
+        QTest::newRow("a price") << 3 << "update precos set valor = 45.5" << false << "precos" << 1 << QStringList{"45,50"};
+        QTest::newRow("this station's refresh, then undone")
+            << 3 << "update aptos set chamar = '23:00' where numero = '01'" << true << "livres" << 3 << QStringList{""};
+        QTest::newRow("this station's access point, then undone")
+            << 4 << abre << true << "locais" << 0 << QStringList{"Portão"};
+    }
+    void aChangeShowsAtTheNextTick()
+    {
+        QFETCH(int, timer);
+        QFETCH(QString, sql);
+        QFETCH(bool, propria);
+        QFETCH(QString, lista);
+        QFETCH(int, coluna);
+        QFETCH(QStringList, textos);
+        FakeClock clock;
+        quadro(clock.now());
+        login();
+        auto w = window();
+        w->CalculaDiaPreco();
+        tick(*w, timer);
+        tick(*w, timer);
+        GridQuery &q = lista == "locais" ? w->qyLocaisAcesso()
+                     : lista == "livres" ? w->qyDesocupados()
+                     : lista == "arrumando" ? w->qyArrumando()
+                                            : w->qyPrecosDesocupados();
+        if (propria) {
+            Db::exec(m_dm->ConexaoBD(), sql);
+            q.refresh();
+            Db::rollback(m_dm->ConexaoBD());
+        } else {
+            Db::exec(m_db->second(), sql);
+            Db::commit(m_db->second());
+        }
+        tick(*w, timer);
+        QStringList lidos;
+        for (int i = 0; i < q.count(); ++i)
+            lidos << q.text(i, coluna);
+        QCOMPARE(lidos, textos);
+    }
+
+    // The clock alone makes a cleaning due: the next tick ends it and shows it.
+    void aCleaningThatBecomesDueEndsAtTheNextTick()
+    {
+        FakeClock clock;
+        quadro(clock.now());
+        settings("[CONFIG]\nTEMPOFAXINA=00:10:00\nfaxinaautomatica=S\n");
+        login();
+        auto w = window();
+        w->TmFaxinaTimer();
+        w->TmFaxinaTimer();
+        QCOMPARE(w->qyArrumando().count(), 1);
+        clock.advance(6 * 60);
+        w->TmFaxinaTimer();
+        QCOMPARE(w->qyArrumando().count(), 0);
+        QCOMPARE(w->qyDesocupados().count(), 2);
+        QCOMPARE(m_db->committed("select situacao from aptos where numero = '03'"), QStringList{"0"});
     }
 
     void courtesyLabelBlinks()
