@@ -115,8 +115,15 @@ bool BillMonitor::tick()
         return false;
     m_counter = 0;
     Snapshot s;
+    QByteArray marca;
     try {
-        s = guarded([this](const QSqlDatabase &db) { return read(db); });
+        s = guarded([this, &marca](const QSqlDatabase &db) {
+            marca = mark(db);
+            // Nothing shown changed since the last refresh: what it read still holds.
+            if (m_shown && marca == m_shownMark)
+                return *m_shown;
+            return read(db);
+        });
         if (s.situacao == 2) {
             if (beforeHandBack)
                 beforeHandBack();
@@ -126,6 +133,8 @@ bool BillMonitor::tick()
         failed("atualização", e);
         return false;
     }
+    m_shown = s;
+    m_shownMark = marca;
     succeeded();
     apply(s);
     return true;
@@ -143,6 +152,20 @@ void BillMonitor::heartbeat()
         return;
     }
     succeeded();
+}
+
+// A mark of everything a refresh reads (the messages, the first bill row and the
+// lines), so an idle refresh costs one short row.
+QByteArray BillMonitor::mark(const QSqlDatabase &db)
+{
+    QSqlQuery q = Db::exec(db,
+        "select md5(json_array("
+        "(select json_array(mens_aguarde, mens_conta, mens_despedida) from parametr order by idparametro limit 1), "
+        "(select json_array(situacao, numero, descricao, datahora_e, datahora_s, qtd_horas, cast(v_hospedagem as double), "
+        "cast(v_desconto as double), cast(subtotal as double), cast(v_consumo as double), cast(total_conta as double)) "
+        "from tmovaptos order by numeromonitor limit 1), "
+        "(select group_concat(md5(json_array(quantidade, descricao, cast(valor as double))) separator '') from tconsumo)))");
+    return q.next() ? q.value(0).toByteArray() : QByteArray();
 }
 
 BillMonitor::Snapshot BillMonitor::read(const QSqlDatabase &db) const

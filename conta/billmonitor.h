@@ -2,6 +2,7 @@
 #include "contasettings.h"
 #include "formats.h"
 
+#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QSqlDatabase>
@@ -100,6 +101,7 @@ private:
 
     QSqlDatabase connection();
     template <class F> auto guarded(F f);
+    static QByteArray mark(const QSqlDatabase &db);
     Snapshot read(const QSqlDatabase &db) const;
     void handBack(const QSqlDatabase &db);
     void apply(const Snapshot &s);
@@ -117,6 +119,9 @@ private:
     QString m_empresa;
     ContaExibida m_bill;
     QList<BillLine> m_lines;
+    // What the last refresh read, and the mark of the tables it was read for.
+    std::optional<Snapshot> m_shown;
+    QByteArray m_shownMark;
     PhotoList m_exibe;
     PhotoList m_agradece;
     PhotoSlot m_fotoExibe;

@@ -5,6 +5,7 @@
 #include "fmmain.h"
 #include "inifile.h"
 #include "scripteddialogs.h"
+#include "sessioncommands.h"
 #include "tcpforwarder.h"
 #include "testdb.h"
 #include "ui_fmmain.h"
@@ -264,6 +265,59 @@ private slots:
         QCOMPARE(u.dbdatahora_e->text(), QString());
         QCOMPARE(u.Label12->text(), QStringLiteral("Confira!"));
         QCOMPARE(u.dbv_hospedagem->text(), QStringLiteral("R$ 12.345,67"));
+    }
+
+    // Nothing changed: a refresh asks the server one question, on every page.
+    void anIdleRefreshCostsOneCommand_data()
+    {
+        QTest::addColumn<int>("situacao");
+        QTest::newRow("waiting") << 0;
+        QTest::newRow("bill") << 1;
+    }
+    void anIdleRefreshCostsOneCommand()
+    {
+        QFETCH(int, situacao);
+        setBill(situacao);
+        auto w = abre();
+        QVERIFY(w);
+        ticks(*w);
+        SessionCommands comandos(QSqlDatabase::database("conta"));
+        ticks(*w, 2);
+        QCOMPARE(comandos.count(), 2);
+        QCOMPARE(page(*w), situacao);
+    }
+
+    // Whatever the front desk changes shows at the next refresh, even when the
+    // number of lines and the state stay the same.
+    void aChangeShowsAtTheNextRefresh_data()
+    {
+        QTest::addColumn<int>("situacao");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("a line's amount") << 1 << "update tconsumo set valor = 4.1 where descricao = 'CERVEJA'"
+                                         << "SUITE MASTER|CERVEJA|R$ 4,10|Confira sua conta";
+        QTest::newRow("the room") << 1 << "update tmovaptos set descricao = 'SUITE 14'"
+                                  << "SUITE 14|CERVEJA|R$ 3,80|Confira sua conta";
+        QTest::newRow("a line replaced") << 1 << "update tconsumo set descricao = 'SUCO' where descricao = 'CERVEJA'"
+                                         << "SUITE MASTER|SUCO|R$ 3,80|Confira sua conta";
+        QTest::newRow("the waiting message") << 0 << "update parametr set mens_aguarde = 'Aguarde'"
+                                             << "SUITE MASTER|CERVEJA|R$ 3,80|Aguarde";
+    }
+    void aChangeShowsAtTheNextRefresh()
+    {
+        QFETCH(int, situacao);
+        QFETCH(QString, sql);
+        QFETCH(QString, texto);
+        setBill(situacao);
+        auto w = abre();
+        QVERIFY(w);
+        ticks(*w, 2);
+        this->sql(sql);
+        ticks(*w);
+        const conta::Ui::TfmMain &u = *w->ui;
+        QCOMPARE(QStringList({u.dbdescricao->text(), u.DBGrid1->item(0, 1)->text(), u.DBGrid1->item(0, 2)->text(),
+                              u.Label12->text()}).join('|'),
+                 texto);
     }
 
     void amountsUpTo99999Fit()
