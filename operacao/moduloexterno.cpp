@@ -17,11 +17,14 @@ QString valor(const QVariant &v) { return Formats::numero(Dinheiro::fromReais(v.
 
 EstadoMonitor ModuloExterno::le()
 {
-    QSqlQuery q = Db::exec(m_db, QStringLiteral("select ativo, situacao, numero, datahora_e, datahora_s, qtd_horas, %1, %2, %3 "
+    // The last column: whether some row still lacks the heartbeat this station writes.
+    QSqlQuery q = Db::exec(m_db, QStringLiteral("select ativo, situacao, numero, datahora_e, datahora_s, qtd_horas, %1, %2, %3, "
+                                                "exists (select 1 from tmovaptos t where not (t.ativo <=> -1)) "
                                                 "from tmovaptos where numeromonitor = 1")
                                      .arg(Db::dinheiro("v_hospedagem"), Db::dinheiro("v_consumo"),
                                           Db::dinheiro("total_conta")));
     const bool linha = q.next();
+    m_sinalPendente = !linha || q.value(9).toBool();
     auto campo = [&](int i) { return linha ? q.value(i) : QVariant(); };
     EstadoMonitor e;
     e.comunicando = campo(0).toInt() == 0;
@@ -54,6 +57,8 @@ EstadoMonitor ModuloExterno::le()
 
 void ModuloExterno::sinalDeVida()
 {
+    if (!m_sinalPendente)
+        return;
     Db::exec(m_db, QStringLiteral("update tmovaptos set ativo = -1"));
 }
 

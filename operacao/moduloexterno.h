@@ -22,10 +22,12 @@ public:
     // The row of monitor 1; a missing row reads as zeros (alive, waiting).
     EstadoMonitor le();
     // `ativo` = -1 on every row; the monitor sets its own back to 0 every 5 s.
+    // Not sent when le() found every row at -1 already.
     void sinalDeVida();
 
 private:
     QSqlDatabase m_db;
+    bool m_sinalPendente = true;
 };
 
 } // namespace operacao

@@ -8,6 +8,7 @@
 #include "loggedin.h"
 #include "modal.h"
 #include "scripteddialogs.h"
+#include "sessioncommands.h"
 #include "testdb.h"
 #include "ui_fmdesperta.h"
 #include "ui_fmmain.h"
@@ -206,6 +207,33 @@ private slots:
         w->Timer2Timer();
         QCOMPARE(w->ui->lbComunicaExterno->text(), QString("Comunicando..."));
         QCOMPARE(w->ui->lbQuarto1->text(), QString("QUARTO:     12"));
+    }
+
+    // Every row holding the heartbeat already: the tick sends no update; a row the
+    // monitor cleared (its own or another monitor's) is written again.
+    void anUnchangedHeartbeatIsNotRewritten_data()
+    {
+        QTest::addColumn<int>("monitor1");
+        QTest::addColumn<int>("monitor2");
+        QTest::addColumn<int>("updates");
+        QTest::newRow("both lost") << -1 << -1 << 0;
+        QTest::newRow("monitor 1 alive") << 0 << -1 << 1;
+        QTest::newRow("monitor 2 alive") << -1 << 0 << 1;
+    }
+    void anUnchangedHeartbeatIsNotRewritten()
+    {
+        QFETCH(int, monitor1);
+        QFETCH(int, monitor2);
+        QFETCH(int, updates);
+        Db::exec(monitor(), "delete from tmovaptos");
+        Db::exec(monitor(), "insert into tmovaptos (numero, situacao, ativo, numeromonitor) values ('', 0, :a, 1), ('', 0, :b, 2)",
+                 {{"a", monitor1}, {"b", monitor2}});
+        auto w = window();
+        SessionCommands comandos(m_dm->ConexaoBD());
+        w->Timer2Timer();
+        QCOMPARE(comandos.updates(), updates);
+        QCOMPARE(m_db->committed("select ativo from tmovaptos order by numeromonitor"), (QStringList{"-1", "-1"}));
+        QCOMPARE(w->ui->lbComunicaExterno->text(), monitor1 == 0 ? QString("Comunicando...") : QString("Sem comunicação..."));
     }
 
     void aStationThatDoesNotWatchOnlyReads()
