@@ -171,7 +171,9 @@ void upgrade(const QSqlDatabase &db)
                                       {"logportas", "aberturaporta", "(aberturaporta, contador)"},
                                       {"logportas", "localacesso_aberturaporta", "(LOCALACESSO, aberturaporta)"},
                                       // A check-in deletes the room's old lines while a closing holds its own.
-                                      {"consumo", "numero", "(numero)"}};
+                                      {"consumo", "numero", "(numero)"},
+                                      // A guest's visits are counted from the index alone, whatever the history.
+                                      {"movaptos", "idhospede", "(idhospede, datahora_e)"}};
     for (const auto &[tabela, nome, colunas] : indices) {
         const int falta = Db::scalar(db,
             "select count(*) from information_schema.tables t where t.table_schema = database() "

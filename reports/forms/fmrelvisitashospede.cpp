@@ -6,7 +6,7 @@ using namespace Reports;
 
 namespace {
 // A stay counts when the date of its entry is later than the bound. The stays
-// are counted per guest before the join: movaptos has no key on the guest.
+// are counted per guest before the join, from the index on the guest.
 QString consulta(bool umHospede)
 {
     return QStringLiteral("select h.idhospede, h.nome as Nome, h.documento as Documento, "

@@ -137,6 +137,7 @@ private slots:
         Db::exec(db(), "ALTER TABLE hospedes DROP COLUMN saldo");
         Db::exec(db(), "ALTER TABLE logportas MODIFY diferencaabre char(8), MODIFY diferencafecha char(8)");
         Db::exec(db(), "ALTER TABLE consumo DROP INDEX IF EXISTS numero");
+        Db::exec(db(), "ALTER TABLE movaptos DROP INDEX IF EXISTS idhospede");
         Db::exec(db(), "insert into hospedes (nome) values ('Maria')");
         Db::exec(db(), "insert into logportas (quarto, diferencaabre) values ('101', '00:20:00')");
         Db::exec(db(), "insert into controle (login, senha) values ('JOAO', 'ABC')");
@@ -155,13 +156,19 @@ private slots:
         QVERIFY2(columns("digital").contains("digital mediumblob NO"), qPrintable(columns("digital").join('|')));
         QCOMPARE(Db::scalar(db(), "select senha from controle where login = 'JOAO'").toString(), QStringLiteral("ABC"));
         QCOMPARE(Db::scalar(db(), "select saldo from hospedes where nome = 'Maria'").toDouble(), 0.0);
-        // A door difference of 100 hours or more fits; the room's lines are found by index.
+        // A door difference of 100 hours or more fits; the room's lines and a guest's stays are found by index.
         for (const char *c : {"diferencaabre char(16) YES NULL", "diferencafecha char(16) YES NULL"})
             QVERIFY2(columns("logportas").contains(c), qPrintable(columns("logportas").join('|')));
         QCOMPARE(Db::scalar(db(), "select diferencaabre from logportas").toString(), QStringLiteral("00:20:00"));
-        QCOMPARE(Db::scalar(db(), "select count(*) from information_schema.statistics where table_schema = database() "
-                                  "and table_name = 'consumo' and index_name = 'numero' and column_name = 'numero'")
-                     .toInt(), 1);
+        QSqlQuery indices = Db::exec(db(), "select concat(table_name, '.', index_name, ' '), group_concat(column_name "
+                                           "order by seq_in_index) from information_schema.statistics "
+                                           "where table_schema = database() and (table_name, index_name) in "
+                                           "(('consumo', 'numero'), ('movaptos', 'idhospede')) "
+                                           "group by table_name, index_name order by 1");
+        QStringList achados;
+        while (indices.next())
+            achados << indices.value(0).toString() + indices.value(1).toString();
+        QCOMPARE(achados, (QStringList{"consumo.numero numero", "movaptos.idhospede idhospede,datahora_e"}));
     }
 
     // Whatever fails once the database exists, it is dropped again: a statement,
