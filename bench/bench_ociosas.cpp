@@ -26,14 +26,23 @@
 #include <QSqlQuery>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <QSet>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <unistd.h>
 
 namespace {
 
 const QString senha = QStringLiteral("NOITE2024");
+
+// A failure ends the benchmark through the destructors: the programs and the server stop.
+struct Falha : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+[[noreturn]] void falha(const QString &texto) { throw Falha(texto.toStdString()); }
 
 void espera(int ms)
 {
@@ -56,7 +65,7 @@ public:
     {
         QTcpServer livre;
         if (!livre.listen(QHostAddress::LocalHost, 0))
-            qFatal("no free port");
+            falha(QStringLiteral("no free port"));
         m_porta = livre.serverPort();
         livre.close();
         m_env = QProcessEnvironment::systemEnvironment();
@@ -65,7 +74,7 @@ public:
         m_env.remove("MOTEL_DB_RELAXED");
         m_env.remove("MOTEL_DB_PASSWORD");
         if (roda("start") != 0)
-            qFatal("the benchmark's server did not start");
+            falha(QStringLiteral("the benchmark's server did not start"));
         qputenv("MOTEL_TEST_DB_CONFIG", QFile::encodeName(m_pasta.filePath("mariadb/connection.ini")));
     }
     ~Servidor() { roda("stop"); }
@@ -80,7 +89,7 @@ public:
     {
         QFile f(QStringLiteral("/proc/%1/stat").arg(pid()));
         if (!f.open(QIODevice::ReadOnly))
-            qFatal("cannot read the server's /proc entry");
+            falha(QStringLiteral("cannot read the server's /proc entry"));
         const QByteArray linha = f.readAll();
         // Fields after the command name: state is the 3rd field, utime the 14th.
         const QList<QByteArray> campos = linha.mid(linha.lastIndexOf(')') + 2).split(' ');
@@ -109,7 +118,7 @@ void semeia(const QSqlDatabase &db)
 {
     QFile f(QStringLiteral(MOTEL_SOURCE_DIR "/sql/demo.sql"));
     if (!f.open(QIODevice::ReadOnly))
-        qFatal("no demo.sql");
+        falha(QStringLiteral("no demo.sql"));
     QString sql;
     for (const QString &l : QString::fromUtf8(f.readAll()).split('\n'))
         if (!l.startsWith("--"))
@@ -235,7 +244,7 @@ public:
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QStringLiteral(FRENTE_EXE), {});
         if (!p.waitForStarted())
-            qFatal("the front desk did not start");
+            falha(QStringLiteral("the front desk did not start"));
         p.write((senha + '\n').toUtf8());
         p.closeWriteChannel();
         m_frentes << &p;
@@ -245,14 +254,14 @@ public:
         Station &s = estacao();
         m_banco.writeSettings(s.file("SISTEMA.INI"));
         if (!s.start(processo(), QStringLiteral(CONTA_EXE)))
-            qFatal("the bill monitor did not start");
+            falha(QStringLiteral("the bill monitor did not start"));
     }
     void impressora()
     {
         Station &s = estacao();
         s.writeBanco(m_banco.settings());
         if (!s.start(processo(), QStringLiteral(IMPRESSORA_EXE)))
-            qFatal("the ticket printer did not start");
+            falha(QStringLiteral("the ticket printer did not start"));
     }
     // Waits until every desk is logged in with its window up.
     void esperaFrentes()
@@ -262,7 +271,7 @@ public:
         for (QProcess *p : std::as_const(m_frentes)) {
             while (!p->readAllStandardOutput().contains("pronto")) {
                 if (p->state() != QProcess::Running || t.elapsed() > 120000)
-                    qFatal("a front desk did not come up (exit code %d)", p->exitCode());
+                    falha(QStringLiteral("a front desk did not come up (exit code %1)").arg(p->exitCode()));
                 p->waitForReadyRead(500);
             }
         }
@@ -276,9 +285,9 @@ public:
         while (programas().size() < total) {
             for (auto &p : m_processos)
                 if (p->state() != QProcess::Running)
-                    qFatal("a program of the motel ended (exit code %d)", p->exitCode());
+                    falha(QStringLiteral("a program of the motel ended (exit code %1)").arg(p->exitCode()));
             if (t.elapsed() > 60000)
-                qFatal("the programs did not connect");
+                falha(QStringLiteral("the programs did not connect"));
             espera(200);
         }
     }
@@ -412,18 +421,8 @@ void perfil(TestDb &banco, int segundos)
     std::fflush(stdout);
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+int roda(int segundos, const QList<int> &ns)
 {
-    QCoreApplication app(argc, argv);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    const int segundos = inteiroDoAmbiente("MOTEL_BENCH_SEGUNDOS", 60);
-    QList<int> ns;
-    for (const QString &n : qEnvironmentVariable("MOTEL_BENCH_N", QStringLiteral("1,5,20")).split(','))
-        if (n.toInt() > 0)
-            ns << n.toInt();
-
     Servidor servidor;
     TestDb banco(QStringLiteral("ociosas"));
     semeia(banco.db());
@@ -444,5 +443,33 @@ int main(int argc, char **argv)
         relata(n, atualizaconta, mede(servidor, banco, segundos));
     }
     perfil(banco, segundos);
+    // What the server spends on its own, with every program gone.
+    const Medicao depois = mede(servidor, banco, segundos);
+    std::printf("\n  no program, at the end: server CPU %5.2f %% of a core, %5.1f commands/s\n", depois.cpu,
+                depois.comandos);
     return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const int segundos = inteiroDoAmbiente("MOTEL_BENCH_SEGUNDOS", 60);
+    QList<int> ns;
+    for (const QString &n : qEnvironmentVariable("MOTEL_BENCH_N", QStringLiteral("1,5,20")).split(','))
+        if (n.toInt() > 0)
+            ns << n.toInt();
+
+    try {
+        return roda(segundos, ns);
+    } catch (const Falha &e) {
+        std::fprintf(stderr, "bench_ociosas: %s\n", e.what());
+    } catch (const DbError &e) {
+        std::fprintf(stderr, "bench_ociosas: %s\n", qPrintable(e.text()));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "bench_ociosas: %s\n", e.what());
+    }
+    return 1;
 }
