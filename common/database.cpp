@@ -3,7 +3,12 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlRecord>
+#include <QSqlResult>
+#include <QThread>
+#include <memory>
 
 DbError::DbError(int number, const QString &text, const QString &status)
     : std::runtime_error(text.toStdString()), m_number(number), m_text(text), m_status(status)
@@ -22,6 +27,189 @@ bool DbError::isConnectionError() const
 {
     return m_number == 2002 || m_number == 2003 || m_number == 2006 || m_number == 2013 || m_number == 2055;
 }
+
+namespace {
+
+// A statement prepared once on a connection and run again with new values. While
+// a caller still holds the rows of its last run it is lent out, and a run of the
+// same text meanwhile prepares a statement of its own.
+struct Prepared {
+    QSqlQuery query;
+    bool lent = false;
+    quint64 lastUse = 0;
+};
+
+// The prepared statements of one connection. It lives as long as the connection's
+// driver and is emptied whenever the connection opens again or drops: a prepared
+// statement belongs to the session that prepared it.
+class StatementCache : public QObject {
+public:
+    explicit StatementCache(QSqlDriver *driver) : QObject(driver) { setObjectName(name()); }
+    static QString name() { return QStringLiteral("motel-statement-cache"); }
+
+    static StatementCache *of(const QSqlDatabase &db, bool create)
+    {
+        QSqlDriver *driver = db.driver();
+        // A connection used away from its own thread keeps to one-off statements.
+        if (!driver || driver->thread() != QThread::currentThread())
+            return nullptr;
+        auto *cache = driver->findChild<StatementCache *>(name(), Qt::FindDirectChildrenOnly);
+        if (!cache && create)
+            cache = new StatementCache(driver);
+        return cache;
+    }
+
+    // The statement of `sql`, prepared when it is new; nullptr while it is lent out.
+    std::shared_ptr<Prepared> take(const QSqlDatabase &db, const QString &sql)
+    {
+        std::shared_ptr<Prepared> &p = m_statements[sql];
+        if (p && p->lent)
+            return nullptr;
+        if (!p) {
+            auto fresh = std::make_shared<Prepared>();
+            fresh->query = QSqlQuery(db);
+            if (!fresh->query.prepare(sql)) {
+                const DbError e = DbError::from(fresh->query.lastError());
+                m_statements.remove(sql);
+                if (e.isConnectionError())
+                    clear();
+                throw e;
+            }
+            p = fresh;
+            evict();
+        }
+        p->lastUse = ++m_clock;
+        return p;
+    }
+    void clear() { m_statements.clear(); }
+
+private:
+    // The server counts every prepared statement of every session against one
+    // limit, so each connection keeps only the ones it used last.
+    void evict()
+    {
+        constexpr int limit = 100;
+        while (m_statements.size() > limit) {
+            auto oldest = m_statements.end();
+            for (auto it = m_statements.begin(); it != m_statements.end(); ++it)
+                if (!it.value()->lent && (oldest == m_statements.end() || it.value()->lastUse < oldest.value()->lastUse))
+                    oldest = it;
+            if (oldest == m_statements.end())
+                return;
+            m_statements.erase(oldest);
+        }
+    }
+
+    QHash<QString, std::shared_ptr<Prepared>> m_statements;
+    quint64 m_clock = 0;
+};
+
+void forgetStatements(const QSqlDatabase &db)
+{
+    if (StatementCache *cache = StatementCache::of(db, false))
+        cache->clear();
+}
+
+// The rows of a cached statement's run, as the caller's query reads them; the
+// statement is handed back when the caller's last copy of the query goes or
+// finishes. Used again for another statement, the query runs it on its own.
+class LentResult : public QSqlResult {
+public:
+    explicit LentResult(std::shared_ptr<Prepared> p) : QSqlResult(p->query.driver()), m_prepared(std::move(p))
+    {
+        m_prepared->lent = true;
+        m_q = &m_prepared->query;
+        setQuery(m_q->lastQuery());
+        setSelect(m_q->isSelect());
+        setActive(m_q->isActive());
+        setAt(QSql::BeforeFirstRow);
+        if (m_q->isSelect())
+            m_record = m_q->record();
+    }
+    ~LentResult() override { giveBack(); }
+
+protected:
+    QVariant data(int i) override { return m_q ? m_q->value(i) : QVariant(); }
+    bool isNull(int i) override { return !m_q || m_q->isNull(i); }
+    bool fetch(int i) override { return moved(m_q && m_q->seek(i)); }
+    bool fetchFirst() override { return moved(m_q && m_q->first()); }
+    bool fetchLast() override { return moved(m_q && m_q->last()); }
+    bool fetchNext() override { return moved(m_q && m_q->next()); }
+    bool fetchPrevious() override { return moved(m_q && m_q->previous()); }
+    int size() override { return m_q ? m_q->size() : -1; }
+    int numRowsAffected() override { return m_q ? m_q->numRowsAffected() : -1; }
+    QVariant lastInsertId() const override { return m_q ? m_q->lastInsertId() : QVariant(); }
+    QSqlRecord record() const override { return m_own ? m_q->record() : m_record; }
+    void detachFromResultSet() override { giveBack(); }
+
+    bool reset(const QString &sql) override
+    {
+        ownQuery();
+        return ran(m_q->exec(sql));
+    }
+    bool savePrepare(const QString &sql) override
+    {
+        ownQuery();
+        if (!m_q->prepare(sql)) {
+            setLastError(m_q->lastError());
+            return false;
+        }
+        return true;
+    }
+    void bindValue(int pos, const QVariant &v, QSql::ParamType t) override
+    {
+        if (m_own)
+            m_q->bindValue(pos, v, t);
+    }
+    void bindValue(const QString &name, const QVariant &v, QSql::ParamType t) override
+    {
+        if (m_own)
+            m_q->bindValue(name, v, t);
+    }
+    bool exec() override { return m_own && ran(m_q->exec()); }
+
+private:
+    bool moved(bool ok)
+    {
+        if (ok)
+            setAt(m_q->at());
+        return ok;
+    }
+    bool ran(bool ok)
+    {
+        setLastError(m_q->lastError());
+        setSelect(m_q->isSelect());
+        setActive(ok);
+        setAt(QSql::BeforeFirstRow);
+        return ok;
+    }
+    void ownQuery()
+    {
+        giveBack();
+        if (!m_own) {
+            m_own = std::make_unique<QSqlQuery>(driver()->createResult());
+            m_q = m_own.get();
+        }
+    }
+    void giveBack()
+    {
+        if (!m_prepared)
+            return;
+        // Its rows are let go at once; the statement stays prepared for the next run.
+        m_prepared->query.finish();
+        m_prepared->lent = false;
+        m_prepared.reset();
+        if (!m_own)
+            m_q = nullptr;
+    }
+
+    std::shared_ptr<Prepared> m_prepared;
+    std::unique_ptr<QSqlQuery> m_own;
+    QSqlQuery *m_q = nullptr;
+    QSqlRecord m_record;
+};
+
+} // namespace
 
 namespace Db {
 
@@ -45,6 +233,7 @@ QSqlDatabase prepare(const QString &connectionName, const Settings &s, Mode mode
 
 void open(QSqlDatabase &db, Mode mode)
 {
+    forgetStatements(db);
     if (!db.open())
         throw DbError::from(db.lastError());
     QStringList session = {
@@ -73,31 +262,60 @@ void run(QSqlQuery &q)
         throw DbError::from(q.lastError());
 }
 
+namespace {
+// A statement with values runs on the connection's prepared statement of that
+// text: prepared on its first run, then only executed. Statements without values
+// go as plain queries (one command each).
+template <class Bind> QSqlQuery runPrepared(const QSqlDatabase &db, const QString &sql, Bind bind)
+{
+    StatementCache *cache = StatementCache::of(db, true);
+    std::shared_ptr<Prepared> p = cache ? cache->take(db, sql) : nullptr;
+    if (!p) {
+        // The same text is still being read by a caller: a statement of its own.
+        QSqlQuery q(db);
+        if (!q.prepare(sql))
+            throw DbError::from(q.lastError());
+        bind(q);
+        run(q);
+        return q;
+    }
+    QSqlQuery &q = p->query;
+    // A value the caller leaves out is NULL, as on a new statement, not the last run's.
+    for (int i = 0; i < int(q.boundValues().size()); ++i)
+        q.bindValue(i, QVariant());
+    bind(q);
+    if (!q.exec()) {
+        const DbError e = DbError::from(q.lastError());
+        if (e.isConnectionError())
+            cache->clear();
+        throw e;
+    }
+    return QSqlQuery(new LentResult(std::move(p)));
+}
+
+QString placeholder(const QString &name) { return name.startsWith(':') ? name : ":" + name; }
+} // namespace
+
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, Binds binds)
 {
-    QSqlQuery q(db);
     if (binds.size() == 0) {
+        QSqlQuery q(db);
         if (!q.exec(sql))
             throw DbError::from(q.lastError());
         return q;
     }
-    if (!q.prepare(sql))
-        throw DbError::from(q.lastError());
-    for (const auto &[name, value] : binds)
-        q.bindValue(QString::fromLatin1(name).startsWith(':') ? QString::fromLatin1(name) : ":" + QString::fromLatin1(name), value);
-    run(q);
-    return q;
+    return runPrepared(db, sql, [&](QSqlQuery &q) {
+        for (const auto &[name, value] : binds)
+            q.bindValue(placeholder(QString::fromLatin1(name)), value);
+    });
 }
 
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds)
 {
-    QSqlQuery q(db);
-    if (!q.prepare(sql))
-        throw DbError::from(q.lastError());
-    for (auto it = binds.begin(); it != binds.end(); ++it)
-        q.bindValue(it.key().startsWith(':') ? it.key() : ":" + it.key(), it.value());
-    run(q);
-    return q;
+    return runPrepared(db, sql, [&](QSqlQuery &q) {
+        for (auto it = binds.begin(); it != binds.end(); ++it)
+            q.bindValue(placeholder(it.key()), it.value());
+    });
 }
 
 QVariant scalar(const QSqlDatabase &db, const QString &sql, Binds binds)

@@ -1,5 +1,6 @@
 #include "database.h"
 #include "formats.h"
+#include "sessioncommands.h"
 #include "tcpforwarder.h"
 #include "testdb.h"
 
@@ -64,6 +65,73 @@ private slots:
             c.close();
         }
         QSqlDatabase::removeDatabase("perdida");
+    }
+
+    // A statement with values is prepared once on its connection and then only
+    // run: the driver resets it and executes it, two commands where preparing and
+    // closing it each time made four. A value left out is NULL, not the last run's.
+    void aStatementWithValuesIsPreparedOnce()
+    {
+        QSqlDatabase db = m_db->db();
+        const QString sql = "select :a + 1, :b is null";
+        QCOMPARE(Db::scalar(db, sql, {{"a", 1}, {"b", 7}}).toInt(), 2);
+        SessionCommands comandos(db);
+        {
+            QSqlQuery q = Db::exec(db, sql, {{"a", 2}});
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 3);
+            QCOMPARE(q.value(1).toInt(), 1);
+        }
+        QCOMPARE(Db::scalar(db, sql, {{"a", 5}, {"b", 7}}).toInt(), 6);
+        QCOMPARE(comandos.count(), 4);
+        Db::rollback(db);
+    }
+
+    // A caller still reading the rows of a statement keeps them while the same
+    // text runs again with other values.
+    void aStatementStillBeingReadIsNotRunOver()
+    {
+        QSqlDatabase db = m_db->db();
+        Db::exec(db, "insert into feriados (dia, descricao) values ('2026-01-01', 'a'), ('2026-01-02', 'b')");
+        const QString sql = "select descricao from feriados where dia >= :d order by dia";
+        QStringList lidos;
+        QSqlQuery fora = Db::exec(db, sql, {{"d", "2026-01-01"}});
+        while (fora.next()) {
+            QSqlQuery dentro = Db::exec(db, sql, {{"d", "2026-01-02"}});
+            QVERIFY(dentro.next());
+            lidos << fora.value("descricao").toString() + dentro.value(0).toString();
+        }
+        Db::rollback(db);
+        QCOMPARE(lidos, QStringList({"ab", "bb"}));
+    }
+
+    // A prepared statement belongs to its session: after the connection dropped
+    // and opened again, a statement with values runs on the new session.
+    void preparedStatementsEndWithTheirSession()
+    {
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        Db::Settings s = m_db->settings();
+        s.host = TestDb::server().host;
+        s.port = rede.port();
+        s.socket.clear();
+        {
+            QSqlDatabase c = Db::prepare("reaberta", s, Db::Mode::Autocommit);
+            Db::open(c, Db::Mode::Autocommit);
+            QCOMPARE(Db::scalar(c, "select :a", {{"a", 1}}).toInt(), 1);
+            rede.cut();
+            rede.restore();
+            try {
+                Db::scalar(c, "select :a", {{"a", 2}});
+                QFAIL("the statement ran on a lost connection");
+            } catch (const DbError &e) {
+                QVERIFY2(e.isConnectionError(), qPrintable(QString::number(e.number()) + " " + e.text()));
+            }
+            c.close();
+            Db::open(c, Db::Mode::Autocommit);
+            QCOMPARE(Db::scalar(c, "select :a", {{"a", 3}}).toInt(), 3);
+            c.close();
+        }
+        QSqlDatabase::removeDatabase("reaberta");
     }
 
     void likeLiteralMatchesOnlyTheText()
