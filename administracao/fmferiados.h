@@ -1,6 +1,5 @@
 #pragma once
 #include "fpai.h"
-#include "fpergunta.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -10,17 +9,6 @@ class Record;
 namespace administracao {
 
 namespace Ui { class TfmFeriados; }
-
-// The year prompt of "Gerar feriados nacionais": four digits, preset to this year.
-class TfAno : public TfPergunta {
-    Q_OBJECT
-public:
-    explicit TfAno(QWidget *parent = nullptr);
-    int ano() const;
-
-protected:
-    bool aceita() override;
-};
 
 // The holidays, one per day, and the fixed national holidays of a year.
 class TfmFeriados : public T_FPai {

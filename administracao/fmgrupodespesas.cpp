@@ -1,7 +1,7 @@
 #include "fmgrupodespesas.h"
+#include "fdescricao.h"
 #include "ui_fmgrupodespesas.h"
 #include "ui_fpai.h"
-#include "ui_fpergunta.h"
 
 #include "dados.h"
 #include "database.h"
@@ -21,21 +21,6 @@ int despesas(const char *coluna, const QVariant &id)
                       {{"id", id}}).toInt();
 }
 } // namespace
-
-TfDescricao::TfDescricao(QWidget *parent)
-    : TfPergunta(QStringLiteral("Subgrupos de Despesas"), QStringLiteral("Descrição"), parent)
-{
-    ui->Edit1->clear();
-    ui->Edit1->setMaxLength(50);
-}
-
-bool TfDescricao::aceita()
-{
-    if (!texto().trimmed().isEmpty())
-        return true;
-    Dialogs::warning(QStringLiteral("Informe a descrição!"));
-    return false;
-}
 
 TfmGrupoDespesas::TfmGrupoDespesas(QWidget *parent) : T_FPai(parent), form(new Ui::TfmGrupoDespesas)
 {

@@ -1,6 +1,5 @@
 #pragma once
 #include "fpai.h"
-#include "fpergunta.h"
 
 class GridQuery;
 class Record;
@@ -8,16 +7,6 @@ class Record;
 namespace administracao {
 
 namespace Ui { class TfmGrupoDespesas; }
-
-// The name of a new subgroup: not empty.
-class TfDescricao : public TfPergunta {
-    Q_OBJECT
-public:
-    explicit TfDescricao(QWidget *parent = nullptr);
-
-protected:
-    bool aceita() override;
-};
 
 // The expense groups and, on the same page, the subgroups of the group shown.
 // A group or subgroup that expenses name is not deleted.

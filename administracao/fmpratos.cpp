@@ -1,7 +1,7 @@
 #include "fmpratos.h"
+#include "fmqtde.h"
 #include "ui_fmpratos.h"
 #include "ui_fpai.h"
-#include "ui_fpergunta.h"
 
 #include "cadastros.h"
 #include "dados.h"
@@ -15,22 +15,6 @@
 #include "record.h"
 
 namespace administracao {
-
-TfmQtde::TfmQtde(QWidget *parent) : TfPergunta(QStringLiteral("Quantidade"), QStringLiteral("Informe a quantidade:"), parent)
-{
-    ui->Edit1->setObjectName(QStringLiteral("edQtde"));
-    ui->Edit1->setText(QStringLiteral("1"));
-}
-
-int TfmQtde::quantidade() const { return Formats::paraInteiro(texto()).value_or(0); }
-
-bool TfmQtde::aceita()
-{
-    if (Formats::paraInteiro(texto()))
-        return true;
-    Dialogs::error(QStringLiteral("Valor inválido!"));
-    return false;
-}
 
 TfmPratos::TfmPratos(QWidget *parent) : T_FPai(parent), form(new Ui::TfmPratos)
 {

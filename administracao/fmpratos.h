@@ -1,6 +1,5 @@
 #pragma once
 #include "fpai.h"
-#include "fpergunta.h"
 
 #include <QSqlDatabase>
 
@@ -10,17 +9,6 @@ class Record;
 namespace administracao {
 
 namespace Ui { class TfmPratos; }
-
-// The quantity prompt of a dish item: a whole number.
-class TfmQtde : public TfPergunta {
-    Q_OBJECT
-public:
-    explicit TfmQtde(QWidget *parent = nullptr);
-    int quantidade() const;
-
-protected:
-    bool aceita() override;
-};
 
 // The dishes and the products each one uses, whose stock a sale of the dish lowers.
 class TfmPratos : public T_FPai {

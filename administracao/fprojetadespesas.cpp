@@ -18,7 +18,7 @@ namespace administracao {
 
 namespace ProjecaoDespesas {
 
-QDate proximo(const QDate &d, const Parametros &p)
+QDate proximo(const QDate &d, const PlanoProjecao &p)
 {
     if (!p.mensal)
         return d.addDays(p.intervalo);
@@ -31,7 +31,7 @@ QDate proximo(const QDate &d, const Parametros &p)
     return d;
 }
 
-QList<QDate> vencimentos(const Parametros &p)
+QList<QDate> vencimentos(const PlanoProjecao &p)
 {
     // Checked first: a day or interval that cannot step would write rows on one date.
     if (p.mensal && (p.dia < 1 || p.dia > 31))
@@ -56,7 +56,7 @@ QString obs(const QString &memorando, int i, int n)
     return memorando.left(100 - numero.size()) + numero;
 }
 
-QVariant projeta(const QSqlDatabase &db, const Parametros &p, const QDate &hoje)
+QVariant projeta(const QSqlDatabase &db, const PlanoProjecao &p, const QDate &hoje)
 {
     const QList<QDate> datas = vencimentos(p);
     QVariant ultima;
@@ -100,9 +100,9 @@ TfProjetaDespesas::TfProjetaDespesas(QWidget *parent) : QDialog(parent), ui(new 
 
 TfProjetaDespesas::~TfProjetaDespesas() { delete ui; }
 
-ProjecaoDespesas::Parametros TfProjetaDespesas::parametros() const
+ProjecaoDespesas::PlanoProjecao TfProjetaDespesas::parametros() const
 {
-    ProjecaoDespesas::Parametros p;
+    ProjecaoDespesas::PlanoProjecao p;
     p.grupo = categorias->grupo();
     p.subgrupo = categorias->subgrupo();
     p.memorando = ui->Edit1->text();
@@ -130,7 +130,7 @@ void TfProjetaDespesas::actProjetarExecute()
         executaUnidade([this] { categorias->abre(); });
         return;
     }
-    const ProjecaoDespesas::Parametros p = parametros();
+    const ProjecaoDespesas::PlanoProjecao p = parametros();
     try {
         ProjecaoDespesas::vencimentos(p);
     } catch (const RecordError &e) {

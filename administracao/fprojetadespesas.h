@@ -14,7 +14,7 @@ namespace Ui { class TfProjetaDespesas; }
 // An expense projected into instalments, apart from the window.
 namespace ProjecaoDespesas {
 
-struct Parametros {
+struct PlanoProjecao {
     QVariant grupo;
     QVariant subgrupo; // 0 when the group has none
     QString memorando;
@@ -29,15 +29,15 @@ struct Parametros {
 
 // The due date after `d`: day D of the next month (D - 1 ... D - 4 where the
 // month is shorter), or `intervalo` days later.
-QDate proximo(const QDate &d, const Parametros &p);
+QDate proximo(const QDate &d, const PlanoProjecao &p);
 // The due dates, numbered in their order. Throws RecordError, before anything is
 // written, when the day is not 1 to 31 or the interval is below 1.
-QList<QDate> vencimentos(const Parametros &p);
+QList<QDate> vencimentos(const PlanoProjecao &p);
 // "memo  i/n", the memo cut so the numbering fits the column.
 QString obs(const QString &memorando, int i, int n);
 // Writes every instalment; the key of the last one (invalid when none). Does not
 // commit: the caller commits all or rolls all back. Throws DbError / RecordError.
-QVariant projeta(const QSqlDatabase &db, const Parametros &p, const QDate &hoje);
+QVariant projeta(const QSqlDatabase &db, const PlanoProjecao &p, const QDate &hoje);
 
 } // namespace ProjecaoDespesas
 
@@ -53,7 +53,7 @@ public:
     // The key of the last instalment written, invalid before any.
     QVariant ultimaDespesa;
 
-    ProjecaoDespesas::Parametros parametros() const;
+    ProjecaoDespesas::PlanoProjecao parametros() const;
 
 public slots:
     void Edit4Exit();

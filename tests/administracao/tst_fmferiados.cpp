@@ -1,5 +1,6 @@
 #include "cadastro.h"
 #include "fakeclock.h"
+#include "fano.h"
 #include "fmferiados.h"
 #include "modal.h"
 #include "record.h"

@@ -1,4 +1,5 @@
 #include "cadastro.h"
+#include "fdescricao.h"
 #include "fmgrupodespesas.h"
 #include "gridquery.h"
 #include "modal.h"

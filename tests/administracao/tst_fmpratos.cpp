@@ -1,5 +1,6 @@
 #include "cadastro.h"
 #include "fmpratos.h"
+#include "fmqtde.h"
 #include "fpesquisa.h"
 #include "gridquery.h"
 #include "modal.h"

@@ -49,7 +49,7 @@ private slots:
         QFETCH(bool, mensal);
         QFETCH(int, passo);
         QFETCH(QStringList, datas);
-        ProjecaoDespesas::Parametros p;
+        ProjecaoDespesas::PlanoProjecao p;
         p.inicial = inicial;
         p.final = final;
         p.parcelas = parcelas;
