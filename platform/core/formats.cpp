@@ -13,44 +13,14 @@ const char *const shortMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun",
 const char *const longDays[] = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
                                 "quinta-feira", "sexta-feira", "sábado"};
 const char *const shortDays[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
-
-qint64 roundAway(double v)
-{
-    // Money typed or stored as binary floating point: nudge by a tiny epsilon so
-    // 2.675 (stored as 2.67499999...) rounds as the operator reads it.
-    const double eps = 1e-7;
-    return qint64(v >= 0 ? std::floor(v + 0.5 + eps) : -std::floor(-v + 0.5 + eps));
-}
-// Far beyond Dinheiro::maximo(), and far enough below the range of qint64 that
-// no sum or product of amounts overflows: an absurd stored or typed value ends
-// here and is refused by the limit, instead of wrapping round to a wrong sign.
-qint64 centavosSaturados(double c)
-{
-    constexpr double saturacao = 1e13;
-    if (!(std::fabs(c) < saturacao))
-        return qint64(c < 0 ? -saturacao : saturacao);
-    return roundAway(c);
-}
 } // namespace
-
-Dinheiro Dinheiro::fromReais(double reais) { return centavos(centavosSaturados(reais * 100.0)); }
-std::optional<Dinheiro> Dinheiro::limitado(double reais)
-{
-    const Dinheiro d = fromReais(reais);
-    if (!d.dentroDoLimite())
-        return std::nullopt;
-    return d;
-}
-
-Dinheiro Dinheiro::vezes(double factor) const { return centavos(centavosSaturados(double(m_c) * factor)); }
-Dinheiro Dinheiro::porcento(double percent) const { return centavos(centavosSaturados(double(m_c) * percent / 100.0)); }
 
 namespace Formats {
 
 double arredonda(double v, int decimals)
 {
     const double p = std::pow(10.0, decimals);
-    return double(roundAway(v * p)) / p;
+    return double(Dinheiro::arredondaInteiro(v * p)) / p;
 }
 
 QString numero(double v, int decimals)
