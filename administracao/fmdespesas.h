@@ -1,4 +1,6 @@
 #pragma once
+#include "despesas.h"
+
 #include <QDate>
 #include <QDialog>
 #include <QSqlDatabase>
@@ -53,34 +55,6 @@ private:
     bool m_commit;
     bool m_velhas = false;
 };
-
-// The rules of the expense book, apart from the window.
-namespace Despesas {
-
-struct Lancamento {
-    QVariant grupo;
-    QVariant subgrupo;
-    QString obs;
-    double valor = 0;
-    bool quitada = false;
-    QDate vencimento;
-};
-
-// A new expense; its key, from the insert. Does not commit. Throws DbError.
-QVariant insere(const QSqlDatabase &db, const Lancamento &l, const QDate &hoje);
-// A correction: the entry date moves to today; a paid expense without payment
-// date gets today. Does not commit. Throws DbError.
-void atualiza(const QSqlDatabase &db, const QVariant &iddespesa, const Lancamento &l, const QDate &hoje);
-// Does not commit. Throws DbError.
-void exclui(const QSqlDatabase &db, const QVariant &iddespesa);
-// Every paid expense not yet archived goes to the archive. Does not commit.
-void arquiva(const QSqlDatabase &db);
-
-// The list's statement: the search text is matched literally anywhere in `obs`
-// (an empty text matches every row, `obs` NULL included).
-QString sqlLista(bool naoQuitadas, bool aVencer, int ordem);
-
-} // namespace Despesas
 
 // The owner's expense book.
 class TfmDespesas : public QDialog {

@@ -1,4 +1,5 @@
 #pragma once
+#include "precificacao.h"
 #include "fpai.h"
 
 #include <optional>
@@ -8,17 +9,6 @@ class Record;
 namespace administracao {
 
 namespace Ui { class TfmEstoque; }
-
-// The price rules of the products.
-namespace Precificacao {
-// Only the digits and commas of `texto`, read with the decimal comma; 0 when
-// that is no number ("R$ 12,50" gives 12.5, "-3" gives 3).
-double ConverteValor(const QString &texto);
-// Sale price of a cost and a margin in per cent; none when the margin is 0.
-std::optional<double> venda(double custo, double margem);
-// Margin of a sale price over a cost; none when the cost is 0.
-std::optional<double> margem(double venda, double custo);
-} // namespace Precificacao
 
 // Reopens `tbEstoque` on the product `contador` (or on nothing).
 void LocalizaProduto(Record *tbEstoque, const QVariant &contador);

@@ -44,15 +44,6 @@ TfmPratos::TfmPratos(QWidget *parent) : T_FPai(parent), form(new Ui::TfmPratos)
 
 TfmPratos::~TfmPratos() { delete form; }
 
-void TfmPratos::gravaItem(const QSqlDatabase &db, const QVariant &prato, const QVariant &produto, int quantidade)
-{
-    const Db::Binds b = {{"p", prato}, {"q", produto}, {"n", quantidade}};
-    if (Db::scalar(db, "SELECT COUNT(*) FROM itenspratos WHERE prato = :p AND produto = :q", b).toInt() > 0)
-        Db::exec(db, "UPDATE itenspratos SET quantidade = :n WHERE prato = :p AND produto = :q", b);
-    else
-        Db::exec(db, "INSERT INTO itenspratos (prato, produto, quantidade) VALUES (:p, :q, :n)", b);
-}
-
 QVariant TfmPratos::pratoGravado() const
 {
     if (!tbPrato->isBrowsing() || tbPrato->isEmpty())
@@ -92,7 +83,7 @@ void TfmPratos::Button1Click()
         quantidade = prompt.quantidade();
     }
     protegido([&] {
-        gravaItem(dmDados->ConexaoBD(), prato, (*r)[3], quantidade);
+        ItensPrato::grava(dmDados->ConexaoBD(), prato, (*r)[3], quantidade);
         dmDados->Commit();
     });
     protegido([&] { tbItensPratos->refresh(); });
@@ -103,8 +94,7 @@ void TfmPratos::Button2Click()
     if (tbItensPratos->isEmpty() || !Dialogs::yesNo(QStringLiteral("Deseja excluir esse item?")))
         return;
     protegido([&] {
-        Db::exec(dmDados->ConexaoBD(), "DELETE FROM itenspratos WHERE prato = :p AND produto = :q",
-                 {{"p", tbItensPratos->value("prato")}, {"q", tbItensPratos->value("produto")}});
+        ItensPrato::exclui(dmDados->ConexaoBD(), tbItensPratos->value("prato"), tbItensPratos->value("produto"));
         dmDados->Commit();
     });
     protegido([&] { tbItensPratos->refresh(); });

@@ -1,7 +1,6 @@
 #pragma once
 #include "fpai.h"
-
-#include <QSqlDatabase>
+#include "itensprato.h"
 
 class GridQuery;
 class Record;
@@ -20,9 +19,6 @@ public:
     Ui::TfmPratos *form;
     Record *tbPrato;
     GridQuery *tbItensPratos;
-
-    // A dish holds a product once: its row takes the new quantity, else one is added. Does not commit.
-    static void gravaItem(const QSqlDatabase &db, const QVariant &prato, const QVariant &produto, int quantidade);
 
 public slots:
     void ActIncluirExecute() override;

@@ -12,6 +12,7 @@
 #include "password.h"
 #include "pesquisa.h"
 #include "record.h"
+#include "senhasoperadores.h"
 
 #include <QScopedValueRollback>
 #include <QSqlQuery>
@@ -175,13 +176,11 @@ bool TfmSenha::ActGravarExecute()
             }
             const QSqlDatabase db = dmDados->ConexaoBD();
             trava = std::make_unique<TravaCadastro>(db, QStringLiteral("controle.senha"));
-            QSqlQuery q = Db::exec(db, "SELECT idcontrole, senha FROM controle");
             const qlonglong id = tbControle->state() == Record::Insert ? 0 : tbControle->value("idcontrole").toLongLong();
-            while (q.next())
-                if (q.value(0).toLongLong() != id && Password::matches(q.value(1).toString(), digitada)) {
-                    recusa = recusaRepetida();
-                    return;
-                }
+            if (SenhasOperadores::repetida(db, id, digitada)) {
+                recusa = recusaRepetida();
+                return;
+            }
             tbControle->setValue("senha", Password::hash(digitada));
         }))
         return false;

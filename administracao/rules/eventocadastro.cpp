@@ -1,0 +1,12 @@
+#include "eventocadastro.h"
+
+#include "dados.h"
+
+namespace administracao {
+
+void gravaEventoCadastro(const QString &descricao)
+{
+    dmDados->GravaAnormal(descricao, dmDados->NomeOperador, QStringLiteral("E"), QStringLiteral("23"));
+}
+
+} // namespace administracao

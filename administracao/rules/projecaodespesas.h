@@ -1,0 +1,40 @@
+#pragma once
+#include <QDate>
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariant>
+
+namespace administracao {
+
+// An expense projected into instalments, apart from the window.
+namespace ProjecaoDespesas {
+
+struct PlanoProjecao {
+    QVariant grupo;
+    QVariant subgrupo; // 0 when the group has none
+    QString memorando;
+    double valor = 0;
+    QDate inicial;
+    QDate final;       // end-date mode, when parcelas < 1
+    int parcelas = 0;
+    bool mensal = true; // "Todo dia" D of each month, else every `intervalo` days
+    int dia = 10;
+    int intervalo = 30;
+};
+
+// The due date after `d`: day D of the next month (D - 1 ... D - 4 where the
+// month is shorter), or `intervalo` days later.
+QDate proximo(const QDate &d, const PlanoProjecao &p);
+// The due dates, numbered in their order. Throws RecordError, before anything is
+// written, when the day is not 1 to 31 or the interval is below 1.
+QList<QDate> vencimentos(const PlanoProjecao &p);
+// "memo  i/n", the memo cut so the numbering fits the column.
+QString obs(const QString &memorando, int i, int n);
+// Writes every instalment; the key of the last one (invalid when none). Does not
+// commit: the caller commits all or rolls all back. Throws DbError / RecordError.
+QVariant projeta(const QSqlDatabase &db, const PlanoProjecao &p, const QDate &hoje);
+
+} // namespace ProjecaoDespesas
+
+} // namespace administracao
