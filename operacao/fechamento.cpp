@@ -100,7 +100,7 @@ void Fechamento::vendeLinhas(const QString &numero, const QDateTime &datahora, c
     Q_UNUSED(operador);
     QList<TdmDados::MovEst> vendas;
     for (const LinhaConsumo &l : m_conta->consumo) {
-        const Dinheiro unitario = l.quantidade == 0 ? Dinheiro() : l.valor.vezes(1.0 / l.quantidade);
+        const Dinheiro unitario = l.valor.divididoPor(l.quantidade);
         vendas.append({numero, l.produto, datahora, l.descricao, l.quantidade, unitario, l.valor, l.operador, l.prato});
     }
     dmDados->GravaMovEst(vendas);

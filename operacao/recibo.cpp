@@ -109,8 +109,8 @@ QByteArray bytes(std::initializer_list<int> b)
 
 QString ReciboTexto::linhaConsumo(const LinhaConsumo &l, int largura)
 {
-    // A line of quantity 0 has no unit price to divide out.
-    const Dinheiro unitario = l.quantidade != 0 ? l.valor.vezes(1.0 / l.quantidade) : Dinheiro();
+    // A line of quantity 0 has no unit price to divide out: zero.
+    const Dinheiro unitario = l.valor.divididoPor(l.quantidade);
     return TiraAcentos(AlinhaEsquerda(l.descricao, largura) + QLatin1Char(' ') + R(QString::number(l.quantidade), 3)
                        + QLatin1Char(' ') + R(unitario, 6) + QLatin1Char(' ') + R(l.valor, 7));
 }

@@ -34,3 +34,16 @@ std::optional<Dinheiro> Dinheiro::limitado(double reais)
 
 Dinheiro Dinheiro::vezes(double factor) const { return centavos(centavosSaturados(double(m_c) * factor)); }
 Dinheiro Dinheiro::porcento(double percent) const { return centavos(centavosSaturados(double(m_c) * percent / 100.0)); }
+
+Dinheiro Dinheiro::divididoPor(qint64 n) const
+{
+    if (n == 0)
+        return {};
+    // In whole centavos: the remainder decides, so no binary fraction sways a half.
+    const qint64 q = m_c / n;
+    const qint64 r = m_c % n;
+    const bool negativo = (m_c < 0) != (n < 0);
+    const qint64 dobro = 2 * (r < 0 ? -r : r);
+    const qint64 divisor = n < 0 ? -n : n;
+    return centavos(dobro >= divisor ? q + (negativo ? -1 : 1) : q);
+}

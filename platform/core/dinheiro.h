@@ -28,6 +28,9 @@ public:
     Dinheiro vezes(double factor) const;
     // `percent` per cent of the amount, rounded to the centavo.
     Dinheiro porcento(double percent) const;
+    // The amount shared out `n` ways (a unit price, an average), rounded half away
+    // from zero to the centavo; zero when `n` is 0.
+    Dinheiro divididoPor(qint64 n) const;
 
     constexpr Dinheiro operator+(Dinheiro o) const { return centavos(m_c + o.m_c); }
     constexpr Dinheiro operator-(Dinheiro o) const { return centavos(m_c - o.m_c); }

@@ -99,7 +99,7 @@ QString TfmRecibo::DetailBand1BeforePrint() const
     const int quantidade = qyConsumo.value(QStringLiteral("quantidade")).toInt();
     if (quantidade == 0)
         return QStringLiteral(" ");
-    const Dinheiro unitario = Dinheiro::fromReais(qyConsumo.value(QStringLiteral("valor")).toDouble()).vezes(1.0 / quantidade);
+    const Dinheiro unitario = Dinheiro::fromReais(qyConsumo.value(QStringLiteral("valor")).toDouble()).divididoPor(quantidade);
     return SoConsumo ? Formats::milhar(unitario) : Formats::reais(unitario);
 }
 

@@ -122,7 +122,7 @@ TfmRelDiarioQ::TfmRelDiarioQ(const QSqlDatabase &db, const HeaderData &header)
                        [this] {
                            const int n = qtdUsuarios == 0 ? 1 : qtdUsuarios;
                            return QStringLiteral("Média de usuários: ")
-                                  + Formats::reais(Dinheiro::fromReais(somaUsuarios.reais() / n));
+                                  + Formats::reais(somaUsuarios.divididoPor(n));
                        },
                        QRectF(0, 6, 120, 4), arial(9, true));
     SummaryBand1.field(QStringLiteral("qrFaturamento"),

@@ -7,7 +7,7 @@ using namespace Reports;
 Dinheiro Mensal::media() const
 {
     const Dinheiro soma = hospedagem + consumo - desconto;
-    return usuarios == 0 ? soma : Dinheiro::fromReais(soma.reais() / usuarios);
+    return usuarios == 0 ? soma : soma.divididoPor(usuarios);
 }
 
 Mensal Mensal::calcula(const QSqlDatabase &db, int mes, int ano, int horaEncerra)
