@@ -24,12 +24,12 @@ double exige(const QString &texto)
 }
 
 // A cost or a price: a number within the largest amount.
-double exigeValor(const QString &texto)
+Dinheiro exigeValor(const QString &texto)
 {
-    const double v = exige(texto);
-    if (!Dinheiro::limitado(v))
+    const std::optional<Dinheiro> v = Dinheiro::limitado(exige(texto));
+    if (!v)
         throw RecordError(Formats::valorAcimaDoLimite());
-    return v;
+    return *v;
 }
 } // namespace
 
@@ -53,14 +53,14 @@ TfmConfEstoque::TfmConfEstoque(QWidget *parent) : QDialog(parent), ui(new Ui::Tf
 
 TfmConfEstoque::~TfmConfEstoque() { delete ui; }
 
-void TfmConfEstoque::preenche(double custo, double margem, double venda)
+void TfmConfEstoque::preenche(double custo, double margem, Dinheiro venda)
 {
     ui->Label4->setText(Formats::reais(custo));
     ui->Label6->setText(QString::number(margem, 'g', 15).replace('.', ',') + '%');
     ui->Label8->setText(Formats::reais(venda));
     ui->Edit1->setText(Formats::numero(custo, 2));
     ui->Edit2->setText(Formats::numero(margem, 2));
-    ui->Edit3->setText(Formats::numero(LancamentoEstoque::propostaVenda(custo, margem), 2));
+    ui->Edit3->setText(Formats::numero(LancamentoEstoque::propostaVenda(custo, margem)));
 }
 
 LancamentoEstoque::Atualizacao TfmConfEstoque::valores() const
@@ -74,7 +74,7 @@ void TfmConfEstoque::Edit2Change()
 {
     const double custo = numero(ui->Edit1->text()).value_or(0);
     const double margem = numero(ui->Edit2->text()).value_or(0);
-    ui->Edit3->setText(Formats::numero(LancamentoEstoque::propostaVenda(custo, margem), 2));
+    ui->Edit3->setText(Formats::numero(LancamentoEstoque::propostaVenda(custo, margem)));
 }
 
 void TfmConfEstoque::actAtualizarExecute()

@@ -21,7 +21,7 @@ public:
     QTimer *Timer1;
 
     // "Dados atuais" and the proposal of "Atualizar para".
-    void preenche(double custo, double margem, double venda);
+    void preenche(double custo, double margem, Dinheiro venda);
     // The three edits as numbers; throws RecordError naming the text that is none.
     LancamentoEstoque::Atualizacao valores() const;
 

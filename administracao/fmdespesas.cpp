@@ -367,7 +367,7 @@ Despesas::Lancamento TfmDespesas::lancamento() const
     l.grupo = categorias->grupo();
     l.subgrupo = categorias->subgrupo();
     l.obs = ui->Memo1->text();
-    l.valor = Formats::paraNumero(ui->JvCalcEdit1->text()).value_or(0);
+    l.valor = Dinheiro::fromReais(Formats::paraNumero(ui->JvCalcEdit1->text()).value_or(0));
     l.quitada = ui->ComboBox1->currentIndex() == 0;
     l.vencimento = ui->DateTimePicker1->date();
     return l;

@@ -71,11 +71,12 @@ void TfmEstoque::DBEdit5Exit()
 {
     if (!tbEstoque->isEditing())
         return;
-    const std::optional<double> v = Precificacao::venda(Precificacao::ConverteValor(form->DBEdit5->text()),
-                                                        Precificacao::ConverteValor(form->DBEdit6->text()));
+    const std::optional<Dinheiro> v =
+        Precificacao::venda(Dinheiro::fromReais(Precificacao::ConverteValor(form->DBEdit5->text())),
+                            Precificacao::ConverteValor(form->DBEdit6->text()));
     if (!v)
         return;
-    tbEstoque->setValue("venda", *v);
+    tbEstoque->setValue("venda", v->reais());
     form->DBEdit7->setText(Formats::numero(*v));
 }
 
@@ -83,8 +84,9 @@ void TfmEstoque::DBEdit7Exit()
 {
     if (!tbEstoque->isEditing())
         return;
-    const std::optional<double> m = Precificacao::margem(Precificacao::ConverteValor(form->DBEdit7->text()),
-                                                         Precificacao::ConverteValor(form->DBEdit5->text()));
+    const std::optional<double> m =
+        Precificacao::margem(Dinheiro::fromReais(Precificacao::ConverteValor(form->DBEdit7->text())),
+                             Dinheiro::fromReais(Precificacao::ConverteValor(form->DBEdit5->text())));
     if (!m)
         return;
     tbEstoque->setValue("perc_lucro", *m);

@@ -44,7 +44,7 @@ ProjecaoDespesas::PlanoProjecao TfProjetaDespesas::parametros() const
     p.grupo = categorias->grupo();
     p.subgrupo = categorias->subgrupo();
     p.memorando = ui->Edit1->text();
-    p.valor = Formats::paraNumero(ui->JvCalcEdit1->text()).value_or(0);
+    p.valor = Dinheiro::fromReais(Formats::paraNumero(ui->JvCalcEdit1->text()).value_or(0));
     p.inicial = ui->JvDatePickerEdit1->date();
     p.final = ui->JvDatePickerEdit2->date();
     p.parcelas = Formats::paraInteiro(ui->Edit4->text()).value_or(0);

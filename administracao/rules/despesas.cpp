@@ -16,7 +16,7 @@ QVariantMap valores(const Lancamento &l, const QDate &hoje)
     return {{"g", l.grupo},
             {"s", l.subgrupo},
             {"obs", cortaTexto(l.obs, 100)},
-            {"valor", Formats::arredonda(l.valor)},
+            {"valor", l.valor.reais()},
             {"q", l.quitada ? QStringLiteral("S") : QStringLiteral("N")},
             {"v", l.vencimento},
             {"hoje", hoje}};

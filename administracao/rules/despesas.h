@@ -1,4 +1,6 @@
 #pragma once
+#include "dinheiro.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -13,7 +15,7 @@ struct Lancamento {
     QVariant grupo;
     QVariant subgrupo;
     QString obs;
-    double valor = 0;
+    Dinheiro valor;
     bool quitada = false;
     QDate vencimento;
 };

@@ -60,11 +60,11 @@ std::optional<Produto> leProduto(const QSqlDatabase &db, int contador)
     // One per cent, not zero: the proposal never equals the bare cost.
     if (p.margem == 0)
         p.margem = 1;
-    p.venda = Record::singleValue(q.value(1).toDouble());
+    p.venda = Dinheiro::fromReais(Record::singleValue(q.value(1).toDouble()));
     return p;
 }
 
-double propostaVenda(double custo, double margem) { return custo + custo / 100 * margem; }
+Dinheiro propostaVenda(double custo, double margem) { return Dinheiro::fromReais(custo + custo / 100 * margem); }
 
 void grava(const QSqlDatabase &db, const Lancamento &l, const std::optional<Atualizacao> &atualizacao)
 {
@@ -76,8 +76,8 @@ void grava(const QSqlDatabase &db, const Lancamento &l, const std::optional<Atua
              {{"prec", l.custoGravado.reais()}, {"cont", l.produto}});
     if (atualizacao)
         Db::exec(db, "UPDATE estoque SET venda = :prec, custo = :cust, perc_lucro = :porcent WHERE contador = :cont",
-                 {{"prec", atualizacao->venda},
-                  {"cust", atualizacao->custo},
+                 {{"prec", atualizacao->venda.reais()},
+                  {"cust", atualizacao->custo.reais()},
                   {"porcent", atualizacao->margem},
                   {"cont", l.produto}});
 }

@@ -34,17 +34,18 @@ Dinheiro arredondaTexto(const QString &texto);
 // proposed as 1) and sale price.
 struct Produto {
     double margem = 0;
-    double venda = 0;
+    Dinheiro venda;
 };
 // nullopt when the product is gone.
 std::optional<Produto> leProduto(const QSqlDatabase &db, int contador);
-// cost + cost / 100 x margin
-double propostaVenda(double custo, double margem);
+// cost + cost / 100 x margin, to the centavo. The cost is the one typed, which
+// may hold more decimals.
+Dinheiro propostaVenda(double custo, double margem);
 
 // The sale data accepted in the confirmation window.
 struct Atualizacao {
-    double venda = 0;
-    double custo = 0;
+    Dinheiro venda;
+    Dinheiro custo;
     double margem = 0;
 };
 

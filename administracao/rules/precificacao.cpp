@@ -15,19 +15,18 @@ double ConverteValor(const QString &texto)
     return Formats::paraNumero(s).value_or(0);
 }
 
-std::optional<double> venda(double custo, double margem)
+std::optional<Dinheiro> venda(Dinheiro custo, double margem)
 {
     if (margem == 0)
         return std::nullopt;
-    const Dinheiro c = Dinheiro::fromReais(custo);
-    return (c + c.porcento(margem)).reais();
+    return custo + custo.porcento(margem);
 }
 
-std::optional<double> margem(double venda, double custo)
+std::optional<double> margem(Dinheiro venda, Dinheiro custo)
 {
-    if (custo == 0)
+    if (custo == Dinheiro())
         return std::nullopt;
-    return (venda - custo) / custo * 100;
+    return double((venda - custo).emCentavos()) / double(custo.emCentavos()) * 100;
 }
 
 } // namespace Precificacao

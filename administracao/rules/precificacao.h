@@ -1,4 +1,6 @@
 #pragma once
+#include "dinheiro.h"
+
 #include <QString>
 #include <optional>
 
@@ -10,9 +12,9 @@ namespace Precificacao {
 // that is no number ("R$ 12,50" gives 12.5, "-3" gives 3).
 double ConverteValor(const QString &texto);
 // Sale price of a cost and a margin in per cent; none when the margin is 0.
-std::optional<double> venda(double custo, double margem);
+std::optional<Dinheiro> venda(Dinheiro custo, double margem);
 // Margin of a sale price over a cost; none when the cost is 0.
-std::optional<double> margem(double venda, double custo);
+std::optional<double> margem(Dinheiro venda, Dinheiro custo);
 } // namespace Precificacao
 
 } // namespace administracao

@@ -61,7 +61,7 @@ QVariant projeta(const QSqlDatabase &db, const PlanoProjecao &p, const QDate &ho
                                 {"s", p.subgrupo},
                                 {"l", hoje},
                                 {"v", datas[i]},
-                                {"valor", Formats::arredonda(p.valor)},
+                                {"valor", p.valor.reais()},
                                 {"obs", obs(p.memorando, i + 1, int(datas.size()))}});
         ultima = q.lastInsertId();
     }

@@ -1,4 +1,6 @@
 #pragma once
+#include "dinheiro.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -14,7 +16,7 @@ struct PlanoProjecao {
     QVariant grupo;
     QVariant subgrupo; // 0 when the group has none
     QString memorando;
-    double valor = 0;
+    Dinheiro valor;
     QDate inicial;
     QDate final;       // end-date mode, when parcelas < 1
     int parcelas = 0;

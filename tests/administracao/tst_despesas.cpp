@@ -34,7 +34,7 @@ private slots:
         QFETCH(QString, inserida);
         QFETCH(QString, corrigida);
         const QSqlDatabase db = c->dm->ConexaoBD();
-        const Despesas::Lancamento l{0, 0, "LUZ", valor, quitada, QDate(2026, 6, 10)};
+        const Despesas::Lancamento l{0, 0, "LUZ", Dinheiro::fromReais(valor), quitada, QDate(2026, 6, 10)};
         const QVariant id = Despesas::insere(db, l, QDate(2026, 5, 4));
         Db::commit(db);
         const QString sql = "SELECT CONCAT(CAST(valor AS DECIMAL(12, 2))), quitada, datalancamento, datapagamento FROM tbdespesa";
@@ -48,8 +48,8 @@ private slots:
     void arquiva()
     {
         const QSqlDatabase db = c->dm->ConexaoBD();
-        Despesas::insere(db, {0, 0, "PAGA", 1, true, QDate(2026, 6, 10)}, QDate(2026, 5, 4));
-        Despesas::insere(db, {0, 0, "ABERTA", 1, false, QDate(2026, 6, 10)}, QDate(2026, 5, 4));
+        Despesas::insere(db, {0, 0, "PAGA", Dinheiro::centavos(100), true, QDate(2026, 6, 10)}, QDate(2026, 5, 4));
+        Despesas::insere(db, {0, 0, "ABERTA", Dinheiro::centavos(100), false, QDate(2026, 6, 10)}, QDate(2026, 5, 4));
         Despesas::arquiva(db);
         Db::commit(db);
         QCOMPARE(c->linhas("SELECT obs, arquivomorto FROM tbdespesa ORDER BY obs"),

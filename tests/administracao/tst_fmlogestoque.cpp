@@ -149,7 +149,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TfmConfEstoque f;
-        f.preenche(10, 1, 7.5);
+        f.preenche(10, 1, Dinheiro::centavos(750));
         QCOMPARE(f.ui->Label4->text(), QStringLiteral("R$ 10,00"));
         QCOMPARE(f.ui->Label6->text(), QStringLiteral("1%"));
         QCOMPARE(f.ui->Label8->text(), QStringLiteral("R$ 7,50"));

@@ -65,8 +65,7 @@ private slots:
         QFETCH(double, custo);
         QFETCH(double, margem);
         QFETCH(QString, proposta);
-        QCOMPARE(QString::number(Formats::arredonda(LancamentoEstoque::propostaVenda(custo, margem)), 'f', 2),
-                 proposta);
+        QCOMPARE(QString::number(LancamentoEstoque::propostaVenda(custo, margem).reais(), 'f', 2), proposta);
     }
 
     // A booking of a product that is gone writes nothing.

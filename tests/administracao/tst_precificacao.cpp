@@ -25,8 +25,8 @@ private slots:
         QFETCH(double, custo);
         QFETCH(double, margem);
         QFETCH(QString, venda);
-        const std::optional<double> v = Precificacao::venda(custo, margem);
-        QCOMPARE(v ? QString::number(*v, 'f', 2) : QString(), venda);
+        const std::optional<Dinheiro> v = Precificacao::venda(Dinheiro::fromReais(custo), margem);
+        QCOMPARE(v ? QString::number(v->reais(), 'f', 2) : QString(), venda);
     }
 
     void margem_data()
@@ -44,7 +44,7 @@ private slots:
         QFETCH(double, venda);
         QFETCH(double, custo);
         QFETCH(QString, margem);
-        const std::optional<double> m = Precificacao::margem(venda, custo);
+        const std::optional<double> m = Precificacao::margem(Dinheiro::fromReais(venda), Dinheiro::fromReais(custo));
         QCOMPARE(m ? QString::number(*m, 'f', 4) : QString(), margem);
     }
 };

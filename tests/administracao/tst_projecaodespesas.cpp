@@ -55,7 +55,7 @@ private slots:
         p.grupo = 1;
         p.subgrupo = 0;
         p.memorando = "ALUGUEL";
-        p.valor = valor;
+        p.valor = Dinheiro::fromReais(valor);
         p.inicial = QDate(2026, 1, 10);
         p.parcelas = 2;
         const QSqlDatabase db = c->dm->ConexaoBD();
