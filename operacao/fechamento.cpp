@@ -155,189 +155,222 @@ void Fechamento::apagaLinhas()
 
 Fechamento::Resultado Fechamento::quarto(const QString &operador, const QDateTime &agora)
 {
-    Conta &c = *m_conta;
-    const Quarto q = *c.quarto;
+    const Quarto q = *m_conta->quarto;
     Resultado r;
-    if (!m_config->COMUNICAPORTA) {
-        r.recusa = Recusa{Recusa::Informacao, QStringLiteral("Este terminal não pode encerrar contas")};
+    Porta porta;
+    if ((r.recusa = recusaPorta(q, porta)))
         return r;
-    }
-    QSqlQuery porta = Db::exec(m_db,
-                               QStringLiteral("select situacaodaporta, usarporta, fechamentodaporta, aberturadaporta "
-                                              "from aptos where codigo = :c"),
-                               {{"c", q.codigo}});
-    if (!porta.next()) {
-        r.recusa = Recusa{Recusa::Informacao, textoRecusaAlterada()};
-        return r;
-    }
-    const bool segue = porta.value(1).toInt() == 0;
-    if (porta.value(0).toString() == QLatin1String("F") && segue) {
-        r.recusa = Recusa{Recusa::Informacao,
-                          m_config->modulomesa
-                              ? QStringLiteral("Chave está fora da mesa. Impossível encerrar a conta. \rInsira a chave "
-                                               "na mesa para encerrar")
-                              : QStringLiteral("Porta do quarto está fechada. Impossível encerrar a conta. \rAbra a "
-                                               "porta para encerrar")};
-        return r;
-    }
-    const QDateTime fechou = porta.value(2).toDateTime(), abriu = porta.value(3).toDateTime();
-    const QDateTime E = q.datahora_e, X = c.saida;
-    int alerta = 0;
-    if (segue) {
-        // A door time never recorded proves nothing: its difference stays empty and alerts.
-        QVariant difAbre, difFecha;
-        bool okAbre = false, okFecha = true;
-        if (fechou.isValid() && E.isValid()) {
-            const qint64 d = qAbs(E.secsTo(fechou));
-            difAbre = duracao(d);
-            okAbre = d <= 15 * 60;
-        }
-        const qint64 depois = abriu.isValid() && X.isValid() && abriu > X ? X.secsTo(abriu) : 0;
-        difFecha = duracao(depois);
-        okFecha = depois <= 15 * 60;
-        Db::exec(m_db,
-                 QStringLiteral("insert into logportas (quarto, aberturaporta, fechamentoporta, abreconta, fechaconta, "
-                                "diferencaabre, diferencafecha, alertaabre, alertafecha, usuario) "
-                                "values (:q, :ap, :fp, :ac, :fc, :da, :df, :aa, :af, :u)"),
-                 {{"q", q.numero},
-                  {"ap", dataOuNulo(abriu)},
-                  {"fp", dataOuNulo(fechou)},
-                  {"ac", dataOuNulo(E)},
-                  {"fc", dataOuNulo(X)},
-                  {"da", difAbre.isValid() ? difAbre : QVariant(QMetaType(QMetaType::QString))},
-                  {"df", difFecha},
-                  {"aa", okAbre ? -1 : 0},
-                  {"af", okFecha ? -1 : 0},
-                  {"u", cortaTexto(operador, 20)}});
-        Db::commit(m_db);
-        alerta = okAbre && okFecha ? -1 : 0;
-    }
-
+    const int alerta = porta.segue ? gravaLogPortas(q, porta, operador) : 0;
     QString motivo;
     if ((r.recusa = pagamentoEMotivo(motivo)))
         return r;
-
     try {
-        // The billed stay, still in the room and with the lines the bill counted.
-        // An advance recorded after the bill would make the cash entry wrong.
-        // The class's points come along from a derived table, which the lock does not reach.
-        QSqlQuery atual = Db::exec(m_db,
-                                   QStringLiteral("select a.situacao, a.datahora_e, a.idhospede, %1, "
-                                                  "cl.pontuacaoporvisita, cl.pontuacaocortesia from aptos a "
-                                                  "left join (select pontuacaoporvisita, pontuacaocortesia "
-                                                  "from classif where codigo = :cl limit 1) cl on true "
-                                                  "where a.codigo = :c for update")
-                                       .arg(Db::dinheiro(QStringLiteral("a.adiantamento"))),
-                                   {{"cl", q.classificacao}, {"c", q.codigo}});
-        if (!atual.next() || atual.value(0).toString().trimmed() != QLatin1String("1") ||
-            atual.value(1).toDateTime() != E || atual.value(2).toInt() != q.idhospede ||
-            Dinheiro::fromReais(atual.value(3).toDouble()) != q.adiantamento || !linhasConferem(q.codigo)) {
+        const std::optional<Pontos> pontos = releEstadia(q);
+        if (!pontos || (m_conta->CortesiaPontos && !gastaPontos(q, pontos->cortesia))) {
             Db::rollback(m_db);
             r.recusa = Recusa{Recusa::Informacao, textoRecusaAlterada()};
             return r;
         }
-        const int porVisita = atual.value(4).toInt(), cortesia = atual.value(5).toInt();
-        if (c.CortesiaPontos && !gastaPontos(q, cortesia)) {
-            Db::rollback(m_db);
-            r.recusa = Recusa{Recusa::Informacao, textoRecusaAlterada()};
-            return r;
-        }
-
-        vendeLinhas(q.numero, E, operador, r.avisos);
-
-        QSqlQuery mov = Db::exec(
-            m_db,
-            QStringLiteral("insert into movaptos (numero, idhospede, classificacao, datahora_e, datahora_s, qtd_horas, "
-                           "v_hospedagem, perc_desc, v_desconto, v_consumo, v_fiado, total_conta, dinheiro, cheque, "
-                           "cartao, fiado, troco, operador, problemaporta, datahoraencerramento, cortesia, "
-                           "motivodesconto) values (:numero, :idh, :cl, :e, :s, :qh, :vh, :pd, :vd, :vc, :vf, :tc, "
-                           ":di, :ch, :ca, :fi, :tr, :op, :pp, :enc, :cort, :mot)"),
-            {{"numero", q.numero},
-             {"idh", q.idhospede},
-             {"cl", q.classificacao},
-             {"e", dataOuNulo(E)},
-             {"s", dataOuNulo(X)},
-             {"qh", c.PromocaoAplicada ? 2 : ModosCobranca::horasInteiras(c.HorasUso)},
-             {"vh", c.ValorHospedagem.reais()},
-             {"pd", int(c.PercDescHospedagem)},
-             {"vd", c.ValorDesconto.reais()},
-             {"vc", c.ValorConsumo.reais()},
-             {"vf", c.ValorFiado.reais()},
-             {"tc", c.ValorTotal.reais()},
-             {"di", c.ValorDinheiro.reais()},
-             {"ch", c.ValorCheque.reais()},
-             {"ca", c.ValorCartao.reais()},
-             {"fi", c.ValorFiadoRec.reais()},
-             {"tr", c.ValorTroco.reais()},
-             {"op", cortaTexto(operador, 25)},
-             {"pp", alerta},
-             {"enc", agora},
-             {"cort", c.CortesiaPontos ? "S" : "N"},
-             {"mot", cortaTexto(motivo, 250)}});
-        const int contador = mov.lastInsertId().toInt();
-        passo("movaptos");
-
-        m_caixa->LancaCaixa(QStringLiteral("Ocupação de quarto ") + q.numero,
-                            QStringList{QStringLiteral("Entrada: ") + momento(E), QStringLiteral("Saída: ") + momento(X),
-                                        QStringLiteral("Hospedagem: ") + Formats::reais(c.ValorHospedagem),
-                                        QStringLiteral("Desconto: ") + Formats::reais(c.ValorDesconto),
-                                        QStringLiteral("Consumo: ") + Formats::reais(c.ValorConsumo),
-                                        QStringLiteral("Operador: ") + operador}
-                                .join(QLatin1Char('\r')),
-                            c.ValorTotal - q.adiantamento, {}, operador);
-        passo("caixa");
-
-        if (c.ValorDesconto > Dinheiro())
-            dmDados->GravaAnormal(QStringLiteral("UH %1 Saída: %2 Desconto: %3%")
-                                      .arg(q.numero, Formats::dataHora(X), c.painel.edPercDesc),
-                                  operador, QStringLiteral("A"), QStringLiteral("002"));
-        if (q.idhospede > 0)
-            Db::exec(m_db, QStringLiteral("update hospedes set lastregistro = :data where idhospede = :doc"),
-                     {{"data", agora}, {"doc", q.idhospede}});
-        Db::exec(m_db,
-                 QStringLiteral("update aptos set situacao = '2', adiantamento = 0, datahora_e = null, observacao = '', "
-                                "datahora_s = :s, hospede = '', tipohosp = '', chamar = '', chamar1 = '', "
-                                "idhospede = 0, fechamentodaporta = null, aberturadaporta = null, versaorecibo = 0 "
-                                "where codigo = :c"),
-                 {{"s", agora}, {"c", q.codigo}});
-        apagaLinhas();
-        dmDados->GravaAnormal(QStringLiteral("Saída UH %1 %2").arg(q.numero, Formats::dataHora(X)), operador,
-                              QStringLiteral("O"), QStringLiteral("004"));
-        if ((c.ValorFiado > Dinheiro() || c.ValorFiadoRec > Dinheiro()) && q.idhospede > 0)
-            Db::exec(m_db, QStringLiteral("update hospedes set saldo = saldo + :sald where idhospede = :doc"),
-                     {{"sald", (c.ValorFiadoRec - c.ValorFiado).reais()}, {"doc", q.idhospede}});
-        Db::exec(m_db, QStringLiteral("update tmovaptos set situacao = 2"));
-        passo("quarto");
-
-        // The guest's visits and points.
-        if (c.IdHospedeConta > 0 && c.CortesiaVisita)
-            Db::exec(m_db, QStringLiteral("update visitas set usouvisita = 'S' where hospede = :h"),
-                     {{"h", QString::number(c.IdHospedeConta)}});
-        if (!q.hospede.isEmpty()) {
-            Db::exec(m_db,
-                     QStringLiteral("insert into visitas (hospede, valoruso, valorconsumo, data, usouvisita) "
-                                    "values (:h, :vu, :vc, :d, 'N')"),
-                     {{"h", QString::number(q.idhospede)},
-                      {"vu", Conta::ExtraiValor(c.painel.edValHosp).reais()},
-                      {"vc", Conta::ExtraiValor(c.painel.edConsumo).reais()},
-                      {"d", agora}});
-            if (m_config->tipoVip(QStringLiteral("PONTOS")).toUpper() == QLatin1String("PONTOS") && porVisita > 0 &&
-                !c.CortesiaPontos && q.tipohosp.isEmpty())
-                Db::exec(m_db,
-                         QStringLiteral("insert into vippontuacao (idmovapto, idhospede, pontuacao, pontuacaodisponivel) "
-                                        "values (:pidmovapto, :phospede, :ppontuacao, :ppontuacaodisponivel)"),
-                         {{"pidmovapto", contador},
-                          {"phospede", q.idhospede},
-                          {"ppontuacao", porVisita},
-                          {"ppontuacaodisponivel", porVisita}});
-        }
-        passo("hospede");
+        vendeLinhas(q.numero, q.datahora_e, operador, r.avisos);
+        const int contador = gravaMovimento(q, alerta, motivo, operador, agora);
+        lancaOcupacao(q, operador);
+        liberaQuarto(q, operador, agora);
+        registraVisita(q, contador, pontos->porVisita, agora);
         conclui(r);
     } catch (...) {
         Db::rollbackQuietly(m_db);
         throw;
     }
     return r;
+}
+
+// The terminal, then the room's door (or key): a stay is closed with the door open.
+std::optional<Recusa> Fechamento::recusaPorta(const Quarto &q, Porta &porta)
+{
+    if (!m_config->COMUNICAPORTA)
+        return Recusa{Recusa::Informacao, QStringLiteral("Este terminal não pode encerrar contas")};
+    QSqlQuery p = Db::exec(m_db,
+                           QStringLiteral("select situacaodaporta, usarporta, fechamentodaporta, aberturadaporta "
+                                          "from aptos where codigo = :c"),
+                           {{"c", q.codigo}});
+    if (!p.next())
+        return Recusa{Recusa::Informacao, textoRecusaAlterada()};
+    porta.segue = p.value(1).toInt() == 0;
+    porta.fechou = p.value(2).toDateTime();
+    porta.abriu = p.value(3).toDateTime();
+    if (p.value(0).toString() == QLatin1String("F") && porta.segue)
+        return Recusa{Recusa::Informacao,
+                      m_config->modulomesa
+                          ? QStringLiteral("Chave está fora da mesa. Impossível encerrar a conta. \rInsira a chave "
+                                           "na mesa para encerrar")
+                          : QStringLiteral("Porta do quarto está fechada. Impossível encerrar a conta. \rAbra a "
+                                           "porta para encerrar")};
+    return {};
+}
+
+// The door times against the stay's, committed at once: a refused try keeps its row.
+// Returns the stay's door alert: -1 when both differences are within 15 minutes.
+int Fechamento::gravaLogPortas(const Quarto &q, const Porta &porta, const QString &operador)
+{
+    const QDateTime E = q.datahora_e, X = m_conta->saida;
+    // A door time never recorded proves nothing: its difference stays empty and alerts.
+    QVariant difAbre;
+    bool okAbre = false;
+    if (porta.fechou.isValid() && E.isValid()) {
+        const qint64 d = qAbs(E.secsTo(porta.fechou));
+        difAbre = duracao(d);
+        okAbre = d <= 15 * 60;
+    }
+    const qint64 depois = porta.abriu.isValid() && X.isValid() && porta.abriu > X ? X.secsTo(porta.abriu) : 0;
+    const bool okFecha = depois <= 15 * 60;
+    Db::exec(m_db,
+             QStringLiteral("insert into logportas (quarto, aberturaporta, fechamentoporta, abreconta, fechaconta, "
+                            "diferencaabre, diferencafecha, alertaabre, alertafecha, usuario) "
+                            "values (:q, :ap, :fp, :ac, :fc, :da, :df, :aa, :af, :u)"),
+             {{"q", q.numero},
+              {"ap", dataOuNulo(porta.abriu)},
+              {"fp", dataOuNulo(porta.fechou)},
+              {"ac", dataOuNulo(E)},
+              {"fc", dataOuNulo(X)},
+              {"da", difAbre.isValid() ? difAbre : QVariant(QMetaType(QMetaType::QString))},
+              {"df", duracao(depois)},
+              {"aa", okAbre ? -1 : 0},
+              {"af", okFecha ? -1 : 0},
+              {"u", cortaTexto(operador, 20)}});
+    Db::commit(m_db);
+    return okAbre && okFecha ? -1 : 0;
+}
+
+// The billed stay, still in the room and with the lines the bill counted, locked
+// until the commit; nullopt when it changed. An advance recorded after the bill
+// would make the cash entry wrong. The class's points come along from a derived
+// table, which the lock does not reach.
+std::optional<Fechamento::Pontos> Fechamento::releEstadia(const Quarto &q)
+{
+    QSqlQuery atual = Db::exec(m_db,
+                               QStringLiteral("select a.situacao, a.datahora_e, a.idhospede, %1, "
+                                              "cl.pontuacaoporvisita, cl.pontuacaocortesia from aptos a "
+                                              "left join (select pontuacaoporvisita, pontuacaocortesia "
+                                              "from classif where codigo = :cl limit 1) cl on true "
+                                              "where a.codigo = :c for update")
+                                   .arg(Db::dinheiro(QStringLiteral("a.adiantamento"))),
+                               {{"cl", q.classificacao}, {"c", q.codigo}});
+    if (!atual.next() || atual.value(0).toString().trimmed() != QLatin1String("1") ||
+        atual.value(1).toDateTime() != q.datahora_e || atual.value(2).toInt() != q.idhospede ||
+        Dinheiro::fromReais(atual.value(3).toDouble()) != q.adiantamento || !linhasConferem(q.codigo))
+        return std::nullopt;
+    return Pontos{atual.value(4).toInt(), atual.value(5).toInt()};
+}
+
+// The stay row; returns its key.
+int Fechamento::gravaMovimento(const Quarto &q, int alerta, const QString &motivo, const QString &operador,
+                               const QDateTime &agora)
+{
+    const Conta &c = *m_conta;
+    QSqlQuery mov = Db::exec(
+        m_db,
+        QStringLiteral("insert into movaptos (numero, idhospede, classificacao, datahora_e, datahora_s, qtd_horas, "
+                       "v_hospedagem, perc_desc, v_desconto, v_consumo, v_fiado, total_conta, dinheiro, cheque, "
+                       "cartao, fiado, troco, operador, problemaporta, datahoraencerramento, cortesia, "
+                       "motivodesconto) values (:numero, :idh, :cl, :e, :s, :qh, :vh, :pd, :vd, :vc, :vf, :tc, "
+                       ":di, :ch, :ca, :fi, :tr, :op, :pp, :enc, :cort, :mot)"),
+        {{"numero", q.numero},
+         {"idh", q.idhospede},
+         {"cl", q.classificacao},
+         {"e", dataOuNulo(q.datahora_e)},
+         {"s", dataOuNulo(c.saida)},
+         {"qh", c.PromocaoAplicada ? 2 : ModosCobranca::horasInteiras(c.HorasUso)},
+         {"vh", c.ValorHospedagem.reais()},
+         {"pd", int(c.PercDescHospedagem)},
+         {"vd", c.ValorDesconto.reais()},
+         {"vc", c.ValorConsumo.reais()},
+         {"vf", c.ValorFiado.reais()},
+         {"tc", c.ValorTotal.reais()},
+         {"di", c.ValorDinheiro.reais()},
+         {"ch", c.ValorCheque.reais()},
+         {"ca", c.ValorCartao.reais()},
+         {"fi", c.ValorFiadoRec.reais()},
+         {"tr", c.ValorTroco.reais()},
+         {"op", cortaTexto(operador, 25)},
+         {"pp", alerta},
+         {"enc", agora},
+         {"cort", c.CortesiaPontos ? "S" : "N"},
+         {"mot", cortaTexto(motivo, 250)}});
+    const int contador = mov.lastInsertId().toInt();
+    passo("movaptos");
+    return contador;
+}
+
+// The cash-book row of the stay, less the advance already booked.
+void Fechamento::lancaOcupacao(const Quarto &q, const QString &operador)
+{
+    const Conta &c = *m_conta;
+    m_caixa->LancaCaixa(QStringLiteral("Ocupação de quarto ") + q.numero,
+                        QStringList{QStringLiteral("Entrada: ") + momento(q.datahora_e),
+                                    QStringLiteral("Saída: ") + momento(c.saida),
+                                    QStringLiteral("Hospedagem: ") + Formats::reais(c.ValorHospedagem),
+                                    QStringLiteral("Desconto: ") + Formats::reais(c.ValorDesconto),
+                                    QStringLiteral("Consumo: ") + Formats::reais(c.ValorConsumo),
+                                    QStringLiteral("Operador: ") + operador}
+                            .join(QLatin1Char('\r')),
+                        c.ValorTotal - q.adiantamento, {}, operador);
+    passo("caixa");
+}
+
+// The events, the guest's last visit and balance, the room to cleaning without
+// its lines, and the bill monitor's thanks.
+void Fechamento::liberaQuarto(const Quarto &q, const QString &operador, const QDateTime &agora)
+{
+    const Conta &c = *m_conta;
+    if (c.ValorDesconto > Dinheiro())
+        dmDados->GravaAnormal(QStringLiteral("UH %1 Saída: %2 Desconto: %3%")
+                                  .arg(q.numero, Formats::dataHora(c.saida), c.painel.edPercDesc),
+                              operador, QStringLiteral("A"), QStringLiteral("002"));
+    if (q.idhospede > 0)
+        Db::exec(m_db, QStringLiteral("update hospedes set lastregistro = :data where idhospede = :doc"),
+                 {{"data", agora}, {"doc", q.idhospede}});
+    Db::exec(m_db,
+             QStringLiteral("update aptos set situacao = '2', adiantamento = 0, datahora_e = null, observacao = '', "
+                            "datahora_s = :s, hospede = '', tipohosp = '', chamar = '', chamar1 = '', "
+                            "idhospede = 0, fechamentodaporta = null, aberturadaporta = null, versaorecibo = 0 "
+                            "where codigo = :c"),
+             {{"s", agora}, {"c", q.codigo}});
+    apagaLinhas();
+    dmDados->GravaAnormal(QStringLiteral("Saída UH %1 %2").arg(q.numero, Formats::dataHora(c.saida)), operador,
+                          QStringLiteral("O"), QStringLiteral("004"));
+    if ((c.ValorFiado > Dinheiro() || c.ValorFiadoRec > Dinheiro()) && q.idhospede > 0)
+        Db::exec(m_db, QStringLiteral("update hospedes set saldo = saldo + :sald where idhospede = :doc"),
+                 {{"sald", (c.ValorFiadoRec - c.ValorFiado).reais()}, {"doc", q.idhospede}});
+    Db::exec(m_db, QStringLiteral("update tmovaptos set situacao = 2"));
+    passo("quarto");
+}
+
+// The guest's visits and points.
+void Fechamento::registraVisita(const Quarto &q, int contador, int porVisita, const QDateTime &agora)
+{
+    const Conta &c = *m_conta;
+    if (c.IdHospedeConta > 0 && c.CortesiaVisita)
+        Db::exec(m_db, QStringLiteral("update visitas set usouvisita = 'S' where hospede = :h"),
+                 {{"h", QString::number(c.IdHospedeConta)}});
+    if (!q.hospede.isEmpty()) {
+        Db::exec(m_db,
+                 QStringLiteral("insert into visitas (hospede, valoruso, valorconsumo, data, usouvisita) "
+                                "values (:h, :vu, :vc, :d, 'N')"),
+                 {{"h", QString::number(q.idhospede)},
+                  {"vu", Conta::ExtraiValor(c.painel.edValHosp).reais()},
+                  {"vc", Conta::ExtraiValor(c.painel.edConsumo).reais()},
+                  {"d", agora}});
+        if (m_config->tipoVip(QStringLiteral("PONTOS")).toUpper() == QLatin1String("PONTOS") && porVisita > 0 &&
+            !c.CortesiaPontos && q.tipohosp.isEmpty())
+            Db::exec(m_db,
+                     QStringLiteral("insert into vippontuacao (idmovapto, idhospede, pontuacao, pontuacaodisponivel) "
+                                    "values (:pidmovapto, :phospede, :ppontuacao, :ppontuacaodisponivel)"),
+                     {{"pidmovapto", contador},
+                      {"phospede", q.idhospede},
+                      {"ppontuacao", porVisita},
+                      {"ppontuacaodisponivel", porVisita}});
+    }
+    passo("hospede");
 }
 
 Fechamento::Resultado Fechamento::soConsumo(const QString &operador, const QDateTime &agora)

@@ -42,7 +42,25 @@ public:
     static QString duracao(qint64 segundos);
 
 private:
+    // What the closing reads of the room's door.
+    struct Porta {
+        bool segue = false; // the room follows its door
+        QDateTime fechou, abriu;
+    };
+    // The class's points per visit and the price of a courtesy.
+    struct Pontos {
+        int porVisita = 0, cortesia = 0;
+    };
+
     Resultado quarto(const QString &operador, const QDateTime &agora);
+    std::optional<Recusa> recusaPorta(const Quarto &q, Porta &porta);
+    int gravaLogPortas(const Quarto &q, const Porta &porta, const QString &operador);
+    std::optional<Pontos> releEstadia(const Quarto &q);
+    int gravaMovimento(const Quarto &q, int alerta, const QString &motivo, const QString &operador,
+                       const QDateTime &agora);
+    void lancaOcupacao(const Quarto &q, const QString &operador);
+    void liberaQuarto(const Quarto &q, const QString &operador, const QDateTime &agora);
+    void registraVisita(const Quarto &q, int contador, int porVisita, const QDateTime &agora);
     Resultado soConsumo(const QString &operador, const QDateTime &agora);
     std::optional<Recusa> pagamentoEMotivo(QString &motivo);
     bool linhasConferem(int numero);
