@@ -97,96 +97,110 @@ Dinheiro Conta::ExtraiValor(const QString &texto)
 bool Conta::FecharConta(const Parametros &p)
 {
     bool gravou = false;
-    inteiro([&] { gravou = fechaConta(p); });
+    inteiro([&] { gravou = calculaConta(p); });
     CalculandoConta = false;
     return gravou;
 }
 
-bool Conta::fechaConta(const Parametros &p)
+bool Conta::calculaConta(const Parametros &p)
 {
-    // 1. Start.
     CalculandoConta = true;
     PromocaoAplicada = false;
     HorasCortesia = 0;
     CortesiaVisita = false;
-    const bool visitas = m_config->tipoVip(QStringLiteral("VISITA")).toUpper() == QLatin1String("VISITA");
     if (p.soConsumo)
         return contaSoConsumo();
 
     // Spent or chosen points never follow the bill to another room.
     if (CortesiaPontos && CodigoCortesiaPontos != p.codigo)
         CortesiaPontos = false;
-
     Estadia estadia(m_db);
     std::optional<Quarto> q = p.codigo > 0 ? estadia.le(p.codigo) : std::nullopt;
-
-    // 2. Observation.
     if (q && !q->observacao.isEmpty() && mostraObservacao)
         mostraObservacao(q->observacao);
-
-    // 3. Guest.
     IdHospedeConta = q ? q->idhospede : 0;
-    if (IdHospedeConta > 0) {
-        if (visitas) {
-            const int cont = Db::scalar(m_db, QStringLiteral("select count(*) from visitas where hospede = :hosp and usouvisita = 'N'"),
-                                        {{"hosp", QString::number(IdHospedeConta)}})
-                                 .toInt();
-            if (cont > 0) {
-                const QVariant igual = Db::scalar(m_db, QStringLiteral("select quantidade from descont where quantidade = :pcont"),
-                                                  {{"pcont", cont}});
-                const int maior = Db::scalar(m_db, QStringLiteral("select coalesce(max(quantidade), 0) from descont")).toInt();
-                if ((igual.isValid() && igual.toInt() > 0) || maior < cont) {
-                    HorasCortesia = m_config->horasCortesia();
-                    CortesiaVisita = true;
-                }
-            }
-        }
-        if (Dialogs::yesNo(QStringLiteral("Deseja usar o desconto pré cadastrado para o hospede?"))) {
-            const QVariant d = Db::scalar(m_db, QStringLiteral("SELECT %1 FROM hospedes WHERE idhospede=:pidhosp")
-                                                    .arg(Db::dinheiro(QStringLiteral("desconto"))),
-                                          {{"pidhosp", IdHospedeConta}});
-            painel.edPercDesc = percentual(d.toDouble());
-        }
-    }
+    cortesiaEDescontoDoHospede(IdHospedeConta);
 
-    // 4. Room check: an occupied room, read fresh.
-    if (!q || q->situacao != QLatin1String("1"))
+    const std::optional<Saida> s = horaDeSaida(estadia, p, q);
+    if (!s)
         return false;
 
-    // 5. Exit time.
+    // The panel starts again, keeping the discount percent.
+    const QString perc = painel.edPercDesc;
+    LimpaConta();
+    painel.edPercDesc = perc;
+    quarto = q;
+    saida = s->hora;
+    soConsumo = false;
+
+    cobraHospedagem(p);
+    descontosEConsumo();
+    return entregaAoMonitor(s->renova);
+}
+
+// Courtesy hours by the guest's visits not yet used, and the guest's registered discount.
+void Conta::cortesiaEDescontoDoHospede(int idhospede)
+{
+    if (idhospede <= 0)
+        return;
+    if (m_config->tipoVip(QStringLiteral("VISITA")).toUpper() == QLatin1String("VISITA")) {
+        const int cont = Db::scalar(m_db, QStringLiteral("select count(*) from visitas where hospede = :hosp and usouvisita = 'N'"),
+                                    {{"hosp", QString::number(idhospede)}})
+                             .toInt();
+        if (cont > 0) {
+            const QVariant igual = Db::scalar(m_db, QStringLiteral("select quantidade from descont where quantidade = :pcont"),
+                                              {{"pcont", cont}});
+            const int maior = Db::scalar(m_db, QStringLiteral("select coalesce(max(quantidade), 0) from descont")).toInt();
+            if ((igual.isValid() && igual.toInt() > 0) || maior < cont) {
+                HorasCortesia = m_config->horasCortesia();
+                CortesiaVisita = true;
+            }
+        }
+    }
+    if (Dialogs::yesNo(QStringLiteral("Deseja usar o desconto pré cadastrado para o hospede?"))) {
+        const QVariant d = Db::scalar(m_db, QStringLiteral("SELECT %1 FROM hospedes WHERE idhospede=:pidhosp")
+                                                .arg(Db::dinheiro(QStringLiteral("desconto"))),
+                                      {{"pidhosp", idhospede}});
+        painel.edPercDesc = percentual(d.toDouble());
+    }
+}
+
+// The exit time the bill uses: renewed to now, or kept when the operator says so.
+// `q` becomes the stay as read again after the question; nullopt refuses.
+std::optional<Conta::Saida> Conta::horaDeSaida(Estadia &estadia, const Parametros &p, std::optional<Quarto> &q)
+{
+    // An occupied room, read fresh.
+    if (!q || q->situacao != QLatin1String("1"))
+        return std::nullopt;
     bool renova = true;
     if (q->datahora_s.isValid()) {
         QApplication::restoreOverrideCursor();
         const int r = Dialogs::yesNoCancel(QStringLiteral("Atenção\rRenovar data de Saída ?"));
         if (r != Dialogs::Yes && r != Dialogs::No)
-            return false;
+            return std::nullopt;
         renova = r == Dialogs::Yes;
     }
     // The timers ran while the question was open: the stay must still be the one billed.
     const std::optional<Quarto> agora = estadia.le(p.codigo);
     if (!agora || agora->situacao != QLatin1String("1") || agora->datahora_e != q->datahora_e)
-        return false;
+        return std::nullopt;
     q = agora;
-
-    // 6. Renewal, kept in the bill and written with it.
+    // The renewal is kept in the bill and written with it.
     const QDateTime saidaLida = q->datahora_s;
-    const QDateTime X = renova || !saidaLida.isValid() ? p.agora : saidaLida;
+    const bool grava = renova || !saidaLida.isValid();
+    return Saida{grava ? p.agora : saidaLida, grava};
+}
 
-    // 7. Panel reset, keeping the discount percent.
-    const QString perc = painel.edPercDesc;
-    LimpaConta();
-    painel.edPercDesc = perc;
-    quarto = q;
-    saida = X;
-    soConsumo = false;
-
-    // 8. Times and price-day code.
-    const QDateTime E = q->datahora_e.isValid() ? q->datahora_e : X;
-    PrecosBanco fonte(m_db, q->classificacao, q->codigo, E.date(), X.date());
+// Hours and lodging by the charging mode, for the business day's price-day code.
+void Conta::cobraHospedagem(const Parametros &p)
+{
+    const Quarto &q = *quarto;
+    const QDateTime X = saida;
+    const QDateTime E = q.datahora_e.isValid() ? q.datahora_e : X;
+    PrecosBanco fonte(m_db, q.classificacao, q.codigo, E.date(), X.date());
     const QDate dia = DiaPreco::businessDay(E, p.horaEncerramento);
     const QString diaCodigo = DiaPreco::code(dia, fonte.feriado(dia), fonte.feriado(dia.addDays(1)));
 
-    // 9. Lodging charge.
     ModosCobranca modos(fonte, ModosCobranca::Regras::de(*m_config));
     const ModosCobranca::Resultado r = modos.calcula({p.tabelaPrecos, E, X, p.horaEncerramento, diaCodigo,
                                                       CortesiaVisita, HorasCortesia, p.tolerancia,
@@ -205,48 +219,45 @@ bool Conta::fechaConta(const Parametros &p)
     painel.edValHosp = r.edValHosp;
     // Visits count as used only when their courtesy reached the bill.
     CortesiaVisita = CortesiaVisita && r.cortesiaVisitaAplicada;
+}
 
-    // 10. Courtesy by VIP points.
+// Courtesy by VIP points, the guest-type discount, the lodging discount, the
+// consumption with its discount and the total.
+void Conta::descontosEConsumo()
+{
+    const Quarto &q = *quarto;
     if (CortesiaPontos) {
         ValorHospedagem = Dinheiro();
         painel.edValHosp = QStringLiteral("0,00");
     }
-
-    // 11. Guest-type discount.
     if (painel.edPercDesc.isEmpty())
         painel.edPercDesc = QStringLiteral("0");
-    if (!q->tipohosp.trimmed().isEmpty()) {
+    if (!q.tipohosp.trimmed().isEmpty()) {
         QApplication::restoreOverrideCursor();
         if (Dialogs::yesNo(QStringLiteral("Deseja usar o percentual de desconto do cadastro de hóspedes?"))) {
-            painel.edPercDesc = percentual(numero(q->tipohosp));
+            painel.edPercDesc = percentual(numero(q.tipohosp));
             painel.Edit1 = QStringLiteral("0");
         }
     }
-
-    // 12. Lodging discount.
     descontoHospedagem();
-
-    // 13. Consumption.
-    leConsumo(q->codigo);
+    leConsumo(q.codigo);
     descontoConsumo();
-
-    // 14. Total.
     totaliza();
-    painel.edAdiantamento = Formats::numero(q->adiantamento);
+    painel.edAdiantamento = Formats::numero(q.adiantamento);
+}
 
-    // 15. Buttons.
+// The buttons, then the bill monitor's copy written and committed with the
+// renewed exit time. False when the operator keeps the bill off the monitor.
+bool Conta::entregaAoMonitor(bool renovaSaida)
+{
     painel.buImprec = true;
     painel.buSair = true;
     painel.GroupBox5 = false;
-
-    // 16. The bill monitor.
     if (m_config->MostraPergMonitorExterno
         && !Dialogs::yesNo(QStringLiteral("Exibir esta conta no monitor externo?")))
         return false;
-
-    // 17. The writes, then the commit.
     try {
-        gravaConta(renova || !saidaLida.isValid());
+        gravaConta(renovaSaida);
         Db::commit(m_db);
     } catch (...) {
         Db::rollbackQuietly(m_db);

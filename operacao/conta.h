@@ -116,7 +116,18 @@ public:
     Dinheiro adiantamento() const { return quarto ? quarto->adiantamento : Dinheiro(); }
 
 private:
-    bool fechaConta(const Parametros &p);
+    // The exit time a bill uses, and whether the bill writes it to the room.
+    struct Saida {
+        QDateTime hora;
+        bool renova = true;
+    };
+
+    bool calculaConta(const Parametros &p);
+    void cortesiaEDescontoDoHospede(int idhospede);
+    std::optional<Saida> horaDeSaida(Estadia &estadia, const Parametros &p, std::optional<Quarto> &q);
+    void cobraHospedagem(const Parametros &p);
+    void descontosEConsumo();
+    bool entregaAoMonitor(bool renovaSaida);
     bool contaSoConsumo();
     void leConsumo(int numero);
     void descontoHospedagem();
