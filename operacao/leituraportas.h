@@ -1,7 +1,10 @@
 #pragma once
 #include <QDateTime>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+
+class QSqlQuery;
 
 namespace operacao {
 
@@ -32,6 +35,14 @@ public:
     Resultado roda(const QString &portas, const QDateTime &T, const Opcoes &o);
 
 private:
+    struct Sala;
+    QList<Sala> leSalas(int posicoes);
+    static bool muda(QSqlQuery &&q, Resultado &res);
+    void seguePorta(const Sala &s, const QString &c, const QDateTime &T, Resultado &res);
+    void entrada(const Sala &s, bool virou, const QDateTime &T, const Opcoes &o, Resultado &res);
+    void chaveDevolvida(const Sala &s, bool virou, const QDateTime &T, const Opcoes &o, Resultado &res);
+    void portaAberta(const Sala &s, const QDateTime &T, const Opcoes &o, Resultado &res);
+
     QSqlDatabase m_db;
 };
 
