@@ -45,7 +45,14 @@ TfmRelDiarioQ::TfmRelDiarioQ(const QSqlDatabase &db, const HeaderData &header)
         return QVariantMap{{"ini1", m_inicio}, {"fim1", m_fim}, {"ini2", m_inicio}, {"fim2", m_fim}};
     });
     qyProdutosSoConsumo.setBinds([this] { return QVariantMap{{"datahora", qyRelatorio.value("datahora")}}; });
+    montaContas();
+    montaProdutos();
+    montaResumo();
+}
 
+// The captions and one line per stay or counter sale, red where the door alerted.
+void TfmRelDiarioQ::montaContas()
+{
     caption(QStringLiteral("lbApto"), QStringLiteral("Apto"), 0, 12);
     const QList<std::pair<QString, QString>> dinheiros{{"Consumo", "v_consumo"}, {"Dinheiro", "dinheiro"},
                                                       {"Cheque", "cheque"},     {"Cartão", "cartao"},
@@ -96,6 +103,11 @@ TfmRelDiarioQ::TfmRelDiarioQ(const QSqlDatabase &db, const HeaderData &header)
                 e->color = cor;
     };
 
+}
+
+// The products of each counter sale.
+void TfmRelDiarioQ::montaProdutos()
+{
     SubDetailBand1.field(QStringLiteral("qrQuantidade"),
                          [this] { return qyProdutosSoConsumo.value("quantidade").toString(); },
                          QRectF(13, 0.2, 10, 3.8), arial(), Qt::AlignRight);
@@ -110,6 +122,11 @@ TfmRelDiarioQ::TfmRelDiarioQ(const QSqlDatabase &db, const HeaderData &header)
         [this] { return currencyText(qyProdutosSoConsumo.value("valortot")); },
         QRectF(130, 0.2, 20, 3.8), arial(), Qt::AlignRight);
 
+}
+
+// The day's counts and sums, reset as every pass starts.
+void TfmRelDiarioQ::montaResumo()
+{
     QuickRep1.beforePrint = [this] {
         qtdUsuarios = qtdSoConsumo = 0;
         somaUsuarios = somaSoConsumo = Dinheiro();

@@ -34,5 +34,9 @@ public:
                         QWidget *parent = nullptr);
 
 private:
+    void montaContas();
+    void montaProdutos();
+    void montaResumo();
+
     QDateTime m_inicio, m_fim;
 };
