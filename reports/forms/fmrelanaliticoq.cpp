@@ -29,6 +29,9 @@ QString semQuarto()
                  .arg(Db::dinheiro("s.v_desconto"), Db::dinheiro("s.v_consumo"), Db::dinheiro("s.total_conta"));
 }
 
+// Columns: left edge, width.
+constexpr double xApto = 0, xDatas = 14, xHoras = 46, xUso = 58, xPerc = 84, xDesc = 96, xCons = 122, xTotal = 148;
+
 } // namespace
 
 TfmRelAnaliticoQ::TfmRelAnaliticoQ(const QSqlDatabase &db, const HeaderData &header)
@@ -52,8 +55,15 @@ TfmRelAnaliticoQ::TfmRelAnaliticoQ(const QSqlDatabase &db, const HeaderData &hea
         return QVariantMap{{"numero", qyRelatorio.value("numero")}, {"datahora_e", qyRelatorio.value("datahora_e")}};
     });
 
-    // Columns: left edge, width.
-    const double xApto = 0, xDatas = 14, xHoras = 46, xUso = 58, xPerc = 84, xDesc = 96, xCons = 122, xTotal = 148;
+    montaEstadias();
+    montaProdutos();
+    montaResumo();
+    QuickRep1.defaultSaveFormat = SaveFormat::Pdf;
+}
+
+// The captions and the stay's lines.
+void TfmRelAnaliticoQ::montaEstadias()
+{
     caption("lbApto", "Apto", xApto, 12);
     caption("lbDatas", "Entrada/Saída", xDatas, 30);
     caption("lbHoras", "Qtd H", xHoras, 10, Qt::AlignRight);
@@ -100,6 +110,11 @@ TfmRelAnaliticoQ::TfmRelAnaliticoQ(const QSqlDatabase &db, const HeaderData &hea
         alternateColor(band);
         band.height = qyRelatorio.value("motivodesconto").toString().isEmpty() ? px(60) : px(118);
     };
+}
+
+// The products of each stay or sale.
+void TfmRelAnaliticoQ::montaProdutos()
+{
     // The products take their stay's colour.
     SubDetailBand1.beforePrint = [this](Band &band, bool &) { band.color = DetailBand1.color; };
     SubDetailBand1.field("qrQuantidade", [this] { return qySubDetail.value("quantidade").toString(); },
@@ -111,6 +126,11 @@ TfmRelAnaliticoQ::TfmRelAnaliticoQ(const QSqlDatabase &db, const HeaderData &hea
     SubDetailBand1.field("qrValortot", [this] { return currencyText(qySubDetail.value("valortot")); },
                          QRectF(xCons, 0.2, 24, 3.8), arial(), Qt::AlignRight);
 
+}
+
+// The period's totals, reset as every pass starts.
+void TfmRelAnaliticoQ::montaResumo()
+{
     QuickRep1.beforePrint = [this] {
         estadias = horas = 0;
         hospedagem = desconto = consumo = total = Dinheiro();
@@ -128,7 +148,6 @@ TfmRelAnaliticoQ::TfmRelAnaliticoQ(const QSqlDatabase &db, const HeaderData &hea
                        arial(8, true), Qt::AlignRight);
     SummaryBand1.field("qrSomaTotal", [this] { return Formats::reais(total); }, QRectF(xTotal, 1, 24, 4),
                        arial(8, true), Qt::AlignRight);
-    QuickRep1.defaultSaveFormat = SaveFormat::Pdf;
 }
 
 void TfmRelAnaliticoQ::periodo(const QDateTime &inicio, const QDateTime &fim, const QString &textoPeriodo,

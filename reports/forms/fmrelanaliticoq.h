@@ -27,6 +27,10 @@ public:
                         QWidget *parent = nullptr);
 
 private:
+    void montaEstadias();
+    void montaProdutos();
+    void montaResumo();
+
     QDateTime m_inicio, m_fim;
     QString m_numero;
 };
