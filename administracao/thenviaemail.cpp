@@ -102,45 +102,41 @@ QStringList ThEnviaEmail::separaDestinatarios(const QString &texto, bool *valido
     return out;
 }
 
-ThEnviaEmail::Resultado ThEnviaEmail::envia(const MensagemEmail &m, QString *erro)
+namespace {
+
+using Lista = std::unique_ptr<curl_slist, CurlFree>;
+
+// Why the message cannot go, empty when it can; `destinos` gets its recipients.
+QString recusa(const MensagemEmail &m, QStringList &destinos)
 {
-    auto falhou = [erro](const QString &texto, Resultado r = Resultado::Falhou) {
-        if (erro)
-            *erro = texto;
-        return r;
-    };
-    const QString host = m.host.trimmed();
-    if (!hostValido(host))
-        return falhou(QStringLiteral("servidor inválido"));
-    const QString origem = m.origem.trimmed();
-    if (!enderecoValido(origem))
-        return falhou(QStringLiteral("remetente inválido"));
+    if (!hostValido(m.host.trimmed()))
+        return QStringLiteral("servidor inválido");
+    if (!enderecoValido(m.origem.trimmed()))
+        return QStringLiteral("remetente inválido");
     bool destinosOk = false;
-    const QStringList destinos = separaDestinatarios(m.destinatarios, &destinosOk);
+    destinos = ThEnviaEmail::separaDestinatarios(m.destinatarios, &destinosOk);
     if (!destinosOk)
-        return falhou(QStringLiteral("destinatário inválido"));
+        return QStringLiteral("destinatário inválido");
     for (const QString &anexo : m.anexos)
         if (!QFileInfo(anexo).isReadable())
-            return falhou(QStringLiteral("anexo ilegível: ") + anexo);
+            return QStringLiteral("anexo ilegível: ") + anexo;
+    return {};
+}
 
-    inicia();
-    std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
-    if (!curl)
-        return falhou(QStringLiteral("libcurl"));
-    CURL *c = curl.get();
-    char mensagemErro[CURL_ERROR_SIZE] = {};
-    const QByteArray url = "smtp://" + host.toUtf8();
+// The server, its encryption and time limits, the login and the envelope.
+Lista envelope(CURL *c, const MensagemEmail &m, const QStringList &destinos)
+{
+    const QByteArray url = "smtp://" + m.host.trimmed().toUtf8();
     curl_easy_setopt(c, CURLOPT_URL, url.constData());
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, mensagemErro);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     // A relay without a password may speak in clear; a password never does.
     const bool levaSenha = m.autenticar && !m.senha.isEmpty();
     curl_easy_setopt(c, CURLOPT_USE_SSL, long(levaSenha ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-    const QByteArray certificados = QFile::encodeName(certificadosConfiaveis);
+    const QByteArray certificados = QFile::encodeName(ThEnviaEmail::certificadosConfiaveis);
     if (!certificados.isEmpty())
         curl_easy_setopt(c, CURLOPT_CAINFO, certificados.constData());
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(tempoConexao));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(tempoTotal));
+    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, long(ThEnviaEmail::tempoConexao));
+    curl_easy_setopt(c, CURLOPT_TIMEOUT, long(ThEnviaEmail::tempoTotal));
     const QByteArray usuario = m.usuario.toUtf8();
     const QByteArray senha = m.senha.toUtf8();
     if (m.autenticar) {
@@ -148,47 +144,57 @@ ThEnviaEmail::Resultado ThEnviaEmail::envia(const MensagemEmail &m, QString *err
         curl_easy_setopt(c, CURLOPT_PASSWORD, senha.constData());
         curl_easy_setopt(c, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
     }
-    const QByteArray de = "<" + origem.toUtf8() + ">";
+    const QByteArray de = "<" + m.origem.trimmed().toUtf8() + ">";
     curl_easy_setopt(c, CURLOPT_MAIL_FROM, de.constData());
-    std::unique_ptr<curl_slist, CurlFree> rcpt;
+    Lista rcpt;
     for (const QString &d : destinos) {
         const QByteArray a = "<" + d.toUtf8() + ">";
         rcpt.reset(curl_slist_append(rcpt.release(), a.constData()));
     }
     curl_easy_setopt(c, CURLOPT_MAIL_RCPT, rcpt.get());
+    return rcpt;
+}
 
-    const QString nome = linha(m.nome).trimmed();
+Lista cabecalhos(CURL *c, const MensagemEmail &m, const QStringList &destinos)
+{
+    const QString origem = m.origem.trimmed();
+    const QString nome = ThEnviaEmail::linha(m.nome).trimmed();
     QByteArray from = origem.toUtf8();
     if (!nome.isEmpty()) {
-        QByteArray n = codificaCabecalho(nome);
+        QByteArray n = ThEnviaEmail::codificaCabecalho(nome);
         if (!n.startsWith("=?"))
             n = '"' + n.replace('\\', "\\\\").replace('"', "\\\"") + '"';
         from = n + " <" + from + ">";
     }
     const QDateTime agora = Clock::get().now().toUTC();
-    const QList<QByteArray> cabecalhos{
+    const QList<QByteArray> linhas{
         "Date: " + QLocale::c().toString(agora, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss")).toLatin1() + " +0000",
         "From: " + from,
         "To: " + destinos.join(QStringLiteral(", ")).toUtf8(),
-        "Subject: " + codificaCabecalho(m.assunto),
+        "Subject: " + ThEnviaEmail::codificaCabecalho(m.assunto),
         "Message-ID: <" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces) + "@"
             + origem.section('@', 1).toUtf8() + ">",
     };
-    std::unique_ptr<curl_slist, CurlFree> headers;
-    for (const QByteArray &h : cabecalhos)
+    Lista headers;
+    for (const QByteArray &h : linhas)
         headers.reset(curl_slist_append(headers.release(), h.constData()));
     curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+    return headers;
+}
 
+// The text, then each attachment.
+std::unique_ptr<curl_mime, CurlFree> corpo(CURL *c, const MensagemEmail &m)
+{
     std::unique_ptr<curl_mime, CurlFree> mime(curl_mime_init(c));
     curl_mimepart *texto = curl_mime_addpart(mime.get());
-    const QByteArray corpo = m.corpo.join(QStringLiteral("\r\n")).toUtf8();
-    curl_mime_data(texto, corpo.constData(), size_t(corpo.size()));
+    const QByteArray conteudo = m.corpo.join(QStringLiteral("\r\n")).toUtf8();
+    curl_mime_data(texto, conteudo.constData(), size_t(conteudo.size()));
     curl_mime_type(texto, "text/plain; charset=UTF-8");
     curl_mime_encoder(texto, "quoted-printable");
     for (const QString &anexo : m.anexos) {
         curl_mimepart *p = curl_mime_addpart(mime.get());
         const QByteArray caminho = QFile::encodeName(anexo);
-        const QByteArray nomeArquivo = linha(QFileInfo(anexo).fileName()).toUtf8();
+        const QByteArray nomeArquivo = ThEnviaEmail::linha(QFileInfo(anexo).fileName()).toUtf8();
         curl_mime_filedata(p, caminho.constData());
         curl_mime_filename(p, nomeArquivo.constData());
         curl_mime_type(p, anexo.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive) ? "application/pdf"
@@ -196,6 +202,32 @@ ThEnviaEmail::Resultado ThEnviaEmail::envia(const MensagemEmail &m, QString *err
         curl_mime_encoder(p, "base64");
     }
     curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+    return mime;
+}
+
+} // namespace
+
+ThEnviaEmail::Resultado ThEnviaEmail::envia(const MensagemEmail &m, QString *erro)
+{
+    auto falhou = [erro](const QString &texto, Resultado r = Resultado::Falhou) {
+        if (erro)
+            *erro = texto;
+        return r;
+    };
+    QStringList destinos;
+    if (const QString r = recusa(m, destinos); !r.isEmpty())
+        return falhou(r);
+
+    inicia();
+    std::unique_ptr<CURL, CurlFree> curl(curl_easy_init());
+    if (!curl)
+        return falhou(QStringLiteral("libcurl"));
+    CURL *c = curl.get();
+    char mensagemErro[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, mensagemErro);
+    const Lista rcpt = envelope(c, m, destinos);
+    const Lista headers = cabecalhos(c, m, destinos);
+    const auto mime = corpo(c, m);
 
     const CURLcode r = curl_easy_perform(c);
     if (r != CURLE_OK)
