@@ -9,7 +9,7 @@
 //   bench_relatoriosgerenciais [stays per day]
 #include "database.h"
 #include "fmfaturq.h"
-#include "fmmovestq.h"
+#include "fmrelest.h"
 #include "fmrelestatisticaquarto.h"
 #include "fmrelhistmovportas.h"
 #include "fmrelmovlocais.h"

@@ -6,6 +6,7 @@
 #include "dialogs.h"
 #include "fmmovestq.h"
 #include "fmperiodo.h"
+#include "fmrelest.h"
 #include "gerencial.h"
 #include "pesquisa.h"
 #include "titleband.h"

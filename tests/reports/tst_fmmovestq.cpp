@@ -14,7 +14,7 @@
 
 using namespace Reports;
 
-// The stock movement report and the product sales report over the real database.
+// The stock movement report over the real database.
 class TestMovestq : public QObject {
     Q_OBJECT
 
@@ -36,13 +36,6 @@ class TestMovestq : public QObject {
                  "insert into logestoque (codigoproduto, tipoentradasaida, data, notafiscal, observacao, quantidade, "
                  "custo) values (:p, :t, :d, '123', :o, :q, :c)",
                  {{"p", produto}, {"t", tipo}, {"d", dia}, {"o", obs}, {"q", quantidade}, {"c", custo}});
-    }
-    void vende(int produto, const QDateTime &quando, int quantidade, double total, const QString &prato = "N")
-    {
-        Db::exec(db(),
-                 "insert into movest (numero, datahora_e, idproduto, descricao, quantidade, unitario, valortot, prato) "
-                 "values ('101', :d, :p, 'x', :q, 0, :t, :pr)",
-                 {{"d", quando}, {"p", produto}, {"q", quantidade}, {"t", total}, {"pr", prato}});
     }
     static QStringList valores(const Report &r, const QString &band)
     {
@@ -119,39 +112,6 @@ private slots:
         so.periodo(QDateTime(QDate(2026, 3, 1), QTime(0, 1)), QDateTime(QDate(2026, 3, 31), QTime(0, 0)), "x", agua);
         so.QuickRep1.prepare();
         QVERIFY(so.QuickRep1.rows("DetailBand1").isEmpty());
-    }
-
-    void salesPerProductLeaveDishesOut()
-    {
-        const QDateTime d(QDate(2026, 3, 10), QTime(23, 0));
-        vende(cerveja, d, 2, 16.0);
-        vende(cerveja, d.addDays(1), 1, 8.01);
-        vende(agua, d, 3, 10.0);
-        vende(agua, d, 1, 99.0, "S");          // a dish line with the same key
-        vende(agua, d, -3, -10.0);            // returned: adds up to 0, left out
-        vende(cerveja, d.addDays(-30), 5, 40); // before the period
-        Db::commit(db());
-        FakeClock clock(QDateTime(QDate(2026, 4, 1), QTime(9, 0)));
-        TfmRelEst form(db(), header);
-        form.periodo(QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 31), QTime(23, 59)),
-                     "01/03/2026 00:00 a 31/03/2026 23:59");
-        QCOMPARE(form.QuickRep1.prepare(), 1);
-        QCOMPARE(valores(form.QuickRep1, "DetailBand1"), (QStringList{"Cerveja|3|R$ 8,00|R$ 24,01"}));
-        QCOMPARE(valores(form.QuickRep1, "SummaryBand1"), (QStringList{"Registros: 1|3|R$ 24,01"}));
-        QCOMPARE(form.QuickRep1.defaultSaveFormat, SaveFormat::Pdf);
-        const QString pdf = m_dir.filePath("vendas.pdf");
-        form.QuickRep1.document().writePdf(pdf);
-        QCOMPARE(PdfText::lines(PdfText::text(pdf)).join('\n'),
-                 (QStringList{"Vendas de produtos Período: 01/03/2026 00:00 a 31/03/2026 23:59", "Motel Lua Azul",
-                              "Campinas - SP", "Descrição Quantidade Média Total", "Cerveja 3 R$ 8,00 R$ 24,01",
-                              "Registros: 1 3 R$ 24,01", "Versão: 2.1.57 Página: 1/1",
-                              "Emissão: 01/04/2026 09:00:00"}.join('\n')));
-
-        TfmRelEst so(db(), header);
-        so.periodo(QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 31), QTime(23, 59)), "x", agua);
-        so.QuickRep1.prepare();
-        QVERIFY(so.QuickRep1.rows("DetailBand1").isEmpty());
-        QCOMPARE(valores(so.QuickRep1, "SummaryBand1"), (QStringList{"Registros: 0|0|R$ 0,00"}));
     }
 };
 
