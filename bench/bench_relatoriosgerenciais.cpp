@@ -99,7 +99,7 @@ void semeia(const QSqlDatabase &db, int ano, int porDia)
 
 // Walks a report's rows without laying anything out: its master query, and
 // each sub-detail's query for every master row.
-void percorre(Reports::DataSource &mestre, Reports::DataSource *sub = nullptr)
+void percorre(Reports::BandSource &mestre, Reports::BandSource *sub = nullptr)
 {
     mestre.open();
     while (mestre.next()) {

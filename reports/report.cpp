@@ -200,7 +200,7 @@ Band &Report::addBand(BandType type, const QString &name, double height)
     return *m_bands.back();
 }
 
-Band &Report::addSubDetail(const QString &name, double height, Band &master, DataSource &source)
+Band &Report::addSubDetail(const QString &name, double height, Band &master, BandSource &source)
 {
     Band &b = addBand(BandType::SubDetail, name, height);
     b.master = &master;
@@ -280,7 +280,7 @@ void Report::start()
         if (beforePrint)
             beforePrint();
         Band *detail = firstBand(BandType::Detail);
-        DataSource *source = detail ? detail->source : nullptr;
+        BandSource *source = detail ? detail->source : nullptr;
         if (source)
             source->open();
         m_hasRow = source && source->next();

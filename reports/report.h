@@ -34,9 +34,9 @@ enum class BandType { PageHeader, ColumnHeader, Detail, SubDetail, Summary, Page
 
 // Rows for a detail or sub-detail band. The engine opens the source at the start
 // of every pass (a sub-detail's source once for each master row) and walks it once.
-class DataSource {
+class BandSource {
 public:
-    virtual ~DataSource() = default;
+    virtual ~BandSource() = default;
     // (Re)runs the rows from the beginning. May throw DbError.
     virtual void open() = 0;
     // Moves to the next row; false after the last one.
@@ -49,7 +49,7 @@ public:
 // sub-detail takes them from its master's current row. The client gets FLOAT
 // columns with six significant digits: money kept in FLOAT is selected as
 // `cast(col as double) as col`.
-class SqlSource : public DataSource {
+class SqlSource : public BandSource {
 public:
     SqlSource(const QSqlDatabase &db, const QString &sql, std::function<QVariantMap()> binds = {});
     // Walks a query somebody else has already run and keeps alive (a shared
@@ -77,7 +77,7 @@ private:
 };
 
 // Rows held in memory (computed reports, tests, benchmarks).
-class RowsSource : public DataSource {
+class RowsSource : public BandSource {
 public:
     RowsSource(QStringList fields, QList<QVariantList> rows) : m_fields(std::move(fields)), m_rows(std::move(rows)) {}
     void setRows(QList<QVariantList> rows) { m_rows = std::move(rows); }
@@ -139,7 +139,7 @@ public:
 
     // Detail and sub-detail: the rows; a sub-detail prints its rows after each
     // row of its master band.
-    DataSource *source = nullptr;
+    BandSource *source = nullptr;
     Band *master = nullptr;
 
     // Runs before the band prints (every row of a detail band); may change the
@@ -215,7 +215,7 @@ public:
     double usableWidth() const { return pageSize().width() - 2 * margin; }
 
     Band &addBand(BandType type, const QString &name, double height);
-    Band &addSubDetail(const QString &name, double height, Band &master, DataSource &source);
+    Band &addSubDetail(const QString &name, double height, Band &master, BandSource &source);
     Band *band(const QString &name) const;
     Band *firstBand(BandType type) const;
 

@@ -99,7 +99,7 @@ Element &ReportForm::caption(const QString &name, const QString &text, double le
     return cabecalho.label(name, text, QRectF(left, captionTop, width, 4), arial(8, true), alignment);
 }
 
-Band &ReportForm::addDetail(const QString &name, DataSource &source, double height, bool alternate)
+Band &ReportForm::addDetail(const QString &name, BandSource &source, double height, bool alternate)
 {
     Band &b = QuickRep1.addBand(BandType::Detail, name, height);
     b.source = &source;

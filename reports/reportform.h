@@ -65,7 +65,7 @@ public:
     Element &caption(const QString &name, const QString &text, double left, double width,
                      Qt::Alignment alignment = Qt::AlignLeft);
     // The detail band, white at design, with the alternating colour hook.
-    Band &addDetail(const QString &name, DataSource &source, double height = rowHeight, bool alternate = true);
+    Band &addDetail(const QString &name, BandSource &source, double height = rowHeight, bool alternate = true);
 };
 
 // The run protocol of a launcher: prepare the report, keep its page total in

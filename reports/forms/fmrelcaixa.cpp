@@ -18,7 +18,7 @@ QString valorOuNada(const QVariant &v)
 QFont verdana(bool bold = false) { return reportFont(QStringLiteral("Verdana"), 8, bold); }
 } // namespace
 
-TfmRelCaixa::TfmRelCaixa(const HeaderData &header, DataSource &qyCaixa)
+TfmRelCaixa::TfmRelCaixa(const HeaderData &header, BandSource &qyCaixa)
     : ReportForm(QStringLiteral("Caixa"), QPageSize::A4, QPageLayout::Portrait, header)
     , qyCaixa(qyCaixa)
     , DetailBand1(addDetail(QStringLiteral("DetailBand1"), qyCaixa))
@@ -85,7 +85,7 @@ void TfmRelCaixa::modoOperacao()
     QuickRep1.previewZoom = 1.0;
 }
 
-void TfmRelCaixa::executa(const HeaderData &header, DataSource &qyCaixa, QWidget *parent)
+void TfmRelCaixa::executa(const HeaderData &header, BandSource &qyCaixa, QWidget *parent)
 {
     TfmRelCaixa form(header, qyCaixa);
     run(form.QuickRep1, parent);

@@ -11,9 +11,9 @@ class TfmRelCaixa : public Reports::ReportForm {
 public:
     // `qyCaixa`: the book's rows in `idcaixa` order (datahora, descricao,
     // entrada, saida, saldo); it stays the caller's.
-    TfmRelCaixa(const Reports::HeaderData &header, Reports::DataSource &qyCaixa);
+    TfmRelCaixa(const Reports::HeaderData &header, Reports::BandSource &qyCaixa);
 
-    Reports::DataSource &qyCaixa;
+    Reports::BandSource &qyCaixa;
     Reports::Band &DetailBand1;
     Reports::Band &SummaryBand1;
     Reports::Element &qrHoraImpressao;
@@ -23,7 +23,7 @@ public:
     void modoOperacao();
 
     // "&Relatório" of a closed book: the rows of the window's open query.
-    static void executa(const Reports::HeaderData &header, Reports::DataSource &qyCaixa, QWidget *parent = nullptr);
+    static void executa(const Reports::HeaderData &header, Reports::BandSource &qyCaixa, QWidget *parent = nullptr);
     // "Relatório" of the front desk: the open book as its grid holds it.
     static void executaOperacao(const Reports::HeaderData &header, const GridQuery &qyCaixa,
                                 QWidget *parent = nullptr);

@@ -45,7 +45,7 @@ void periodoAteAgora(QLineEdit *inicio, QLineEdit *fim, int dias)
     fim->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), agora));
 }
 
-bool temDados(Reports::DataSource &fonte)
+bool temDados(Reports::BandSource &fonte)
 {
     fonte.open();
     if (fonte.next())

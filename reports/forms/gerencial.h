@@ -36,7 +36,7 @@ void periodoAteAgora(QLineEdit *inicio, QLineEdit *fim, int dias);
 
 // Opens the report's rows; without any, shows the warning "Sem Dados a Exibir"
 // (caption "AVISO") and returns false.
-bool temDados(Reports::DataSource &fonte);
+bool temDados(Reports::BandSource &fonte);
 
 // "Período:" before the period text at the top right of the header.
 void rotuloPeriodo(Reports::ReportForm &form, const QString &texto);
@@ -65,7 +65,7 @@ struct Dia {
 QList<Dia> somaSemana(const QSqlDatabase &db, const QDateTime &dini, const QDateTime &dfim);
 
 // The procedure's rows as report data, read again on every pass.
-class SomasemanaSource : public Reports::DataSource {
+class SomasemanaSource : public Reports::BandSource {
 public:
     SomasemanaSource(const QSqlDatabase &db) : m_db(db) {}
     QDateTime dini, dfim;
