@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
                          {{"e", saida.addSecs(-segundos)}, {"c", codigo}});
                 Db::commit(db);
             };
-            Conta::Parametros p;
+            Conta::Pedido p;
             p.codigo = codigo;
             p.tabelaPrecos = modo;
             p.horaEncerramento = 6;

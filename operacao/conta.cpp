@@ -94,7 +94,7 @@ Dinheiro Conta::ExtraiValor(const QString &texto)
 
 // ------------------------------------------------------------------ the click
 
-bool Conta::FecharConta(const Parametros &p)
+bool Conta::FecharConta(const Pedido &p)
 {
     bool gravou = false;
     inteiro([&] { gravou = calculaConta(p); });
@@ -102,7 +102,7 @@ bool Conta::FecharConta(const Parametros &p)
     return gravou;
 }
 
-bool Conta::calculaConta(const Parametros &p)
+bool Conta::calculaConta(const Pedido &p)
 {
     CalculandoConta = true;
     PromocaoAplicada = false;
@@ -167,7 +167,7 @@ void Conta::cortesiaEDescontoDoHospede(int idhospede)
 
 // The exit time the bill uses: renewed to now, or kept when the operator says so.
 // `q` becomes the stay as read again after the question; nullopt refuses.
-std::optional<Conta::Saida> Conta::horaDeSaida(Estadia &estadia, const Parametros &p, std::optional<Quarto> &q)
+std::optional<Conta::Saida> Conta::horaDeSaida(Estadia &estadia, const Pedido &p, std::optional<Quarto> &q)
 {
     // An occupied room, read fresh.
     if (!q || q->situacao != QLatin1String("1"))
@@ -192,7 +192,7 @@ std::optional<Conta::Saida> Conta::horaDeSaida(Estadia &estadia, const Parametro
 }
 
 // Hours and lodging by the charging mode, for the business day's price-day code.
-void Conta::cobraHospedagem(const Parametros &p)
+void Conta::cobraHospedagem(const Pedido &p)
 {
     const Quarto &q = *quarto;
     const QDateTime X = saida;

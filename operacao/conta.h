@@ -37,7 +37,8 @@ class Conta {
 public:
     Conta(const QSqlDatabase &db, StationSettings &config);
 
-    struct Parametros {
+    // What "&Fechar Conta" is asked for: the selection and the desk's settings.
+    struct Pedido {
         int codigo = 0;         // the room selected in the occupied list (0: none)
         bool soConsumo = false; // the counter sale instead of a room
         QString tabelaPrecos;   // the charging mode
@@ -50,7 +51,7 @@ public:
     // exit time and the monitor's copy are written and committed together at the
     // end. True when the click committed; false when it was refused or is a
     // counter sale (which writes nothing). On an exception the bill is as it was.
-    bool FecharConta(const Parametros &p);
+    bool FecharConta(const Pedido &p);
 
     // The panel reset.
     void LimpaConta();
@@ -122,10 +123,10 @@ private:
         bool renova = true;
     };
 
-    bool calculaConta(const Parametros &p);
+    bool calculaConta(const Pedido &p);
     void cortesiaEDescontoDoHospede(int idhospede);
-    std::optional<Saida> horaDeSaida(Estadia &estadia, const Parametros &p, std::optional<Quarto> &q);
-    void cobraHospedagem(const Parametros &p);
+    std::optional<Saida> horaDeSaida(Estadia &estadia, const Pedido &p, std::optional<Quarto> &q);
+    void cobraHospedagem(const Pedido &p);
     void descontosEConsumo();
     bool entregaAoMonitor(bool renovaSaida);
     bool contaSoConsumo();

@@ -130,7 +130,7 @@ void TfmMain::buFecharcontaClick()
     ui->lbStatus->clear();
     protege(m_emConta, [this] {
         leConta();
-        Conta::Parametros p;
+        Conta::Pedido p;
         p.codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
         p.soConsumo = soConsumo();
         p.tabelaPrecos = dmDados->TabelaPrecos;

@@ -81,9 +81,9 @@ class TestConta : public QObject {
                  {{"n", numero}, {"p", produto}, {"d", descricao}, {"q", quantidade}, {"v", valor}});
         Db::commit(db());
     }
-    Conta::Parametros param(int codigo, const QString &modo = "03")
+    Conta::Pedido param(int codigo, const QString &modo = "03")
     {
-        Conta::Parametros p;
+        Conta::Pedido p;
         p.codigo = codigo;
         p.tabelaPrecos = modo;
         p.horaEncerramento = 6;
@@ -671,7 +671,7 @@ private slots:
     {
         FakeClock clock(agora);
         const int c = room("01", agora.addSecs(-7200), {}, 7, {}, 30);
-        Conta::Parametros p = param(c);
+        Conta::Pedido p = param(c);
         p.soConsumo = true;
         ScriptedDialogs d;
         d.expect(descontoHospede, Dialogs::No);
