@@ -1,6 +1,7 @@
 #include "caixa.h"
 #include "dados.h"
 #include "database.h"
+#include "deskfixture.h"
 #include "fakeclock.h"
 #include "fmdescricaopreco.h"
 #include "fmmain.h"
@@ -40,13 +41,8 @@ void digita(TfmSenha *s, const QString &senha)
 // The page "Caixa" and the cash entries outside a closing, driven through the
 // front desk's window: withdrawal and reinforcement under a supervisor's password,
 // the advance of a room, and the operator switch (F9).
-class TestCaixa : public QObject {
+class TestCaixa : public QObject, DeskFixture {
     Q_OBJECT
-    QTemporaryDir m_home;
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<TdmDados> m_dm;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
-    std::unique_ptr<FakeClock> m_clock;
     QSqlDatabase db() { return m_db->db(); }
     int scalar(const QString &sql) { return Db::scalar(db(), sql).toInt(); }
     QString texto(const QString &sql) { return Db::scalar(db(), sql).toString(); }
@@ -84,9 +80,7 @@ class TestCaixa : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
-        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
-        m_db = std::make_unique<TestDb>("caixa");
+        openStation("caixa");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
         // A desk that drives no doors and never asks about the external monitor.
         IniFile ini(m_home.filePath("sistema.ini"));
@@ -96,8 +90,8 @@ private slots:
     void init()
     {
         m_clock = std::make_unique<FakeClock>(agora);
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        m_db->truncate({"aptos", "classif", "precos", "consumo", "tconsumo", "caixa", "hstcaixa", "controle", "anormal"});
+        startTest({"aptos", "classif", "precos", "consumo", "tconsumo", "caixa", "hstcaixa", "controle", "anormal"},
+                  false);
         Db::exec(db(), "insert into classif (codigo, descricao) values ('00001', 'Luxo')");
         Db::exec(db(), "insert into precos (cod_class, diasemana, qtdHora, valor) values ('00001', '2', 2, 100)");
         Db::exec(db(), "insert into controle (login, senha, adm, ope, caixa, faxina) values "
@@ -107,13 +101,7 @@ private slots:
                   {"bia", Password::hash("bia123")}, {"zeca", Password::hash("zeca12")}});
         Db::commit(db());
     }
-    void cleanup()
-    {
-        m_dm.reset();
-        const auto dialogs = std::move(m_dialogs);
-        QVERIFY_DIALOGS(*dialogs);
-        m_clock.reset();
-    }
+    void cleanup() { endTest(); }
 
     void typedAmounts_data()
     {

@@ -1,5 +1,6 @@
 #include "dados.h"
 #include "database.h"
+#include "deskfixture.h"
 #include "doorboard.h"
 #include "fakeclock.h"
 #include "fmadvert.h"
@@ -23,14 +24,8 @@ using operacao::TfmMain;
 
 // The operator's commands on the room lists, the automatic end of cleaning and
 // the line alarm, driven through the main window against the real server.
-class TestEstadia : public QObject {
+class TestEstadia : public QObject, DeskFixture {
     Q_OBJECT
-    QTemporaryDir m_home;
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<TdmDados> m_dm;
-    std::unique_ptr<FakeClock> m_clock;
-    // Any box a test did not script fails it.
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     TestBoard *m_board = nullptr;
     quint16 m_porta = 0; // the server's port in sistema.ini; 0: the test server's own
     const QDateTime T{QDate(2026, 5, 1), QTime(22, 0)};
@@ -102,17 +97,13 @@ class TestEstadia : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
-        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
-        m_db = std::make_unique<TestDb>("estadia");
+        openStation("estadia");
     }
     void init()
     {
-        m_dialogs = std::make_unique<ScriptedDialogs>();
+        startTest({"aptos", "classif", "anormal", "consumo"});
         m_porta = 0;
         m_clock = std::make_unique<FakeClock>(T);
-        m_db->truncate({"aptos", "classif", "anormal", "consumo"});
-        Db::exec(m_db->db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
         Db::exec(m_db->db(), "update parametr set idrecibo = 8240");
         Db::commit(m_db->db());
         auto b = std::make_unique<TestBoard>();
@@ -120,14 +111,7 @@ private slots:
         m_board->doors = portas("");
         Doors::setBoard(std::move(b));
     }
-    void cleanup()
-    {
-        m_dm.reset();
-        Doors::setBoard(nullptr);
-        m_clock.reset();
-        const auto dialogs = std::move(m_dialogs);
-        QVERIFY_DIALOGS(*dialogs);
-    }
+    void cleanup() { endTest(); }
 
     void checkInRefusals_data()
     {

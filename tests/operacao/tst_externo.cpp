@@ -1,5 +1,6 @@
 #include "dados.h"
 #include "database.h"
+#include "deskfixture.h"
 #include "despertador.h"
 #include "fakeclock.h"
 #include "fmdesperta.h"
@@ -72,12 +73,8 @@ private:
 // The page "Módulo externo" with the bill monitor's heartbeat, and the wake-up
 // calls of the main window: booking, and the alarm pass of Timer2's sixth tick.
 // A second connection plays the bill monitor and the other stations.
-class TestExterno : public QObject {
+class TestExterno : public QObject, DeskFixture {
     Q_OBJECT
-    QTemporaryDir m_home;
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<TdmDados> m_dm;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     QSqlDatabase db() { return m_db->db(); }
     // The bill monitor, with automatic commit.
     QSqlDatabase monitor() { return m_db->connection("monitor", Db::Mode::Autocommit); }
@@ -137,26 +134,16 @@ class TestExterno : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
-        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
-        m_db = std::make_unique<TestDb>("externo");
+        openStation("externo");
     }
     void init()
     {
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        Db::commit(m_db->second());
-        m_db->truncate({"aptos", "classif", "tconsumo"});
-        Db::exec(db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
+        startTest({"aptos", "classif", "tconsumo"});
         Db::exec(db(), "delete from tmovaptos");
         Db::exec(db(), "insert into tmovaptos (numero, situacao, ativo, numeromonitor) values ('', 0, 0, 1)");
         Db::commit(db());
     }
-    void cleanup()
-    {
-        m_dm.reset();
-        const auto dialogs = std::move(m_dialogs);
-        QVERIFY_DIALOGS(*dialogs);
-    }
+    void cleanup() { endTest(); }
 
     void pageShowsTheStateOfALiveMonitor_data()
     {

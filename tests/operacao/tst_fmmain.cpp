@@ -1,6 +1,7 @@
 #include "caixa.h"
 #include "dados.h"
 #include "database.h"
+#include "deskfixture.h"
 #include "doorboard.h"
 #include "fakeclock.h"
 #include "fmmain.h"
@@ -72,14 +73,9 @@ void cashBook(const QSqlDatabase &db)
 
 // The front desk's main window: creation, showing, timers, keys and closing,
 // against the real server.
-class TestFmMain : public QObject {
+class TestFmMain : public QObject, DeskFixture {
     Q_OBJECT
-    QTemporaryDir m_home;
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<TdmDados> m_dm;
     RecordingBoard *m_board = nullptr;
-    // Any box a test did not script fails it.
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     QSqlDatabase db() { return m_db->db(); }
     QString path(const QString &f) const { return m_home.filePath(f); }
     IniFile ini() { return IniFile(path("sistema.ini")); }
@@ -148,30 +144,18 @@ class TestFmMain : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
-        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
-        m_db = std::make_unique<TestDb>("fmmain");
+        openStation("fmmain");
     }
     void init()
     {
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        Db::commit(m_db->second());
-        m_db->truncate({"aptos", "classif", "feriados", "anormal", "precos", "caixa", "locaisacesso"});
-        Db::exec(db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
-        Db::commit(db());
+        startTest({"aptos", "classif", "feriados", "anormal", "precos", "caixa", "locaisacesso"});
         QFile::remove(path("mensagem.txt"));
         auto b = std::make_unique<RecordingBoard>();
         m_board = b.get();
         Doors::setBoard(std::move(b));
         settings("");
     }
-    void cleanup()
-    {
-        m_dm.reset();
-        Doors::setBoard(nullptr);
-        const auto dialogs = std::move(m_dialogs);
-        QVERIFY_DIALOGS(*dialogs);
-    }
+    void cleanup() { endTest(); }
 
     void boardIsPreparedOnlyOnADoorDrivingStation_data()
     {

@@ -2,6 +2,7 @@
 #include "biometria.h"
 #include "dados.h"
 #include "database.h"
+#include "deskfixture.h"
 #include "inifile.h"
 #include "loggedin.h"
 #include "fakeclock.h"
@@ -38,12 +39,8 @@ QDateTime dt(int y, int m, int d, int h = 0, int mi = 0, int s = 0) { return QDa
 
 // The guest at the gate and the binding of a guest to a room, over the real
 // server with the simulated fingerprint reader of the station folder.
-class TestPortaria : public QObject {
+class TestPortaria : public QObject, DeskFixture {
     Q_OBJECT
-    QTemporaryDir m_home;
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<TdmDados> m_dm;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     QSqlDatabase db() { return m_db->db(); }
     QString path(const QString &f) const { return m_home.filePath(f); }
     Biometria *bio() { return TFCadDigital::garante()->bio; }
@@ -113,10 +110,7 @@ class TestPortaria : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_home.isValid());
-        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
-        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
-        m_db = std::make_unique<TestDb>("portaria");
+        openStation("portaria");
     }
     void cleanupTestCase()
     {
@@ -127,11 +121,7 @@ private slots:
     }
     void init()
     {
-        m_dialogs = std::make_unique<ScriptedDialogs>();
-        Db::commit(m_db->second());
-        m_db->truncate({"aptos", "classif", "hospedes", "visitas", "digital"});
-        Db::exec(db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
-        Db::commit(db());
+        startTest({"aptos", "classif", "hospedes", "visitas", "digital"});
         QDir(SimulatedFingerprintReader::defaultFolder()).removeRecursively();
         settings(false);
     }
@@ -141,9 +131,7 @@ private slots:
             bio()->tmCheckFinger->stop();
             bio()->tmNovaLeitura->stop();
         }
-        m_dm.reset();
-        const auto dialogs = std::move(m_dialogs);
-        QVERIFY_DIALOGS(*dialogs);
+        endTest();
     }
 
     // The three counts of the gate window; a visit exactly 7 days old is out, and

@@ -1,6 +1,7 @@
 #include "associacao.h"
 #include "dados.h"
 #include "database.h"
+#include "deskfixture.h"
 #include "doorboard.h"
 #include "fakeclock.h"
 #include "fmaviso.h"
@@ -33,13 +34,8 @@ using namespace operacao;
 // The transfer of a stay to a free room, the association of two occupied rooms,
 // the stay's observation and the closing reminders, through the main window
 // against the real server.
-class TestTransferencia : public QObject {
+class TestTransferencia : public QObject, DeskFixture {
     Q_OBJECT
-    QTemporaryDir m_home;
-    std::unique_ptr<TestDb> m_db;
-    std::unique_ptr<TdmDados> m_dm;
-    std::unique_ptr<FakeClock> m_clock;
-    std::unique_ptr<ScriptedDialogs> m_dialogs;
     TestBoard *m_board = nullptr;
     const QDateTime T{QDate(2026, 5, 1), QTime(22, 0)};
     const QDateTime E = T.addSecs(-3600); // the stay's entry
@@ -168,17 +164,12 @@ class TestTransferencia : public QObject {
 private slots:
     void initTestCase()
     {
-        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
-        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
-        m_db = std::make_unique<TestDb>("transferencia");
+        openStation("transferencia");
     }
     void init()
     {
-        m_dialogs = std::make_unique<ScriptedDialogs>();
+        startTest({"aptos", "classif", "anormal", "consumo"});
         m_clock = std::make_unique<FakeClock>(T);
-        Db::commit(m_db->second());
-        m_db->truncate({"aptos", "classif", "anormal", "consumo"});
-        Db::exec(m_db->db(), "insert into classif (codigo, descricao, pontuacaoporvisita) values ('00001', 'Standard', 0)");
         Db::exec(m_db->db(), "update parametr set tempoencerra = null");
         Db::commit(m_db->db());
         auto b = std::make_unique<TestBoard>();
@@ -186,14 +177,7 @@ private slots:
         m_board->doors = portas(0, 'A');
         Doors::setBoard(std::move(b));
     }
-    void cleanup()
-    {
-        m_dm.reset();
-        Doors::setBoard(nullptr);
-        m_clock.reset();
-        const auto dialogs = std::move(m_dialogs);
-        QVERIFY_DIALOGS(*dialogs);
-    }
+    void cleanup() { endTest(); }
 
     // ---------------------------------------------------------------- transfer
 

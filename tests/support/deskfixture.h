@@ -1,0 +1,33 @@
+#pragma once
+#include "dados.h"
+#include "fakeclock.h"
+#include "scripteddialogs.h"
+#include "testdb.h"
+
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+// What the front desk's test programs share: a station folder that is both home
+// and drive C, the test database, the data module a test logs in, a scripted
+// dialog service per test function (any box a test did not script fails it) and
+// the clock a test may set. A test class inherits it and calls it from its own
+// initTestCase(), init() and cleanup().
+class DeskFixture {
+protected:
+    QTemporaryDir m_home;
+    std::unique_ptr<TestDb> m_db;
+    std::unique_ptr<TdmDados> m_dm;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+    std::unique_ptr<FakeClock> m_clock;
+
+    // initTestCase(): the station folder and the database `name`.
+    void openStation(const char *name);
+    // init(): a fresh scripted dialog service; the second connection's snapshot
+    // ended; `tables` emptied; with `standardClass`, the room class "00001"
+    // "Standard" that awards no points.
+    void startTest(const QStringList &tables, bool standardClass = true);
+    // cleanup(): the data module closed, the door board and the clock gone, and
+    // every scripted box shown.
+    void endTest();
+};
