@@ -78,7 +78,8 @@ int main(int argc, char *argv[])
         conta->ValorConsumo = Dinheiro::centavos(5000);
         conta->ValorHospedagem = Dinheiro::centavos(5000);
         conta->ValorTotal = conta->ValorDinheiro = Dinheiro::centavos(10000);
-        conta->painel.edTotal = conta->painel.edDinheiro = "100,00";
+        conta->painel.edTotal.mostra(conta->ValorTotal);
+        conta->painel.edDinheiro.mostra(conta->ValorDinheiro);
         conta->painel.buSair = true;
         Db::commit(db);
     };

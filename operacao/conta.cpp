@@ -60,6 +60,25 @@ void Conta::inteiro(F &&f)
 
 // ------------------------------------------------------------------ reading typed values
 
+void CampoDinheiro::digita(const QString &t)
+{
+    texto = t;
+    m_erro.clear();
+    try {
+        valor = Conta::ExtraiValor(t);
+    } catch (const std::invalid_argument &e) {
+        valor = Dinheiro();
+        m_erro = QString::fromStdString(e.what());
+    }
+}
+
+Dinheiro CampoDinheiro::lido() const
+{
+    if (!m_erro.isEmpty())
+        throw std::invalid_argument(m_erro.toStdString());
+    return valor;
+}
+
 double Conta::numero(const QString &texto)
 {
     if (texto.trimmed().isEmpty())
@@ -216,7 +235,7 @@ void Conta::cobraHospedagem(const Pedido &p)
     ValorTabela = r.ValorTabela;
     QtdHoraTabela = r.QtdHoraTabela;
     painel.edHorasGastas = r.edHorasGastas;
-    painel.edValHosp = r.edValHosp;
+    painel.edValHosp.mostra(ValorHospedagem);
     // Visits count as used only when their courtesy reached the bill.
     CortesiaVisita = CortesiaVisita && r.cortesiaVisitaAplicada;
 }
@@ -228,7 +247,7 @@ void Conta::descontosEConsumo()
     const Quarto &q = *quarto;
     if (CortesiaPontos) {
         ValorHospedagem = Dinheiro();
-        painel.edValHosp = QStringLiteral("0,00");
+        painel.edValHosp.mostra(ValorHospedagem);
     }
     if (painel.edPercDesc.isEmpty())
         painel.edPercDesc = QStringLiteral("0");
@@ -243,7 +262,7 @@ void Conta::descontosEConsumo()
     leConsumo(q.codigo);
     descontoConsumo();
     totaliza();
-    painel.edAdiantamento = Formats::numero(q.adiantamento);
+    painel.edAdiantamento.mostra(q.adiantamento);
 }
 
 // The buttons, then the bill monitor's copy written and committed with the
@@ -320,9 +339,9 @@ bool Conta::contaSoConsumo()
     IdHospedeConta = 0;
     painel.buImprec = true;
     leConsumo(0);
-    painel.edConsumo = Formats::numero(ValorConsumo);
+    painel.edConsumo.mostra(ValorConsumo);
     ValorTotal = ValorConsumo + ValorFiado;
-    painel.edTotal = Formats::numero(ValorTotal);
+    painel.edTotal.mostra(ValorTotal);
     painel.buSair = true;
     return false;
 }
@@ -361,21 +380,21 @@ void Conta::LimpaConta()
     HorasPorDia = {};
     painel.edHorasGastas = QStringLiteral("0");
     HorasUso = 0;
-    painel.edValHosp = QStringLiteral("0,00");
+    painel.edValHosp.limpa(QStringLiteral("0,00"));
     ValorHospedagem = Dinheiro();
     painel.edPercDesc = QStringLiteral("0");
     PercDescHospedagem = 0;
     painel.edValDesc = QStringLiteral("0,00");
     ValorDesconto = Dinheiro();
-    painel.edConsumo = QStringLiteral("0,00");
+    painel.edConsumo.limpa(QStringLiteral("0,00"));
     ValorConsumo = Dinheiro();
-    painel.edFiado = QStringLiteral("0,00");
+    painel.edFiado.limpa(QStringLiteral("0,00"));
     ValorFiado = Dinheiro();
-    painel.edTotal = QStringLiteral("0,00");
+    painel.edTotal.limpa(QStringLiteral("0,00"));
     ValorTotal = Dinheiro();
-    for (QString *t : {&painel.edDinheiro, &painel.edCheque, &painel.edCartao, &painel.edFiadorec, &painel.edTroco,
-                       &painel.edAdiantamento})
-        t->clear();
+    for (CampoDinheiro *t :
+         {&painel.edDinheiro, &painel.edCheque, &painel.edCartao, &painel.edFiadorec, &painel.edTroco, &painel.edAdiantamento})
+        t->limpa();
     ValorDinheiro = ValorCheque = ValorCartao = ValorFiadoRec = ValorTroco = Dinheiro();
     // No bill stands any more.
     quarto.reset();
@@ -412,7 +431,7 @@ void Conta::descontoConsumo()
 {
     PercDescConsumo = percentualDesconto(numero(painel.Edit1));
     ValorDescConsumo = ValorConsumo.porcento(PercDescConsumo);
-    painel.edConsumo = Formats::numero(ValorConsumo - ValorDescConsumo);
+    painel.edConsumo.mostra(ValorConsumo - ValorDescConsumo);
 }
 
 void Conta::totaliza()
@@ -425,7 +444,7 @@ void Conta::totaliza()
     else
         ValorTotal = ValorHospedagem - ValorDesconto + consumoLiquido + ValorFiado;
     limitado(ValorTotal);
-    painel.edTotal = Formats::numero(ValorTotal);
+    painel.edTotal.mostra(ValorTotal);
 }
 
 void Conta::edPercDescExit(const QString &perc, const QString &valor)
@@ -454,7 +473,7 @@ void Conta::btCortesiaClick(int codigo)
     CortesiaPontos = true;
     CodigoCortesiaPontos = codigo;
     ValorHospedagem = Dinheiro();
-    painel.edValHosp = QStringLiteral("0,00");
+    painel.edValHosp.mostra(ValorHospedagem);
     // No stay is stored with a discount on a lodging of nothing.
     ValorDesconto = Dinheiro();
     PercDescHospedagem = 0;
@@ -474,34 +493,32 @@ void Conta::pagamentoDblClick(Pagamento p)
     if (ValorTotal <= Dinheiro())
         return;
     const Dinheiro devido = (p == Pagamento::Dinheiro || p == Pagamento::Cheque) ? ValorTotal - adiantamento() : ValorTotal;
-    const QString texto = (p == Pagamento::Dinheiro || p == Pagamento::Cheque) ? Formats::numero(devido) : painel.edTotal;
-    for (QString *t : {&painel.edDinheiro, &painel.edCheque, &painel.edCartao, &painel.edFiadorec, &painel.edTroco})
-        t->clear();
+    for (CampoDinheiro *t : {&painel.edDinheiro, &painel.edCheque, &painel.edCartao, &painel.edFiadorec,
+                             &painel.edTroco})
+        t->limpa();
     ValorDinheiro = ValorCheque = ValorCartao = ValorFiadoRec = ValorTroco = Dinheiro();
     switch (p) {
-    case Pagamento::Dinheiro: painel.edDinheiro = texto; ValorDinheiro = devido; break;
-    case Pagamento::Cheque: painel.edCheque = texto; ValorCheque = devido; break;
-    case Pagamento::Cartao: painel.edCartao = texto; ValorCartao = devido; break;
-    case Pagamento::Fiado: painel.edFiadorec = texto; ValorFiadoRec = devido; break;
+    case Pagamento::Dinheiro: painel.edDinheiro.mostra(ValorDinheiro = devido); break;
+    case Pagamento::Cheque: painel.edCheque.mostra(ValorCheque = devido); break;
+    case Pagamento::Cartao: painel.edCartao.mostra(ValorCartao = devido); break;
+    case Pagamento::Fiado: painel.edFiadorec.mostra(ValorFiadoRec = devido); break;
     }
 }
 
 void Conta::pagamentoExit(Pagamento p, const QString &digitado)
 {
     inteiro([&] {
-        QString *texto = nullptr;
+        CampoDinheiro *campo = nullptr;
         Dinheiro *valor = nullptr;
         switch (p) {
-        case Pagamento::Dinheiro: texto = &painel.edDinheiro; valor = &ValorDinheiro; break;
-        case Pagamento::Cheque: texto = &painel.edCheque; valor = &ValorCheque; break;
-        case Pagamento::Cartao: texto = &painel.edCartao; valor = &ValorCartao; break;
-        case Pagamento::Fiado: texto = &painel.edFiadorec; valor = &ValorFiadoRec; break;
+        case Pagamento::Dinheiro: campo = &painel.edDinheiro; valor = &ValorDinheiro; break;
+        case Pagamento::Cheque: campo = &painel.edCheque; valor = &ValorCheque; break;
+        case Pagamento::Cartao: campo = &painel.edCartao; valor = &ValorCartao; break;
+        case Pagamento::Fiado: campo = &painel.edFiadorec; valor = &ValorFiadoRec; break;
         }
-        *texto = digitado;
-        *valor = ExtraiValor(*texto);
-        *texto = Formats::numero(*valor);
+        campo->mostra(*valor = ExtraiValor(digitado));
         ValorTroco = limitado(adiantamento() + ValorDinheiro + ValorCheque + ValorCartao + ValorFiadoRec - ValorTotal);
-        painel.edTroco = Formats::numero(ValorTroco);
+        painel.edTroco.mostra(ValorTroco);
     });
 }
 
@@ -511,9 +528,9 @@ void Conta::edFiadoDblClick()
         return;
     if (ValorFiado > Dinheiro()) {
         ValorTotal -= ValorFiado;
-        painel.edTotal = Formats::numero(ValorTotal);
+        painel.edTotal.mostra(ValorTotal);
         ValorFiado = Dinheiro();
-        painel.edFiado = QStringLiteral("0,00");
+        painel.edFiado.mostra(ValorFiado);
         return;
     }
     if (soConsumo)
@@ -532,9 +549,9 @@ void Conta::edFiadoDblClick()
         return;
     limitado(ValorTotal + saldo);
     ValorFiado = saldo;
-    painel.edFiado = Formats::numero(ValorFiado);
+    painel.edFiado.mostra(ValorFiado);
     ValorTotal += ValorFiado;
-    painel.edTotal = Formats::numero(ValorTotal);
+    painel.edTotal.mostra(ValorTotal);
 }
 
 } // namespace operacao

@@ -15,15 +15,45 @@ class StationSettings;
 
 namespace operacao {
 
+// A money control of the bill panel: the amount the rules read and the text it
+// shows, formatted from the amount (a payment or the advance may show nothing).
+struct CampoDinheiro {
+    CampoDinheiro() = default;
+    explicit CampoDinheiro(const QString &vazio) : texto(vazio) {}
+
+    Dinheiro valor;
+    QString texto;
+
+    void mostra(Dinheiro v)
+    {
+        valor = v;
+        texto = Formats::numero(v);
+    }
+    void limpa(const QString &vazio = {})
+    {
+        valor = Dinheiro();
+        texto = vazio;
+        m_erro.clear();
+    }
+    // What the operator typed, with the amount it reads as. A text that reads as
+    // no amount keeps its conversion error, which reading the amount throws.
+    void digita(const QString &t);
+    Dinheiro lido() const;
+
+private:
+    QString m_erro;
+};
+
 // The texts and switches of the bill panel (groups "CONTA" and "RECIBO", the
 // two buttons and the occupied-room group), as the window shows them. The
 // window copies the operator's typing in before a rule runs and shows the
 // result after it.
 struct PainelConta {
-    QString edHorasGastas = QStringLiteral("0"), edValHosp = QStringLiteral("0,00"), edPercDesc = QStringLiteral("0"),
-            edValDesc = QStringLiteral("0,00"), Edit1, edConsumo = QStringLiteral("0,00"),
-            edFiado = QStringLiteral("0,00"), edTotal = QStringLiteral("0,00");
-    QString edDinheiro, edCheque, edCartao, edFiadorec, edTroco, edAdiantamento;
+    QString edHorasGastas = QStringLiteral("0"), edPercDesc = QStringLiteral("0"), edValDesc = QStringLiteral("0,00"),
+            Edit1;
+    CampoDinheiro edValHosp{QStringLiteral("0,00")}, edConsumo{QStringLiteral("0,00")}, edFiado{QStringLiteral("0,00")},
+        edTotal{QStringLiteral("0,00")};
+    CampoDinheiro edDinheiro, edCheque, edCartao, edFiadorec, edTroco, edAdiantamento;
     bool buImprec = false, buSair = false, GroupBox5 = true;
 };
 

@@ -59,9 +59,9 @@ std::optional<Recusa> Fechamento::pagamentoEMotivo(QString &motivo)
     const Conta &c = *m_conta;
     const PainelConta &p = c.painel;
     Dinheiro recebido;
-    for (const QString *t : {&p.edAdiantamento, &p.edDinheiro, &p.edCheque, &p.edCartao, &p.edFiadorec})
-        recebido += Conta::ExtraiValor(*t);
-    if (Conta::ExtraiValor(p.edTotal) > recebido)
+    for (const CampoDinheiro *campo : {&p.edAdiantamento, &p.edDinheiro, &p.edCheque, &p.edCartao, &p.edFiadorec})
+        recebido += campo->lido();
+    if (p.edTotal.valor > recebido)
         return Recusa{Recusa::Simples, QStringLiteral("Valor recebido menor que valor da Conta!")};
     if (!c.CortesiaPontos && (c.ValorDescConsumo > Dinheiro() || c.ValorDesconto > Dinheiro())) {
         const QString pergunta = QStringLiteral("Informe o motivo do desconto");
@@ -357,8 +357,8 @@ void Fechamento::registraVisita(const Quarto &q, int contador, int porVisita, co
                  QStringLiteral("insert into visitas (hospede, valoruso, valorconsumo, data, usouvisita) "
                                 "values (:h, :vu, :vc, :d, 'N')"),
                  {{"h", QString::number(q.idhospede)},
-                  {"vu", Conta::ExtraiValor(c.painel.edValHosp).reais()},
-                  {"vc", Conta::ExtraiValor(c.painel.edConsumo).reais()},
+                  {"vu", c.painel.edValHosp.valor.reais()},
+                  {"vc", c.painel.edConsumo.valor.reais()},
                   {"d", agora}});
         if (m_config->tipoVip(QStringLiteral("PONTOS")).toUpper() == QLatin1String("PONTOS") && porVisita > 0 &&
             !c.CortesiaPontos && q.tipohosp.isEmpty())

@@ -77,10 +77,10 @@ void TfmMain::leConta()
     p.edPercDesc = ui->edPercDesc->text();
     p.edValDesc = ui->edValDesc->text();
     p.Edit1 = ui->Edit1->text();
-    p.edDinheiro = ui->edDinheiro->text();
-    p.edCheque = ui->edCheque->text();
-    p.edCartao = ui->edCartao->text();
-    p.edFiadorec = ui->edFiadorec->text();
+    p.edDinheiro.digita(ui->edDinheiro->text());
+    p.edCheque.digita(ui->edCheque->text());
+    p.edCartao.digita(ui->edCartao->text());
+    p.edFiadorec.digita(ui->edFiadorec->text());
 }
 
 void TfmMain::mostraConta()
@@ -88,17 +88,22 @@ void TfmMain::mostraConta()
     const PainelConta &p = m_conta->painel;
     const std::pair<QLineEdit *, const QString *> edits[] = {
         {ui->edHorasGastas, &p.edHorasGastas}, {ui->edPercDesc, &p.edPercDesc}, {ui->edValDesc, &p.edValDesc},
-        {ui->Edit1, &p.Edit1},                 {ui->edConsumo, &p.edConsumo},   {ui->edDinheiro, &p.edDinheiro},
-        {ui->edCheque, &p.edCheque},           {ui->edCartao, &p.edCartao},     {ui->edFiadorec, &p.edFiadorec},
-        {ui->edTroco, &p.edTroco},             {ui->edAdiantamento, &p.edAdiantamento}};
+        {ui->Edit1, &p.Edit1},
+        {ui->edConsumo, &p.edConsumo.texto},
+        {ui->edDinheiro, &p.edDinheiro.texto},
+        {ui->edCheque, &p.edCheque.texto},
+        {ui->edCartao, &p.edCartao.texto},
+        {ui->edFiadorec, &p.edFiadorec.texto},
+        {ui->edTroco, &p.edTroco.texto},
+        {ui->edAdiantamento, &p.edAdiantamento.texto}};
     for (const auto &[edit, texto] : edits) {
         const QSignalBlocker b(edit);
         if (edit->text() != *texto)
             edit->setText(*texto);
     }
-    ui->edValHosp->setText(p.edValHosp);
-    ui->edFiado->setText(p.edFiado);
-    ui->edTotal->setText(p.edTotal);
+    ui->edValHosp->setText(p.edValHosp.texto);
+    ui->edFiado->setText(p.edFiado.texto);
+    ui->edTotal->setText(p.edTotal.texto);
     ui->buImprec->setEnabled(p.buImprec);
     ui->buSair->setEnabled(p.buSair);
     ui->GroupBox5->setEnabled(p.GroupBox5);

@@ -264,7 +264,7 @@ DadosRecibo ReciboTexto::dados(const Conta &conta, const QString &empresa)
     d.empresa = empresa;
     d.horas = conta.painel.edHorasGastas;
     d.percentual = conta.painel.edPercDesc;
-    d.consumo = conta.painel.edConsumo;
+    d.consumo = conta.painel.edConsumo.texto;
     d.hospedagem = conta.ValorHospedagem;
     d.desconto = conta.ValorDesconto;
     d.total = conta.ValorTotal;
@@ -329,15 +329,15 @@ void preencheRecibo(TfmRecibo &f, Conta &conta, const QSqlDatabase &db)
     }
     f.QRLabel5.text = conta.painel.edHorasGastas;
     f.QRLabel6.text = dinheiro(conta.ValorHospedagem);
-    f.QRLabel22.text = conta.painel.edAdiantamento;
+    f.QRLabel22.text = conta.painel.edAdiantamento.texto;
     if (quarto) {
         f.QRLabel8.text = conta.painel.edPercDesc;
         f.QRLabel9.text = dinheiro(conta.ValorDesconto);
     }
-    if (!Formats::paraNumero(conta.painel.edAdiantamento))
-        conta.painel.edAdiantamento = QStringLiteral("0");
+    if (!Formats::paraNumero(conta.painel.edAdiantamento.texto))
+        conta.painel.edAdiantamento.limpa(QStringLiteral("0"));
     f.QRLabel11.text = dinheiro(conta.ValorHospedagem - conta.ValorDesconto);
-    f.QRLabel18.text = conta.painel.edConsumo;
+    f.QRLabel18.text = conta.painel.edConsumo.texto;
     f.QRLabel20.text = dinheiro(conta.ValorTotal);
     QList<QVariantList> linhas;
     for (const LinhaConsumo &l : conta.consumo)

@@ -39,11 +39,11 @@ inline std::unique_ptr<operacao::Conta> contaPronta(const QSqlDatabase &db, Stat
     b->ValorHospedagem = codigo ? hospedagem : Dinheiro();
     b->ValorTotal = b->ValorHospedagem + b->ValorConsumo;
     b->ValorDinheiro = b->ValorTotal - b->adiantamento();
-    b->painel.edTotal = Formats::numero(b->ValorTotal);
-    b->painel.edDinheiro = Formats::numero(b->ValorDinheiro);
-    b->painel.edAdiantamento = Formats::numero(b->adiantamento());
-    b->painel.edValHosp = Formats::numero(b->ValorHospedagem);
-    b->painel.edConsumo = Formats::numero(b->ValorConsumo);
+    b->painel.edTotal.mostra(b->ValorTotal);
+    b->painel.edDinheiro.mostra(b->ValorDinheiro);
+    b->painel.edAdiantamento.mostra(b->adiantamento());
+    b->painel.edValHosp.mostra(b->ValorHospedagem);
+    b->painel.edConsumo.mostra(b->ValorConsumo);
     b->painel.buSair = true;
     return b;
 }

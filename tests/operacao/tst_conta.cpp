@@ -349,7 +349,7 @@ private slots:
         QVERIFY(b.FecharConta(param(c, "07")));
         QVERIFY_DIALOGS(d);
         // Mode "07" charges with the bill's day code: "8" on the holiday, "9" on the Sunday before it.
-        QCOMPARE(b.painel.edValHosp, valor);
+        QCOMPARE(b.painel.edValHosp.texto, valor);
     }
 
     // ---------------------------------------------------------------- totals and discounts
@@ -439,10 +439,10 @@ private slots:
             else
                 b.edValDescExit(percDesc, valDesc);
         }
-        QCOMPARE((QStringList{b.painel.edValHosp, b.painel.edPercDesc, b.painel.edValDesc, b.painel.edConsumo,
-                              b.painel.edTotal}),
+        QCOMPARE((QStringList{b.painel.edValHosp.texto, b.painel.edPercDesc, b.painel.edValDesc,
+                              b.painel.edConsumo.texto, b.painel.edTotal.texto}),
                  painel);
-        QCOMPARE(b.painel.edAdiantamento, QString("30,00"));
+        QCOMPARE(b.painel.edAdiantamento.texto, QString("30,00"));
         QCOMPARE(b.painel.Edit1, tipohosp.isEmpty() ? edit1 : QString("0"));
         QCOMPARE(Formats::numero(b.ValorTotal), painel.last());
         QVERIFY(b.painel.buImprec && b.painel.buSair && !b.painel.GroupBox5);
@@ -464,24 +464,24 @@ private slots:
         b.painel.edPercDesc = "10";
         b.painel.Edit1 = "20";
         QVERIFY(b.FecharConta(param(c)));
-        QCOMPARE(b.painel.edTotal, QString("130,00"));
+        QCOMPARE(b.painel.edTotal.texto, QString("130,00"));
 
         // The guest's open balance comes in and goes out again.
         b.edFiadoDblClick();
-        QCOMPARE(b.painel.edFiado, QString("15,00"));
-        QCOMPARE(b.painel.edTotal, QString("145,00"));
+        QCOMPARE(b.painel.edFiado.texto, QString("15,00"));
+        QCOMPARE(b.painel.edTotal.texto, QString("145,00"));
         b.edFiadoDblClick();
-        QCOMPARE(b.painel.edFiado, QString("0,00"));
-        QCOMPARE(b.painel.edTotal, QString("130,00"));
+        QCOMPARE(b.painel.edFiado.texto, QString("0,00"));
+        QCOMPARE(b.painel.edTotal.texto, QString("130,00"));
 
         b.Edit1Exit("0");
-        QCOMPARE(b.painel.edConsumo, QString("50,00"));
+        QCOMPARE(b.painel.edConsumo.texto, QString("50,00"));
         QCOMPARE(b.ValorDescConsumo, Dinheiro());
-        QCOMPARE(b.painel.edTotal, QString("140,00"));
+        QCOMPARE(b.painel.edTotal.texto, QString("140,00"));
 
         b.edValDescExit("0", "25");
         QCOMPARE(b.painel.edPercDesc, QString("25,0000"));
-        QCOMPARE(b.painel.edTotal, QString("125,00"));
+        QCOMPARE(b.painel.edTotal.texto, QString("125,00"));
 
         for (const auto &[perc, valor] : {std::pair{"150", "0,00"}, std::pair{"-1", "0,00"}, std::pair{"0", "120"},
                                           std::pair{"1,2,3", "0,00"}}) {
@@ -489,15 +489,15 @@ private slots:
             QCOMPARE(b.painel.edPercDesc, QString("25,0000"));
             QCOMPARE(b.painel.edValDesc, QString("25"));
             QCOMPARE(b.ValorDesconto, Dinheiro::centavos(2500));
-            QCOMPARE(b.painel.edTotal, QString("125,00"));
+            QCOMPARE(b.painel.edTotal.texto, QString("125,00"));
         }
 
         for (const char *perc : {"1000", "-10", "100,01"}) {
             QVERIFY_EXCEPTION_THROWN(b.Edit1Exit(perc), std::invalid_argument);
             QCOMPARE(b.painel.Edit1, QString("0"));
-            QCOMPARE(b.painel.edConsumo, QString("50,00"));
+            QCOMPARE(b.painel.edConsumo.texto, QString("50,00"));
             QCOMPARE(b.ValorDescConsumo, Dinheiro());
-            QCOMPARE(b.painel.edTotal, QString("125,00"));
+            QCOMPARE(b.painel.edTotal.texto, QString("125,00"));
         }
 
         // Courtesy by points takes the lodging and its discount out.
@@ -505,14 +505,14 @@ private slots:
         QCOMPARE(b.painel.edPercDesc, QString("0"));
         QCOMPARE(b.painel.edValDesc, QString("0,00"));
         QCOMPARE(b.ValorDesconto, Dinheiro());
-        QCOMPARE(b.painel.edTotal, QString("50,00"));
+        QCOMPARE(b.painel.edTotal.texto, QString("50,00"));
 
         // A balance that would take the total past the limit stays out.
         Db::exec(db(), "update hospedes set saldo = 99960 where idhospede = 7");
         Db::commit(db());
         QVERIFY_EXCEPTION_THROWN(b.edFiadoDblClick(), std::invalid_argument);
-        QCOMPARE(b.painel.edFiado, QString("0,00"));
-        QCOMPARE(b.painel.edTotal, QString("50,00"));
+        QCOMPARE(b.painel.edFiado.texto, QString("0,00"));
+        QCOMPARE(b.painel.edTotal.texto, QString("50,00"));
 
         // The consumption percent stays for the next bill.
         b.Edit1Exit("20");
@@ -533,11 +533,11 @@ private slots:
         b.btCortesiaClick(a);
         QVERIFY(b.FecharConta(param(c)));
         QVERIFY(!b.CortesiaPontos);
-        QCOMPARE(b.painel.edValHosp, QString("30,00"));
+        QCOMPARE(b.painel.edValHosp.texto, QString("30,00"));
         b.btCortesiaClick(a);
         QVERIFY(b.FecharConta(param(a)));
         QVERIFY(b.CortesiaPontos);
-        QCOMPARE(b.painel.edValHosp, QString("0,00"));
+        QCOMPARE(b.painel.edValHosp.texto, QString("0,00"));
         QVERIFY_DIALOGS(d);
     }
 
@@ -692,16 +692,16 @@ private slots:
         consumo(c, 3, "Do quarto", 1, 100);
         QVERIFY(!b.FecharConta(p));
         QVERIFY(b.painel.buImprec && b.painel.buSair);
-        QCOMPARE(b.painel.edConsumo, QString("16,50"));
-        QCOMPARE(b.painel.edTotal, QString("16,50"));
+        QCOMPARE(b.painel.edConsumo.texto, QString("16,50"));
+        QCOMPARE(b.painel.edTotal.texto, QString("16,50"));
         QCOMPARE(b.consumo.size(), 2);
         QVERIFY(!b.quarto);
         QCOMPARE(b.IdHospedeConta, 0);
         // The change counts the sale's own advance, none, not the selected room's.
         b.pagamentoDblClick(Conta::Pagamento::Dinheiro);
-        QCOMPARE(b.painel.edDinheiro, QString("16,50"));
-        b.pagamentoExit(Conta::Pagamento::Dinheiro, b.painel.edDinheiro);
-        QCOMPARE(b.painel.edTroco, QString("0,00"));
+        QCOMPARE(b.painel.edDinheiro.texto, QString("16,50"));
+        b.pagamentoExit(Conta::Pagamento::Dinheiro, b.painel.edDinheiro.texto);
+        QCOMPARE(b.painel.edTroco.texto, QString("0,00"));
         // No guest on a counter sale.
         d.expect("Hospede não registrado!");
         b.pagamentoDblClick(Conta::Pagamento::Fiado);
@@ -748,43 +748,43 @@ private slots:
         Conta b(db(), *m_config);
         // Before any bill a double click does nothing.
         b.pagamentoDblClick(Conta::Pagamento::Dinheiro);
-        QCOMPARE(b.painel.edDinheiro, QString());
+        QCOMPARE(b.painel.edDinheiro.texto, QString());
         QVERIFY(b.FecharConta(param(c)));
-        QCOMPARE(b.painel.edTotal, QString("130,00"));
+        QCOMPARE(b.painel.edTotal.texto, QString("130,00"));
 
         for (auto p : {Conta::Pagamento::Dinheiro, Conta::Pagamento::Cheque}) {
             b.pagamentoDblClick(p);
-            const QString &edit = p == Conta::Pagamento::Dinheiro ? b.painel.edDinheiro : b.painel.edCheque;
+            const QString &edit = p == Conta::Pagamento::Dinheiro ? b.painel.edDinheiro.texto : b.painel.edCheque.texto;
             QCOMPARE(edit, QString("100,00"));
-            QCOMPARE(b.painel.edTroco, QString());
+            QCOMPARE(b.painel.edTroco.texto, QString());
             b.pagamentoExit(p, edit);
-            QCOMPARE(b.painel.edTroco, QString("0,00"));
+            QCOMPARE(b.painel.edTroco.texto, QString("0,00"));
         }
-        QCOMPARE(b.painel.edDinheiro, QString());
+        QCOMPARE(b.painel.edDinheiro.texto, QString());
         b.pagamentoDblClick(Conta::Pagamento::Cartao);
-        QCOMPARE(b.painel.edCartao, QString("130,00"));
+        QCOMPARE(b.painel.edCartao.texto, QString("130,00"));
         QCOMPARE(b.ValorCartao, Dinheiro::centavos(13000));
-        QCOMPARE(b.painel.edCheque, QString());
+        QCOMPARE(b.painel.edCheque.texto, QString());
         QCOMPARE(b.ValorCheque, Dinheiro());
-        b.pagamentoExit(Conta::Pagamento::Cartao, b.painel.edCartao);
-        QCOMPARE(b.painel.edTroco, QString("30,00"));
+        b.pagamentoExit(Conta::Pagamento::Cartao, b.painel.edCartao.texto);
+        QCOMPARE(b.painel.edTroco.texto, QString("30,00"));
 
         b.pagamentoExit(Conta::Pagamento::Dinheiro, "R$ 50");
-        QCOMPARE(b.painel.edDinheiro, QString("50,00"));
-        QCOMPARE(b.painel.edTroco, QString("80,00"));
+        QCOMPARE(b.painel.edDinheiro.texto, QString("50,00"));
+        QCOMPARE(b.painel.edTroco.texto, QString("80,00"));
         // A text that is no amount, or an amount beyond the limit, changes nothing.
         for (const auto &[p, texto] : {std::pair{Conta::Pagamento::Cartao, "1,2,3"}, std::pair{Conta::Pagamento::Cartao, "100000"},
                                        std::pair{Conta::Pagamento::Cheque, "99999,99"}}) { // the change would pass it
             QVERIFY_EXCEPTION_THROWN(b.pagamentoExit(p, texto), std::invalid_argument);
             QCOMPARE(b.ValorCartao, Dinheiro::centavos(13000));
-            QCOMPARE(b.painel.edCartao, QString("130,00"));
+            QCOMPARE(b.painel.edCartao.texto, QString("130,00"));
             QCOMPARE(b.ValorCheque, Dinheiro());
-            QCOMPARE(b.painel.edTroco, QString("80,00"));
+            QCOMPARE(b.painel.edTroco.texto, QString("80,00"));
         }
 
         d.expect("Hospede não registrado!");
         b.pagamentoDblClick(Conta::Pagamento::Fiado);
-        QCOMPARE(b.painel.edFiadorec, QString());
+        QCOMPARE(b.painel.edFiadorec.texto, QString());
         d.expect("Hospede não registrado!");
         b.edFiadoDblClick();
         QVERIFY_DIALOGS(d);

@@ -432,7 +432,7 @@ private slots:
         QFETCH(bool, aceita);
         const int c = room("101", 0, {}, 30);
         auto b = conta(c, Dinheiro::centavos(13000));
-        b->painel.edDinheiro = dinheiro;
+        b->painel.edDinheiro.digita(dinheiro);
         const auto r = fecha(*b);
         QCOMPARE(r.gravou, aceita);
         if (!aceita)
@@ -441,13 +441,23 @@ private slots:
             QCOMPARE(real("select entrada from caixa"), 100.0); // the advance was booked already
     }
 
+    // A payment that reads as no amount stops the closing with the conversion error.
+    void unreadablePayment()
+    {
+        const int c = room("101");
+        auto b = conta(c);
+        b->painel.edDinheiro.digita("1,2,3");
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, fecha(*b));
+        QCOMPARE(scalar("select count(*) from movaptos"), 0);
+    }
+
     // The payment is refused before the reason is asked; a discount without a reason is refused.
     void discountReason()
     {
         const int c = room("101");
         auto b = conta(c);
         b->ValorDesconto = Dinheiro::centavos(500);
-        b->painel.edDinheiro = "0";
+        b->painel.edDinheiro.digita("0");
         bool perguntou = false;
         {
             Caixa caixa(est());
@@ -456,7 +466,7 @@ private slots:
             QCOMPARE(f.buSairClick("ANA", agora).recusa->texto, QString("Valor recebido menor que valor da Conta!"));
             QVERIFY(!perguntou);
         }
-        b->painel.edDinheiro = b->painel.edTotal;
+        b->painel.edDinheiro.digita(b->painel.edTotal.texto);
         Caixa caixa(est());
         QCOMPARE(fecha(*b, caixa, {}, std::nullopt).recusa->texto,
                  QString("É preciso informar o motivo do desconto para encerrar esta conta"));
@@ -505,7 +515,7 @@ private slots:
     {
         const int c = room("101", 0, {}, 0, 0);
         auto b = conta(c);
-        b->painel.edDinheiro = "0";
+        b->painel.edDinheiro.digita("0");
         fecha(*b);
         fecha(*b);
         QCOMPARE(scalar("select count(*) from logportas"), 2);

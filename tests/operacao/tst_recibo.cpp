@@ -94,9 +94,9 @@ class TestRecibo : public QObject {
         b.painel.edHorasGastas = "03:00";
         b.painel.edPercDesc = "10";
         b.painel.edValDesc = "5,00";
-        b.painel.edConsumo = Formats::numero(b.ValorConsumo);
-        b.painel.edTotal = Formats::numero(b.ValorTotal);
-        b.painel.edAdiantamento = "20,00";
+        b.painel.edConsumo.mostra(b.ValorConsumo);
+        b.painel.edTotal.mostra(b.ValorTotal);
+        b.painel.edAdiantamento.digita("20,00");
         b.painel.buImprec = b.painel.buSair = true;
         return b;
     }
@@ -108,8 +108,8 @@ class TestRecibo : public QObject {
         for (const LinhaConsumo &l : b.consumo)
             b.ValorConsumo += l.valor;
         b.ValorTotal = b.ValorConsumo;
-        b.painel.edConsumo = Formats::numero(b.ValorConsumo);
-        b.painel.edTotal = Formats::numero(b.ValorTotal);
+        b.painel.edConsumo.mostra(b.ValorConsumo);
+        b.painel.edTotal.mostra(b.ValorTotal);
         b.painel.buImprec = b.painel.buSair = true;
         return b;
     }
@@ -488,7 +488,7 @@ private slots:
         // Quantity 0 leaves the unit price blank.
         QCOMPARE(linhas, (QStringList{"CERVEJA|2|R$ 7,50|R$ 15,00", "ÁGUA MINERAL COM GÁS E LIMÃO SICILIANO|1|R$ 4,50|R$ 4,50",
                                       "CHAMPANHE|1|R$ 12000,00|R$ 12.000,00", "CORTESIA DA CASA|0| |R$ 0,00"}));
-        QCOMPARE(conta.painel.edAdiantamento, QString("20,00"));
+        QCOMPARE(conta.painel.edAdiantamento.texto, QString("20,00"));
     }
 
     void graphicReceiptOfACounterSaleHidesTheRoom()
@@ -511,7 +511,7 @@ private slots:
         QCOMPARE(f.QuickRep1.rows("DetailBand1").first().values,
                  (QStringList{"REFRIGERANTE", "2", "5,00", "R$ 10,00"}));
         // The empty advance of a counter sale is no number: the panel shows 0 afterwards.
-        QCOMPARE(conta.painel.edAdiantamento, QString("0"));
+        QCOMPARE(conta.painel.edAdiantamento.texto, QString("0"));
     }
 
     void graphicReceiptIsPreviewedOrPrinted()
