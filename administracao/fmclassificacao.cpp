@@ -8,7 +8,7 @@
 #include "datasets.h"
 #include "datasource.h"
 #include "dialogs.h"
-#include "gridquery.h"
+#include "gridview.h"
 #include "record.h"
 
 #include <QSqlQuery>

@@ -6,7 +6,7 @@
 #include "database.h"
 #include "datasets.h"
 #include "dialogs.h"
-#include "gridquery.h"
+#include "gridview.h"
 #include "paths.h"
 #include "record.h"
 #include "stationsettings.h"

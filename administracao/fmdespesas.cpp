@@ -10,7 +10,7 @@
 #include "fmmain.h"
 #include "formats.h"
 #include "fprojetadespesas.h"
-#include "gridquery.h"
+#include "gridview.h"
 #include "titleband.h"
 
 #include <QApplication>

@@ -10,7 +10,7 @@
 #include "datasource.h"
 #include "dialogs.h"
 #include "formats.h"
-#include "gridquery.h"
+#include "gridview.h"
 #include "pesquisa.h"
 #include "record.h"
 

@@ -6,7 +6,7 @@
 #include "dados.h"
 #include "database.h"
 #include "dialogs.h"
-#include "gridquery.h"
+#include "gridview.h"
 #include "keypreview.h"
 #include "titleband.h"
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "record.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -7,7 +9,6 @@
 
 class QCheckBox;
 class QWidget;
-class Record;
 
 // Binds edits, memos, check boxes, combo boxes, date edits, spin boxes and labels
 // to the fields of a record: they show the current row, take typing only while

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "dialogs.h"
+#include "gridview.h"
 
 #include <QLineEdit>
 #include <QTableView>

@@ -11,6 +11,7 @@
 #include "fmadvert.h"
 #include "locaisacesso.h"
 #include "fmsobre.h"
+#include "gridview.h"
 #include "formats.h"
 #include "paths.h"
 #include "portas.h"

@@ -6,6 +6,7 @@
 #include "dados.h"
 #include "fmhospedes.h"
 #include "fmmain.h"
+#include "gridview.h"
 #include "vinculohospede.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 #include "fmtransfereprod.h"
 #include "ui_fmtransfereprod.h"
 
+#include "gridview.h"
 #include "titleband.h"
 
 namespace operacao {

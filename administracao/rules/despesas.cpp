@@ -1,6 +1,6 @@
 #include "despesas.h"
 
-#include "dados.h"
+#include "modulodados.h"
 #include "database.h"
 #include "formats.h"
 

@@ -1,6 +1,6 @@
 #include "eventocadastro.h"
 
-#include "dados.h"
+#include "modulodados.h"
 
 namespace administracao {
 

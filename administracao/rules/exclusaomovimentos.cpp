@@ -1,6 +1,6 @@
 #include "exclusaomovimentos.h"
 
-#include "dados.h"
+#include "modulodados.h"
 #include "database.h"
 #include "formats.h"
 

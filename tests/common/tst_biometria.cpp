@@ -304,7 +304,7 @@ private slots:
         Portaria::AtualizaListas = {};
         bio()->CarregaDigitais();
         dedo("ana");
-        TdmDados *const modulo = dmDados;
+        ModuloDados *const modulo = dmDados;
         if (semModulo)
             dmDados = nullptr;
         else

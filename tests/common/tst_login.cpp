@@ -156,7 +156,7 @@ private slots:
             dialogs.expect(b);
         ScriptedPrompt prompt(typed);
         Login l(db(), administracao ? Login::Program::Administracao : Login::Program::Operacao);
-        QCOMPARE(int(l.run(prompt)), result);
+        QCOMPARE(int(l.run(prompt, Dialogs::get())), result);
         QVERIFY_DIALOGS(dialogs);
         for (const auto &m : dialogs.shown)
             QCOMPARE(int(m.kind), int(Dialogs::Error));

@@ -1,7 +1,7 @@
 #include "login.h"
 
 #include "database.h"
-#include "dialogs.h"
+#include "operatorprompt.h"
 #include "password.h"
 
 bool Operator::granted(const QString &column) const
@@ -71,7 +71,7 @@ Login::Check Login::check(const QString &typed)
     return Check::Accepted;
 }
 
-Login::Result Login::run(PasswordPrompt &prompt)
+Login::Result Login::run(PasswordPrompt &prompt, OperatorPrompt &mensagens)
 {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const std::optional<QString> typed = prompt.ask();
@@ -81,11 +81,11 @@ Login::Result Login::run(PasswordPrompt &prompt)
         case Check::Accepted:
             return Result::LoggedIn;
         case Check::Unknown:
-            Dialogs::error(QStringLiteral("Operador não cadastrado!"));
+            mensagens.error(QStringLiteral("Operador não cadastrado!"));
             prompt.clear();
             break;
         case Check::Refused:
-            Dialogs::error(m_refusal);
+            mensagens.error(m_refusal);
             break;
         }
     }

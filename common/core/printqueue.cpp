@@ -1,6 +1,6 @@
 #include "printqueue.h"
 
-#include "dados.h"
+#include "modulodados.h"
 #include "database.h"
 
 #include <QSqlQuery>

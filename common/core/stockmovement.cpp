@@ -1,6 +1,6 @@
 #include "stockmovement.h"
 
-#include "dados.h"
+#include "modulodados.h"
 #include "database.h"
 
 #include <QSqlQuery>

@@ -9,8 +9,6 @@
 #include <functional>
 #include <optional>
 
-class QTableView;
-
 // A read-only query that grids show, with a current row as the windows' data
 // sets have: handlers read the selected room from it, and reopening it keeps the
 // current row on the same key so the operator's choice stays where it was.
@@ -109,12 +107,7 @@ private:
     std::optional<QVariant> m_fixo;
 };
 
-// Shows `query` in `grid`: whole rows, one at a time, read-only, and the grid's
-// selection and the query's current row follow each other.
-void ligaGrade(QTableView *grid, GridQuery *query);
-
-// The front desk names them in its own namespace.
+// The front desk names it in its own namespace.
 namespace operacao {
 using ::GridQuery;
-using ::ligaGrade;
 } // namespace operacao

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <optional>
 
+class OperatorPrompt;
+
 // Where the operator types the password: the login window, or a script in tests.
 class PasswordPrompt {
 public:
@@ -50,9 +52,9 @@ public:
     // The refusal text of the last Refused check.
     QString refusal() const { return m_refusal; }
 
-    // Up to three attempts, each failure with its box ("Operador não cadastrado!"
-    // empties the box, a refused operator keeps the text).
-    Result run(PasswordPrompt &prompt);
+    // Up to three attempts, each failure with its box in `mensagens` ("Operador
+    // não cadastrado!" empties the box, a refused operator keeps the text).
+    Result run(PasswordPrompt &prompt, OperatorPrompt &mensagens);
 
     // Valid after Accepted / LoggedIn.
     const Operator &operatorLoggedIn() const { return m_operator; }

@@ -3,16 +3,11 @@
 #include "database.h"
 #include "formats.h"
 
-#include <QEvent>
 #include <QFont>
-#include <QHeaderView>
-#include <QItemSelectionModel>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QStyleOptionViewItem>
-#include <QTableView>
 #include <algorithm>
 
 GridQuery::GridQuery(const QString &name, QObject *parent) : QAbstractTableModel(parent)
@@ -197,132 +192,4 @@ QVariant GridQuery::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < m_columns.size())
         return m_columns[section].caption;
     return QAbstractTableModel::headerData(section, orientation, role);
-}
-
-namespace {
-
-// What a column needs to show its caption and every text whole, as the view's
-// own delegate measures a cell, and one pixel more for the grid line.
-int larguraDoConteudo(QTableView *grid, const GridQuery *query, int coluna)
-{
-    QStyleOptionViewItem opcao;
-    opcao.initFrom(grid->viewport());
-    opcao.widget = grid;
-    const int linha = grid->showGrid() ? 1 : 0;
-    int largura = grid->horizontalHeader()->sectionSizeHint(coluna);
-    for (int r = 0, n = std::min(query->count(), 1000); r < n; ++r)
-        largura = std::max(largura, grid->itemDelegate()->sizeHint(opcao, query->index(r, coluna)).width() + linha);
-    return largura;
-}
-
-// The columns without a width of their own share what the others leave of the
-// grid's width by their content: together they fill it, a column whose texts fit
-// gets what they need, and when the texts cannot all fit only the widest are cut.
-void repartePorConteudo(QTableView *grid, const GridQuery *query)
-{
-    const QList<GridQuery::Column> &colunas = query->columns();
-    int livre = grid->viewport()->width();
-    QList<std::pair<int, int>> precisam; // need, column
-    for (int i = 0; i < colunas.size(); ++i) {
-        if (grid->isColumnHidden(i))
-            continue;
-        if (colunas[i].width > 0) {
-            // A width of its own, unless its texts need more.
-            const int w = std::max(colunas[i].width, larguraDoConteudo(grid, query, i));
-            grid->setColumnWidth(i, w);
-            livre -= w;
-        } else
-            precisam.append({larguraDoConteudo(grid, query, i), i});
-    }
-    if (precisam.isEmpty() || livre <= 0)
-        return;
-    qint64 total = 0;
-    for (const auto &p : std::as_const(precisam))
-        total += p.first;
-    if (total <= livre) {
-        // Room to spare: each gets its share of it by its need.
-        int resta = livre;
-        for (int k = 0; k < precisam.size(); ++k) {
-            const auto [precisa, coluna] = precisam[k];
-            const int w = k + 1 == precisam.size() ? resta : int(qint64(livre) * precisa / total);
-            grid->setColumnWidth(coluna, w);
-            resta -= w;
-        }
-        return;
-    }
-    // Too little room: the narrow columns keep what they need, the widest share the rest.
-    std::sort(precisam.begin(), precisam.end());
-    int resta = livre;
-    for (int k = 0; k < precisam.size(); ++k) {
-        const int quantas = int(precisam.size()) - k;
-        const auto [precisa, coluna] = precisam[k];
-        const int w = precisa * quantas <= resta ? precisa : resta / quantas;
-        grid->setColumnWidth(coluna, w);
-        resta -= w;
-    }
-}
-
-// Shares the widths again whenever the grid's visible width changes (shown, a
-// scroll bar came or went).
-class LarguraPorConteudo : public QObject {
-public:
-    LarguraPorConteudo(QTableView *grid, const GridQuery *query) : QObject(grid), m_grid(grid), m_query(query)
-    {
-        grid->viewport()->installEventFilter(this);
-    }
-    bool eventFilter(QObject *o, QEvent *e) override
-    {
-        if (o == m_grid->viewport() && e->type() == QEvent::Resize)
-            repartePorConteudo(m_grid, m_query);
-        return false;
-    }
-
-private:
-    QTableView *m_grid;
-    const GridQuery *m_query;
-};
-
-} // namespace
-
-void ligaGrade(QTableView *grid, GridQuery *query)
-{
-    grid->setModel(query);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->verticalHeader()->hide();
-    // Compact rows of one line each, as a desk grid shows them.
-    grid->setWordWrap(false);
-    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
-    grid->horizontalHeader()->setDefaultSectionSize(90);
-    grid->horizontalHeader()->setStretchLastSection(true);
-    auto larguras = [grid, query] {
-        for (int i = 0; i < query->columns().size(); ++i)
-            if (query->columns()[i].width > 0)
-                grid->setColumnWidth(i, query->columns()[i].width);
-        repartePorConteudo(grid, query);
-    };
-    new LarguraPorConteudo(grid, query);
-    larguras();
-    QObject::connect(query, &QAbstractItemModel::modelReset, grid, larguras);
-    auto follow = [grid, query] {
-        const int row = query->current();
-        QItemSelectionModel *sel = grid->selectionModel();
-        if (row < 0) {
-            sel->clear();
-            return;
-        }
-        if (sel->currentIndex().row() == row && sel->isRowSelected(row, {}))
-            return;
-        const QModelIndex idx = query->index(row, 0);
-        sel->setCurrentIndex(idx, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-        grid->scrollTo(idx);
-    };
-    QObject::connect(query, &GridQuery::currentChanged, grid, follow);
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, query,
-                     [query](const QModelIndex &cur) {
-                         if (cur.isValid())
-                             query->setCurrent(cur.row());
-                     });
-    follow();
 }
