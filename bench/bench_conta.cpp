@@ -70,12 +70,7 @@ int main(int argc, char *argv[])
                  {{"n", codigo}, {"p", i + 1}});
     Db::commit(db);
 
-    const auto nada = [] {};
-    const Medida select1 = mede(db, 500, nada, [&] {
-        QSqlQuery q(db);
-        q.exec("select 1");
-        q.next();
-    });
+    const Medida select1 = Bench::select1(db);
     std::printf("One bill (\"&Fechar Conta\") of a room with 3 consumption lines, 50 price rows, median times\n");
     relata("SELECT 1 round trip", select1, select1.ms);
 

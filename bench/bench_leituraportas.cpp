@@ -46,11 +46,7 @@ int main(int argc, char *argv[])
     LeituraPortas poll(db);
     const LeituraPortas::Opcoes o;
     const auto nada = [] {};
-    const Medida select1 = mede(db, 500, nada, [&] {
-        QSqlQuery q(db);
-        q.exec("select 1");
-        q.next();
-    });
+    const Medida select1 = Bench::select1(db);
     const Medida ocioso = mede(db, 300, nada, [&] {
         if (poll.roda(portas, QDateTime::currentDateTime(), o).gravacoes > 0)
             Db::commit(db);

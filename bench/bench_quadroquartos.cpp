@@ -68,11 +68,7 @@ void rodada(TestDb &base, const char *titulo)
     Db::commit(db);
 
     const auto nada = [] {};
-    const Medida select1 = mede(db, 500, nada, [&] {
-        QSqlQuery q(db);
-        q.exec("select 1");
-        q.next();
-    });
+    const Medida select1 = Bench::select1(db);
     const Medida ocioso = mede(db, 300, nada, [&] { board.verificaMudancas(false); });
     bool ocupa = true;
     const Medida mudanca = mede(db, 100,

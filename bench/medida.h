@@ -56,6 +56,16 @@ inline Medida mede(const QSqlDatabase &db, int runs, const std::function<void()>
     return {times[times.size() / 2], double(total) / runs};
 }
 
+// The round trip every figure is set beside.
+inline Medida select1(const QSqlDatabase &db)
+{
+    return mede(db, 500, [] {}, [&] {
+        QSqlQuery q(db);
+        q.exec("select 1");
+        q.next();
+    });
+}
+
 inline void relata(const char *oque, const Medida &m, double select1)
 {
     std::printf("  %-38s %8.3f ms  %5.2f statements  (%5.2f x SELECT 1)\n", oque, m.ms, m.statements, m.ms / select1);

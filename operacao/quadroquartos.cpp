@@ -2,7 +2,6 @@
 
 #include "database.h"
 
-#include <QSqlError>
 #include <QSqlQuery>
 
 namespace operacao {
@@ -16,15 +15,6 @@ const QString sqlDesocupados = QStringLiteral(
     "where aptos.situacao = '0' order by ");
 const QString porRodizio = QStringLiteral("aptos.data_rodizio");
 const QString porNumero = QStringLiteral("aptos.numero");
-
-QSqlQuery roda(const QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw DbError::from(q.lastError());
-    return q;
-}
 } // namespace
 
 QuadroQuartos::QuadroQuartos(const QSqlDatabase &db, QObject *parent) : QObject(parent), m_db(db)
@@ -124,7 +114,7 @@ int QuadroQuartos::ContaConsumo()
 QList<QuadroQuartos::Porta> QuadroQuartos::lePortas()
 {
     // The key breaks ties, so two rooms with the same caption keep their icons.
-    QSqlQuery q = roda(m_db, QStringLiteral(
+    QSqlQuery q = Db::exec(m_db, QStringLiteral(
         "select descricaoparaportas, situacaodaporta from aptos order by descricaoparaportas, codigo"));
     QList<Porta> r;
     while (q.next())
@@ -237,7 +227,7 @@ QuadroQuartos::Visto QuadroQuartos::visto(const QByteArray &marca, const QList<c
 
 void QuadroQuartos::verificaMudancas(bool adiaOcupados)
 {
-    QSqlQuery q = roda(m_db, sqlMudancas);
+    QSqlQuery q = Db::exec(m_db, sqlMudancas);
     if (!q.next())
         return;
     const QStringList agora[3] = {separa(q.value(0)), separa(q.value(1)), separa(q.value(2))};
@@ -265,7 +255,7 @@ void QuadroQuartos::verificaMudancas(bool adiaOcupados)
 
 QuadroQuartos::Faxinas QuadroQuartos::leFaxinas()
 {
-    QSqlQuery q = roda(m_db, sqlFaxinas(m_ordemNumero));
+    QSqlQuery q = Db::exec(m_db, sqlFaxinas(m_ordemNumero));
     Faxinas f;
     if (q.next()) {
         f.marca = q.value(0).toByteArray();

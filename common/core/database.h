@@ -52,7 +52,8 @@ void open(QSqlDatabase &db, Mode mode);
 
 using Binds = std::initializer_list<std::pair<const char *, QVariant>>;
 
-// Prepares and runs `sql` with named values. Throws DbError.
+// Runs `sql`: as a plain query without values, else as this connection's prepared
+// statement for that text with the named values bound. Throws DbError.
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, Binds binds = {});
 QSqlQuery exec(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds);
 // First column of the first row, or an invalid QVariant without rows.
