@@ -74,7 +74,7 @@ int main(int argc, char *argv[])
     std::printf("One bill (\"&Fechar Conta\") of a room with 3 consumption lines, 50 price rows, median times\n");
     relata("SELECT 1 round trip", select1, select1.ms);
 
-    Conta bill(db, config);
+    Conta bill(db, config, sim);
     const QDateTime saida(QDate(2026, 5, 4), QTime(16, 0));
     for (const char *modo : {"01", "02", "03", "04", "06", "07"}) {
         for (const auto &[nome, segundos] : {std::pair{"3 h", 3 * 3600}, std::pair{"3 days", 3 * 86400}}) {

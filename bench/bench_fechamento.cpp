@@ -5,6 +5,7 @@
 #include "caixa.h"
 #include "dados.h"
 #include "database.h"
+#include "dialogs.h"
 #include "fechamento.h"
 #include "inifile.h"
 #include "medida.h"
@@ -51,7 +52,7 @@ int main(int argc, char *argv[])
                      "adiantamento, usarporta) values ('101', '00001', '1', :e, 0, 'JOAO', '', 0, -1)",
                  {{"e", entrada}});
         const int codigo = Db::scalar(db, "select last_insert_id()").toInt();
-        conta = std::make_unique<Conta>(db, config);
+        conta = std::make_unique<Conta>(db, config, Dialogs::get());
         Quarto q;
         q.codigo = codigo;
         q.numero = "101";

@@ -38,6 +38,18 @@ namespace operacao {
 
 namespace {
 
+// The bill keeps the prompt it is built with; this one asks the boxes in place at
+// each question, so boxes put in place after the window was built still answer.
+class CaixasEmUso : public OperatorPrompt {
+public:
+    int show(const Message &m) override { return Dialogs::get().show(m); }
+    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value, bool password,
+                                 int maxLength) override
+    {
+        return Dialogs::get().input(caption, prompt, value, password, maxLength);
+    }
+};
+
 // A door picture of the icon list: open doors in green, the others in red.
 QIcon desenhaPorta(bool aberta)
 {
@@ -85,7 +97,8 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui:
     m_ini = dmDados->ArquivoIni.get();
     m_config = std::make_unique<StationSettings>(*m_ini);
     m_board = std::make_unique<QuadroQuartos>(dmDados->ConexaoBD());
-    m_conta = std::make_unique<Conta>(dmDados->ConexaoBD(), *m_config);
+    static CaixasEmUso caixas;
+    m_conta = std::make_unique<Conta>(dmDados->ConexaoBD(), *m_config, caixas);
     m_board->setImagens(ImageList1);
     qyCaixa.setConnection(dmDados->ConexaoBD());
     qyCaixa.setSql(QStringLiteral("select idcaixa, datahora, descricao, observacao, %1, %2, %3, login from caixa "
@@ -619,7 +632,7 @@ bool TfmMain::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 
 // ------------------------------------------------------------------ board
 
-QString TfmMain::LeStatusPortas() { return operacao::LeStatusPortas(*m_config); }
+QString TfmMain::LeStatusPortas() { return operacao::LeStatusPortas(*m_config, Dialogs::get()); }
 
 void TfmMain::dsqyOcupadosDataChange()
 {

@@ -10,6 +10,7 @@
 #include "fmobservacao.h"
 #include "fmrecibo.h"
 #include "frichrecibo.h"
+#include "preencherecibo.h"
 #include "recibo.h"
 #include "reportform.h"
 

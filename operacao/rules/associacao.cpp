@@ -1,7 +1,7 @@
 #include "associacao.h"
 
-#include "dados.h"
 #include "database.h"
+#include "modulodados.h"
 
 #include <QSqlQuery>
 #include <QTime>

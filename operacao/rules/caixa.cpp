@@ -1,9 +1,9 @@
 #include "caixa.h"
 
 #include "clock.h"
-#include "dados.h"
 #include "database.h"
 #include "login.h"
+#include "modulodados.h"
 #include "unitlock.h"
 
 #include <QSqlQuery>

@@ -1,7 +1,7 @@
 #include "consumo.h"
 
-#include "dados.h"
 #include "database.h"
+#include "modulodados.h"
 #include "printqueue.h"
 
 #include <QSqlQuery>

@@ -3,11 +3,11 @@
 #include "modoscobranca.h"
 #include "clock.h"
 #include "database.h"
-#include "dialogs.h"
 #include "diapreco.h"
+#include "operatorprompt.h"
 #include "stationsettings.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
@@ -43,7 +43,10 @@ Dinheiro limitado(Dinheiro d)
 }
 } // namespace
 
-Conta::Conta(const QSqlDatabase &db, StationSettings &config) : m_db(db), m_config(&config) {}
+Conta::Conta(const QSqlDatabase &db, StationSettings &config, OperatorPrompt &prompt)
+    : m_db(db), m_config(&config), m_prompt(&prompt)
+{
+}
 
 template <class F>
 void Conta::inteiro(F &&f)
@@ -176,7 +179,7 @@ void Conta::cortesiaEDescontoDoHospede(int idhospede)
             }
         }
     }
-    if (Dialogs::yesNo(QStringLiteral("Deseja usar o desconto pré cadastrado para o hospede?"))) {
+    if (m_prompt->yesNo(QStringLiteral("Deseja usar o desconto pré cadastrado para o hospede?"))) {
         const QVariant d = Db::scalar(m_db, QStringLiteral("SELECT %1 FROM hospedes WHERE idhospede=:pidhosp")
                                                 .arg(Db::dinheiro(QStringLiteral("desconto"))),
                                       {{"pidhosp", idhospede}});
@@ -193,11 +196,11 @@ std::optional<Conta::Saida> Conta::horaDeSaida(Estadia &estadia, const Pedido &p
         return std::nullopt;
     bool renova = true;
     if (q->datahora_s.isValid()) {
-        QApplication::restoreOverrideCursor();
-        const int r = Dialogs::yesNoCancel(QStringLiteral("Atenção\rRenovar data de Saída ?"));
-        if (r != Dialogs::Yes && r != Dialogs::No)
+        QGuiApplication::restoreOverrideCursor();
+        const int r = m_prompt->yesNoCancel(QStringLiteral("Atenção\rRenovar data de Saída ?"));
+        if (r != OperatorPrompt::Yes && r != OperatorPrompt::No)
             return std::nullopt;
-        renova = r == Dialogs::Yes;
+        renova = r == OperatorPrompt::Yes;
     }
     // The timers ran while the question was open: the stay must still be the one billed.
     const std::optional<Quarto> agora = estadia.le(p.codigo);
@@ -220,7 +223,7 @@ void Conta::cobraHospedagem(const Pedido &p)
     const QDate dia = DiaPreco::businessDay(E, p.horaEncerramento);
     const QString diaCodigo = DiaPreco::code(dia, fonte.feriado(dia), fonte.feriado(dia.addDays(1)));
 
-    ModosCobranca modos(fonte, ModosCobranca::Regras::de(*m_config));
+    ModosCobranca modos(fonte, ModosCobranca::Regras::de(*m_config), *m_prompt);
     const ModosCobranca::Resultado r = modos.calcula({p.tabelaPrecos, E, X, p.horaEncerramento, diaCodigo,
                                                       CortesiaVisita, HorasCortesia, p.tolerancia,
                                                       Clock::get().now().date()});
@@ -252,8 +255,8 @@ void Conta::descontosEConsumo()
     if (painel.edPercDesc.isEmpty())
         painel.edPercDesc = QStringLiteral("0");
     if (!q.tipohosp.trimmed().isEmpty()) {
-        QApplication::restoreOverrideCursor();
-        if (Dialogs::yesNo(QStringLiteral("Deseja usar o percentual de desconto do cadastro de hóspedes?"))) {
+        QGuiApplication::restoreOverrideCursor();
+        if (m_prompt->yesNo(QStringLiteral("Deseja usar o percentual de desconto do cadastro de hóspedes?"))) {
             painel.edPercDesc = percentual(numero(q.tipohosp));
             painel.Edit1 = QStringLiteral("0");
         }
@@ -273,7 +276,7 @@ bool Conta::entregaAoMonitor(bool renovaSaida)
     painel.buSair = true;
     painel.GroupBox5 = false;
     if (m_config->MostraPergMonitorExterno
-        && !Dialogs::yesNo(QStringLiteral("Exibir esta conta no monitor externo?")))
+        && !m_prompt->yesNo(QStringLiteral("Exibir esta conta no monitor externo?")))
         return false;
     try {
         gravaConta(renovaSaida);
@@ -330,7 +333,7 @@ bool Conta::contaSoConsumo()
 {
     const int linhas = Db::scalar(m_db, QStringLiteral("select count(*) from consumo where numero = 0")).toInt();
     if (linhas == 0) {
-        Dialogs::plain(QStringLiteral("Nenhum Item consumido!"));
+        m_prompt->plain(QStringLiteral("Nenhum Item consumido!"));
         return false;
     }
     LimpaConta();
@@ -487,7 +490,7 @@ void Conta::btCortesiaClick(int codigo)
 void Conta::pagamentoDblClick(Pagamento p)
 {
     if (p == Pagamento::Fiado && IdHospedeConta <= 0) {
-        Dialogs::plain(QStringLiteral("Hospede não registrado!"));
+        m_prompt->plain(QStringLiteral("Hospede não registrado!"));
         return;
     }
     if (ValorTotal <= Dinheiro())
@@ -536,7 +539,7 @@ void Conta::edFiadoDblClick()
     if (soConsumo)
         return;
     if (IdHospedeConta <= 0) {
-        Dialogs::plain(QStringLiteral("Hospede não registrado!"));
+        m_prompt->plain(QStringLiteral("Hospede não registrado!"));
         return;
     }
     QSqlQuery h = Db::exec(m_db, QStringLiteral("select idhospede, %1 from hospedes where idhospede = :id")

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class OperatorPrompt;
 class StationSettings;
 
 namespace operacao {
@@ -65,7 +66,8 @@ struct PainelConta {
 // and not on whatever row is selected by then.
 class Conta {
 public:
-    Conta(const QSqlDatabase &db, StationSettings &config);
+    // `prompt` asks the operator the bill's questions.
+    Conta(const QSqlDatabase &db, StationSettings &config, OperatorPrompt &prompt);
 
     // What "&Fechar Conta" is asked for: the selection and the desk's settings.
     struct Pedido {
@@ -171,6 +173,7 @@ private:
 
     QSqlDatabase m_db;
     StationSettings *m_config;
+    OperatorPrompt *m_prompt; // a pointer, as a failed bill is undone by assigning the copy taken before
 };
 
 } // namespace operacao

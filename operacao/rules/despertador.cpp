@@ -1,9 +1,9 @@
 #include "despertador.h"
 
-#include "dados.h"
 #include "database.h"
 #include "estadia.h"
 #include "formats.h"
+#include "modulodados.h"
 
 #include <QSqlQuery>
 #include <QtDebug>

@@ -1,8 +1,8 @@
 #include "estadia.h"
 
-#include "dados.h"
 #include "database.h"
 #include "formats.h"
+#include "modulodados.h"
 
 #include <QRegularExpression>
 #include <QSqlQuery>

@@ -1,8 +1,8 @@
 #include "fechamento.h"
 
-#include "modoscobranca.h"
-#include "dados.h"
 #include "database.h"
+#include "modoscobranca.h"
+#include "modulodados.h"
 #include "stationsettings.h"
 #include "stockmovement.h"
 
@@ -98,7 +98,7 @@ void Fechamento::vendeLinhas(const QString &numero, const QDateTime &datahora, c
                              QStringList &avisos)
 {
     Q_UNUSED(operador);
-    QList<TdmDados::MovEst> vendas;
+    QList<ModuloDados::MovEst> vendas;
     for (const LinhaConsumo &l : m_conta->consumo) {
         const Dinheiro unitario = l.valor.divididoPor(l.quantidade);
         vendas.append({numero, l.produto, datahora, l.descricao, l.quantidade, unitario, l.valor, l.operador, l.prato});

@@ -1,9 +1,9 @@
 #include "leituraportas.h"
 
-#include "dados.h"
 #include "database.h"
 #include "estadia.h"
 #include "formats.h"
+#include "modulodados.h"
 
 #include <QList>
 #include <QSqlQuery>

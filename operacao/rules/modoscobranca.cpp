@@ -1,11 +1,11 @@
 #include "modoscobranca.h"
 
 #include "database.h"
-#include "dialogs.h"
 #include "diapreco.h"
+#include "operatorprompt.h"
 #include "stationsettings.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QSqlQuery>
 #include <cmath>
 
@@ -176,8 +176,8 @@ bool ModosCobranca::perguntaPernoite(qint64 segundos)
 {
     if (horasArredondadas(segundos) <= m_regras.horasPernoite)
         return false;
-    QApplication::restoreOverrideCursor();
-    return Dialogs::yesNo(QStringLiteral("Cobrar como pernoite?"), Dialogs::Information);
+    QGuiApplication::restoreOverrideCursor();
+    return m_prompt.yesNo(QStringLiteral("Cobrar como pernoite?"), OperatorPrompt::Information);
 }
 
 // ------------------------------------------------------------------ modes
@@ -303,8 +303,8 @@ void ModosCobranca::circularDiferenciado(const Entrada &e, Resultado &r)
     const Dinheiro vx = m_fonte.valhextra();
     bool pernoite = false;
     if (pergunta) {
-        QApplication::restoreOverrideCursor();
-        pernoite = Dialogs::yesNo(QStringLiteral("Cobrar como pernoite?"), Dialogs::Information);
+        QGuiApplication::restoreOverrideCursor();
+        pernoite = m_prompt.yesNo(QStringLiteral("Cobrar como pernoite?"), OperatorPrompt::Information);
     }
     if (!pernoite) {
         const LinhaPreco p = primeira(m_fonte.precos(e.diaCodigo));

@@ -11,6 +11,7 @@
 #include <array>
 #include <optional>
 
+class OperatorPrompt;
 class StationSettings;
 
 namespace operacao {
@@ -103,7 +104,10 @@ public:
         QString edValHosp = QStringLiteral("0,00");
     };
 
-    ModosCobranca(FontePrecos &fonte, const Regras &regras) : m_fonte(fonte), m_regras(regras) {}
+    ModosCobranca(FontePrecos &fonte, const Regras &regras, OperatorPrompt &prompt)
+        : m_fonte(fonte), m_regras(regras), m_prompt(prompt)
+    {
+    }
 
     // The lodging charge of a stay; may ask "Cobrar como pernoite?".
     Resultado calcula(const Entrada &e);
@@ -141,6 +145,7 @@ private:
     void cortesia(const Entrada &e, Resultado &r);
     FontePrecos &m_fonte;
     Regras m_regras;
+    OperatorPrompt &m_prompt;
 };
 
 } // namespace operacao

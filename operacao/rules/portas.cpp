@@ -1,9 +1,9 @@
 #include "portas.h"
 
 #include "clock.h"
-#include "dialogs.h"
 #include "doorboard.h"
 #include "formats.h"
+#include "operatorprompt.h"
 #include "paths.h"
 #include "stationsettings.h"
 
@@ -28,7 +28,7 @@ bool lePrimeiraLinha(const QString &arquivo, QString &linha)
     return true;
 }
 
-QString LeStatusPortas(const StationSettings &settings)
+QString LeStatusPortas(const StationSettings &settings, OperatorPrompt &prompt)
 {
     if (avisoLogpAberto)
         return {};
@@ -38,7 +38,7 @@ QString LeStatusPortas(const StationSettings &settings)
     if (!lePrimeiraLinha(Paths::fromWindows(QStringLiteral("c:\\logp.txt")), linha)) {
         // The timers keep ticking under the box; they must not stack more boxes.
         avisoLogpAberto = true;
-        Dialogs::warning(QStringLiteral("Está configurado para ler o arquivo \"C:\\LOGP.TXT\", mas o arquivo não existe!"));
+        prompt.warning(QStringLiteral("Está configurado para ler o arquivo \"C:\\LOGP.TXT\", mas o arquivo não existe!"));
         avisoLogpAberto = false;
         return {};
     }

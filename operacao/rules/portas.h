@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 
+class OperatorPrompt;
 class StationSettings;
 
 namespace operacao {
@@ -8,7 +9,7 @@ namespace operacao {
 // The door string of the board, or, with [DEBUG] LERLOGP on, the first line of
 // "c:\logp.txt". A missing file shows one warning and gives the empty text;
 // calls made while that warning is open give the empty text without a box.
-QString LeStatusPortas(const StationSettings &settings);
+QString LeStatusPortas(const StationSettings &settings, OperatorPrompt &prompt);
 
 // The access-point string: the first line of "c:\logm.txt", empty without it.
 QString LeStatusLocais();

@@ -2,7 +2,6 @@
 
 #include "clock.h"
 #include "database.h"
-#include "fmrecibo.h"
 #include "printerdevice.h"
 #include "printqueue.h"
 #include "stationsettings.h"
@@ -66,7 +65,6 @@ std::optional<Numeracao> leEstadia(const QSqlDatabase &db, const Quarto &q, bool
     return Numeracao{r.value(1).isNull() ? QString() : r.value(1).toString(), r.value(0).toInt()};
 }
 
-bool deQuarto(const Conta &conta) { return conta.quarto && !conta.soConsumo; }
 
 QString dataCurta(const QDateTime &t) { return Formats::formataData(QStringLiteral("dd/mm/yy hh:nn"), t); }
 QString dinheiro(Dinheiro d) { return Formats::numero(d); }
@@ -104,6 +102,14 @@ QByteArray bytes(std::initializer_list<int> b)
 }
 
 } // namespace
+
+bool deQuarto(const Conta &conta) { return conta.quarto && !conta.soConsumo; }
+
+QString idRecibo(const QSqlDatabase &db, const Quarto &q)
+{
+    const auto e = leEstadia(db, q, false);
+    return e ? e->idrecibo : QString();
+}
 
 // ------------------------------------------------------------------ layouts
 
@@ -310,39 +316,6 @@ ReciboTexto::Resultado ReciboTexto::imprime(const Conta &conta, bool impressora,
     }
     }
     return r;
-}
-
-// ------------------------------------------------------------------ the graphic receipt
-
-void preencheRecibo(TfmRecibo &f, Conta &conta, const QSqlDatabase &db)
-{
-    const bool quarto = deQuarto(conta);
-    if (quarto) {
-        const Quarto &q = *conta.quarto;
-        const auto e = leEstadia(db, q, false);
-        f.QRLabel1.text = QStringLiteral("Nº: ") + (e ? e->idrecibo : QString());
-        f.QRLabel3.text = QStringLiteral("UH: ") + q.numero;
-        f.qrEntrada.text = QStringLiteral("Entrada:   ") + Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), q.datahora_e);
-        f.qrSaida.text = QStringLiteral("Saída:   ") + Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), conta.saida);
-    } else {
-        f.escondeQuarto();
-    }
-    f.QRLabel5.text = conta.painel.edHorasGastas;
-    f.QRLabel6.text = dinheiro(conta.ValorHospedagem);
-    f.QRLabel22.text = conta.painel.edAdiantamento.texto;
-    if (quarto) {
-        f.QRLabel8.text = conta.painel.edPercDesc;
-        f.QRLabel9.text = dinheiro(conta.ValorDesconto);
-    }
-    if (!Formats::paraNumero(conta.painel.edAdiantamento.texto))
-        conta.painel.edAdiantamento.limpa(QStringLiteral("0"));
-    f.QRLabel11.text = dinheiro(conta.ValorHospedagem - conta.ValorDesconto);
-    f.QRLabel18.text = conta.painel.edConsumo.texto;
-    f.QRLabel20.text = dinheiro(conta.ValorTotal);
-    QList<QVariantList> linhas;
-    for (const LinhaConsumo &l : conta.consumo)
-        linhas.append({l.descricao, l.quantidade, l.valor.reais()});
-    f.qyConsumo.setRows(linhas);
 }
 
 } // namespace operacao

@@ -11,7 +11,6 @@
 #include <optional>
 
 class StationSettings;
-class TfmRecibo;
 
 namespace operacao {
 
@@ -90,8 +89,9 @@ private:
     const StationSettings &m_config;
 };
 
-// The graphic receipt filled from the bill on screen. An advance text that is
-// no number is set to "0" in the panel afterwards (the receipt keeps what it was).
-void preencheRecibo(TfmRecibo &f, Conta &conta, const QSqlDatabase &db);
+// A room's bill, not the counter sale.
+bool deQuarto(const Conta &conta);
+// The stay's receipt number (empty when none), its version left as it is.
+QString idRecibo(const QSqlDatabase &db, const Quarto &q);
 
 } // namespace operacao

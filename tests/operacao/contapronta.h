@@ -1,6 +1,7 @@
 #pragma once
 #include "conta.h"
 #include "database.h"
+#include "dialogs.h"
 #include "estadia.h"
 
 #include <QSqlQuery>
@@ -12,7 +13,7 @@ inline std::unique_ptr<operacao::Conta> contaPronta(const QSqlDatabase &db, Stat
                                                    const QDateTime &saida, Dinheiro hospedagem)
 {
     using namespace operacao;
-    auto b = std::make_unique<Conta>(db, config);
+    auto b = std::make_unique<Conta>(db, config, Dialogs::get());
     b->soConsumo = codigo == 0;
     if (codigo) {
         const Quarto q = *Estadia(db).le(codigo);

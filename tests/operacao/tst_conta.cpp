@@ -143,7 +143,7 @@ private slots:
         ScriptedDialogs d;
         if (resposta)
             d.expect(renovar, resposta);
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         b.painel.edPercDesc = "5";
         QCOMPARE(b.FecharConta(param(c)), gravou);
         QVERIFY_DIALOGS(d);
@@ -199,7 +199,7 @@ private slots:
             d.expect(renovar, Dialogs::Yes);
             d.expect(monitor, Dialogs::No);
         }
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         QVERIFY(!b.FecharConta(param(c)));
         QVERIFY_DIALOGS(d);
         Db::rollback(db()); // whatever a later failure would discard
@@ -217,7 +217,7 @@ private slots:
         FakeClock clock(agora);
         const int c = room("01", agora.addSecs(-3 * 3600));
         ScriptedDialogs d;
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         b.painel.Edit1 = "10";
         Db::exec(db(), "rename table precos to precos_fora");
         bool falhou = false;
@@ -248,7 +248,7 @@ private slots:
             Db::commit(m_db->second());
         };
         d.expect(renovar, Dialogs::Yes);
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         QVERIFY(!b.FecharConta(param(c)));
         QVERIFY(!b.contaPronta());
         QVERIFY_DIALOGS(d);
@@ -257,7 +257,7 @@ private slots:
     void noRoomIsRefusedSilently()
     {
         ScriptedDialogs d;
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         QVERIFY(!b.FecharConta(param(0)));
         QVERIFY(!b.contaPronta());
         QVERIFY_DIALOGS(d);
@@ -293,7 +293,7 @@ private slots:
         const int c = room("01", agora.addSecs(-3 * 3600 - 600), {}, 7);
         ScriptedDialogs d;
         d.expect(descontoHospede, Dialogs::Yes);
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         QVERIFY(b.FecharConta(param(c)));
         QVERIFY_DIALOGS(d);
         QCOMPARE(b.CortesiaVisita, cortesia);
@@ -318,7 +318,7 @@ private slots:
         const int c = room("01", agora.addSecs(-3600), {}, 7);
         ScriptedDialogs d;
         d.expect(descontoHospede, Dialogs::No);
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         QVERIFY(b.FecharConta(param(c, "01")));
         QVERIFY(!b.CortesiaVisita);
         QVERIFY_DIALOGS(d);
@@ -345,7 +345,7 @@ private slots:
         const int c = room("01", e, e.addSecs(5400));
         ScriptedDialogs d;
         d.expect(renovar, Dialogs::No);
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         QVERIFY(b.FecharConta(param(c, "07")));
         QVERIFY_DIALOGS(d);
         // Mode "07" charges with the bill's day code: "8" on the holiday, "9" on the Sunday before it.
@@ -408,7 +408,7 @@ private slots:
         ScriptedDialogs d;
         if (!tipohosp.isEmpty())
             d.expect(tipoHospede, Dialogs::Yes);
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         if (vip)
             b.btCortesiaClick(c);
         // An amount typed before the bill goes with the panel reset; it counts when typed after it.
@@ -460,7 +460,7 @@ private slots:
         consumo(c, 1, "Refrigerante", 2, 50);
         ScriptedDialogs d;
         d.expect(descontoHospede, Dialogs::No);
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         b.painel.edPercDesc = "10";
         b.painel.Edit1 = "20";
         QVERIFY(b.FecharConta(param(c)));
@@ -529,7 +529,7 @@ private slots:
         const int a = room("01", agora.addSecs(-7200));
         const int c = room("02", agora.addSecs(-7200));
         ScriptedDialogs d;
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         b.btCortesiaClick(a);
         QVERIFY(b.FecharConta(param(c)));
         QVERIFY(!b.CortesiaPontos);
@@ -556,7 +556,7 @@ private slots:
         d.when = monitor;
         d.meanwhile = [&] { QCOMPARE(second("select situacao from tmovaptos").toInt(), 0); };
         d.expect(monitor, Dialogs::Yes);
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         QVERIFY(b.FecharConta(param(c)));
         QVERIFY_DIALOGS(d);
         Db::commit(m_db->second());
@@ -613,7 +613,8 @@ private slots:
         QFETCH(int, horas);
         FakeClock clock(agora);
         const int c = room("01", agora.addSecs(-60 * minutos));
-        Conta b(db(), *m_config);
+        ScriptedDialogs d;
+        Conta b(db(), *m_config, d);
         QVERIFY(b.FecharConta(param(c, "01")));
         QCOMPARE(b.HorasUso, minutos / 60.0);
         QCOMPARE(second("select qtd_horas from tmovaptos").toInt(), horas);
@@ -650,7 +651,7 @@ private slots:
         });
         monitorThread->start();
         ScriptedDialogs d;
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         for (int i = 0; i < 40; ++i) {
             if (i > 0)
                 d.expect(renovar, Dialogs::Yes);
@@ -676,7 +677,7 @@ private slots:
         ScriptedDialogs d;
         d.expect(descontoHospede, Dialogs::No);
         d.expect("Nenhum Item consumido!");
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         // A room bill with a guest comes first.
         QVERIFY(b.FecharConta(param(c)));
         QCOMPARE(b.IdHospedeConta, 7);
@@ -745,7 +746,7 @@ private slots:
         const int c = room("01", agora.addSecs(-7200), {}, 0, {}, 30);
         consumo(c, 1, "Refrigerante", 2, 30);
         ScriptedDialogs d;
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, d);
         // Before any bill a double click does nothing.
         b.pagamentoDblClick(Conta::Pagamento::Dinheiro);
         QCOMPARE(b.painel.edDinheiro.texto, QString());

@@ -70,7 +70,8 @@ private slots:
         QFETCH(int, horas);
         QFETCH(QString, ultimo);
         Fonte f;
-        ModosCobranca m(f, {});
+        ScriptedDialogs d;
+        ModosCobranca m(f, {}, d);
         const auto c = m.anda(entrada, saida, 11, entrada.date(), garantia, tolerancia);
         QCOMPARE(c.horas, horas);
         QCOMPARE(c.ultimoCodigo, ultimo);
@@ -188,7 +189,7 @@ private slots:
         if (pernoite)
             d.expect("Cobrar como pernoite?", pernoite);
         Fonte f;
-        ModosCobranca m(f, {});
+        ModosCobranca m(f, {}, d);
         ModosCobranca::Entrada in;
         in.modo = modo;
         in.entrada = entrada;
@@ -231,7 +232,7 @@ private slots:
         f.padrao = {{1, r$(20)}, {2, r$(30)}, {4, r$(50)}};
         ModosCobranca::Regras regras;
         regras.promocao = true;
-        ModosCobranca m(f, regras);
+        ModosCobranca m(f, regras, d);
         const QDateTime e(segunda, entrada);
         const auto r = m.calcula({"03", e, e.addSecs(minutos * 60), 11, "2", false, 0, 0, hoje});
         QCOMPARE(r.PromocaoAplicada, aplicada);
@@ -246,7 +247,7 @@ private slots:
     {
         ScriptedDialogs d;
         Fonte f;
-        ModosCobranca m(f, {});
+        ModosCobranca m(f, {}, d);
         const QDateTime e = em(segunda, 14);
         auto r = m.calcula({"03", e, e.addSecs(40 * 60), 11, "2", true, 1.0, 15, segunda});
         QCOMPARE(r.HorasUso, 0.0);
@@ -267,12 +268,12 @@ private slots:
         Fonte f;
         ModosCobranca::Regras regras;
         regras.cortesiaHoras[1] = 0; // Monday
-        ModosCobranca m(f, regras);
+        ModosCobranca m(f, regras, d);
         const QDateTime e = em(segunda, 14);
         QCOMPARE(m.calcula({"07", e, e.addSecs(3 * 3600), 11, "2", false, 0, 15, segunda}).HorasUso, 3.0);
         f.cortesia = "N"; // the room's own switch is off
         regras.cortesiaHoras[1] = 4;
-        ModosCobranca m2(f, regras);
+        ModosCobranca m2(f, regras, d);
         QCOMPARE(m2.calcula({"07", e, e.addSecs(5 * 3600), 11, "2", false, 0, 15, segunda}).HorasUso, 5.0);
         QVERIFY_DIALOGS(d);
     }
@@ -304,7 +305,7 @@ private slots:
         QVERIFY(fonte.feriado(sexta.addYears(1)) == false);
         QCOMPARE(fonte.cortesiaQuarto(), QString("S"));
 
-        ModosCobranca m(fonte, {});
+        ModosCobranca m(fonte, {}, d);
         const QDateTime e = em(segunda, 14);
         auto r = m.calcula({"03", e, e.addSecs(7200), 11, "2", false, 0, 15, segunda});
         QCOMPARE(r.edValHosp, QString("12345,67"));

@@ -87,7 +87,7 @@ private slots:
             write(file, logp);
         StationSettings s(*ini);
         ScriptedDialogs d;
-        QCOMPARE(LeStatusPortas(s), doors);
+        QCOMPARE(LeStatusPortas(s, d), doors);
         QVERIFY_DIALOGS(d);
     }
 
@@ -99,17 +99,17 @@ private slots:
         const QString box = "Está configurado para ler o arquivo \"C:\\LOGP.TXT\", mas o arquivo não existe!";
         d.expect(box);
         QStringList readsDuringBox;
-        d.duringBox = [&] { readsDuringBox << LeStatusPortas(s) << LeStatusPortas(s); };
-        QCOMPARE(LeStatusPortas(s), QString());
+        d.duringBox = [&] { readsDuringBox << LeStatusPortas(s, d) << LeStatusPortas(s, d); };
+        QCOMPARE(LeStatusPortas(s, d), QString());
         QCOMPARE(readsDuringBox, QStringList({"", ""}));
         QVERIFY_DIALOGS(d);
         QCOMPARE(d.shown.size(), 1);
         // Once the box is closed a later read warns again, and the file is read as soon as it appears.
         d.duringBox = nullptr;
         d.expect(box);
-        QCOMPARE(LeStatusPortas(s), QString());
+        QCOMPARE(LeStatusPortas(s, d), QString());
         write("logp.txt", "AAAAFFFF");
-        QCOMPARE(LeStatusPortas(s), QString("AAAAFFFF"));
+        QCOMPARE(LeStatusPortas(s, d), QString("AAAAFFFF"));
         QVERIFY_DIALOGS(d);
     }
 

@@ -9,6 +9,7 @@
 #include "loggedin.h"
 #include "modal.h"
 #include "pdftext.h"
+#include "preencherecibo.h"
 #include "recibo.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
@@ -78,7 +79,7 @@ class TestRecibo : public QObject {
     // The room's bill as "&Fechar Conta" leaves it, with the visit courtesy granted.
     Conta contaQuarto(int codigo)
     {
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, Dialogs::get());
         b.quarto = *Estadia(db()).le(codigo);
         b.saida = saida;
         b.IdHospedeConta = 7;
@@ -102,7 +103,7 @@ class TestRecibo : public QObject {
     }
     Conta contaBalcao()
     {
-        Conta b(db(), *m_config);
+        Conta b(db(), *m_config, Dialogs::get());
         b.soConsumo = true;
         b.consumo = {linha("REFRIGERANTE", 2, 10), linha("PÃO DE QUEIJO", 3, 13.5)};
         for (const LinhaConsumo &l : b.consumo)
