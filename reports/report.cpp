@@ -3,10 +3,16 @@
 #include "database.h"
 #include "formats.h"
 
+#include <QAtomicInteger>
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
+#include <condition_variable>
+#include <deque>
 #include <limits>
+#include <mutex>
+#include <optional>
 
 namespace Reports {
 
@@ -21,6 +27,193 @@ QFont reportFont(const QString &family, double points, bool bold, bool italic)
 
 // ---------------------------------------------------------------- sources
 
+// The rows of one query read by a worker thread on a connection of its own.
+// The worker stays at most a few batches ahead of the reader, so the rows
+// never pile up in memory beyond what the client library holds.
+class SqlReading {
+public:
+    SqlReading(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds)
+        : m_db(db), m_sql(sql), m_binds(binds)
+    {
+        static QAtomicInteger<quint64> serial;
+        m_name = QStringLiteral("motel-report-reading-%1").arg(++serial);
+        m_thread.reset(QThread::create([this] { work(); }));
+        m_thread->start();
+    }
+    ~SqlReading() { stop(); }
+
+    // The query has answered: rows are ready, or its error is thrown.
+    bool answered()
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_error && m_batches.empty())
+            throw *m_error;
+        return m_answered;
+    }
+    const QStringList &fields() const { return m_fields; } // set once answered
+
+    // The next row; false after the last. Waits only for the worker to read
+    // rows the server has already sent. Throws the reading's error.
+    bool next(QVariantList &row)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_batches.empty() || m_done || m_error; });
+        if (m_batches.empty()) {
+            if (m_error)
+                throw *m_error;
+            return false;
+        }
+        std::deque<QVariantList> &batch = m_batches.front();
+        row = std::move(batch.front());
+        batch.pop_front();
+        if (batch.empty()) {
+            m_batches.pop_front();
+            m_changed.notify_all();
+        }
+        return true;
+    }
+
+    // Kills the query if it is still running and waits for the worker to
+    // close its connection.
+    void stop()
+    {
+        if (!m_thread)
+            return;
+        for (;;) {
+            quint64 id = 0;
+            {
+                std::unique_lock lock(m_mutex);
+                m_stop = true;
+                m_changed.notify_all();
+                if (m_finished)
+                    break;
+                id = m_connectionId;
+            }
+            // The worker's own connection is thrown away: killing it whole also
+            // stops a statement about to start. Until the worker is gone the
+            // kill is repeated, so a kill sent before the statement reached
+            // the server cannot let it run on.
+            if (id)
+                kill(id);
+            std::unique_lock lock(m_mutex);
+            m_changed.wait_for(lock, std::chrono::milliseconds(20), [this] { return m_finished; });
+            if (m_finished)
+                break;
+        }
+        m_thread->wait();
+        m_thread.reset();
+    }
+
+private:
+    static constexpr int batchRows = 256;
+    static constexpr int batchesAhead = 4;
+
+    void kill(quint64 id)
+    {
+        // Sent from the window's connection, as statements of the window thread;
+        // a connection already gone has nothing left to stop.
+        try {
+            Db::exec(m_db, QStringLiteral("kill connection :id"), {{"id", id}});
+        } catch (const DbError &) {
+        }
+    }
+
+    void fail(const DbError &e)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_stop)
+            m_error = e;
+        m_changed.notify_all();
+    }
+
+    void work()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::cloneDatabase(m_db.connectionName(), m_name);
+            try {
+                read(db);
+            } catch (const DbError &e) {
+                fail(e);
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+        std::lock_guard lock(m_mutex);
+        m_done = true;
+        m_finished = true;
+        m_changed.notify_all();
+    }
+
+    void read(QSqlDatabase &db)
+    {
+        Db::open(db, Db::Mode::Main);
+        {
+            const quint64 id = Db::scalar(db, QStringLiteral("select connection_id()")).toULongLong();
+            std::lock_guard lock(m_mutex);
+            if (m_stop)
+                return;
+            m_connectionId = id;
+        }
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.prepare(m_sql))
+            throw DbError::from(q.lastError());
+        for (auto it = m_binds.cbegin(); it != m_binds.cend(); ++it)
+            q.bindValue(':' + it.key(), it.value());
+        Db::run(q);
+        const QSqlRecord record = q.record();
+        {
+            std::lock_guard lock(m_mutex);
+            for (int i = 0; i < record.count(); ++i)
+                m_fields << record.fieldName(i);
+            m_answered = true;
+            m_changed.notify_all();
+        }
+        const int columns = record.count();
+        std::deque<QVariantList> batch;
+        auto hand = [&] {
+            std::unique_lock lock(m_mutex);
+            m_changed.wait(lock, [this] { return m_stop || int(m_batches.size()) < batchesAhead; });
+            if (m_stop)
+                return false;
+            m_batches.push_back(std::move(batch));
+            batch.clear();
+            m_changed.notify_all();
+            return true;
+        };
+        while (q.next()) {
+            QVariantList row;
+            row.reserve(columns);
+            for (int i = 0; i < columns; ++i)
+                row << q.value(i);
+            batch.push_back(std::move(row));
+            if (int(batch.size()) == batchRows && !hand())
+                return;
+        }
+        if (q.lastError().isValid())
+            throw DbError::from(q.lastError());
+        if (!batch.empty())
+            hand();
+    }
+
+    QSqlDatabase m_db;
+    QString m_sql;
+    QVariantMap m_binds;
+    QString m_name;
+    std::unique_ptr<QThread> m_thread;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<std::deque<QVariantList>> m_batches;
+    QStringList m_fields;
+    std::optional<DbError> m_error;
+    quint64 m_connectionId = 0;
+    bool m_answered = false;
+    bool m_done = false;
+    bool m_finished = false;
+    bool m_stop = false;
+};
+
 SqlSource::SqlSource(const QSqlDatabase &db, const QString &sql, std::function<QVariantMap()> binds)
     : m_db(db), m_sql(sql), m_binds(std::move(binds))
 {
@@ -28,8 +221,11 @@ SqlSource::SqlSource(const QSqlDatabase &db, const QString &sql, std::function<Q
 
 SqlSource::SqlSource(QSqlQuery *ranQuery) : m_external(ranQuery) {}
 
+SqlSource::~SqlSource() = default;
+
 void SqlSource::open()
 {
+    m_reading.reset();
     m_index.clear();
     if (m_external) {
         m_atStart = true;
@@ -45,8 +241,27 @@ void SqlSource::open()
     Db::run(m_query);
 }
 
+void SqlSource::begin()
+{
+    if (m_external) {
+        open();
+        return;
+    }
+    m_reading.reset();
+    m_query = QSqlQuery();
+    m_index.clear();
+    m_row.clear();
+    m_reading = std::make_unique<SqlReading>(m_db, m_sql, m_binds ? m_binds() : QVariantMap());
+}
+
+bool SqlSource::answered() { return !m_reading || m_reading->answered(); }
+
+void SqlSource::stop() { m_reading.reset(); }
+
 bool SqlSource::next()
 {
+    if (m_reading)
+        return m_reading->next(m_row);
     if (m_external) {
         if (m_atStart) {
             m_atStart = false;
@@ -61,8 +276,11 @@ QVariant SqlSource::value(const QString &field) const
 {
     auto it = m_index.constFind(field);
     if (it == m_index.cend())
-        it = m_index.insert(field, query().record().indexOf(field));
-    return *it >= 0 ? query().value(*it) : QVariant();
+        it = m_index.insert(field, m_reading ? int(m_reading->fields().indexOf(field))
+                                             : query().record().indexOf(field));
+    if (*it < 0)
+        return QVariant();
+    return m_reading ? m_row.value(*it) : query().value(*it);
 }
 
 QVariant RowsSource::value(const QString &field) const
@@ -250,8 +468,10 @@ int Report::prepare()
     return m_prepared ? m_pageCount : 0;
 }
 
-void Report::start()
+void Report::reset()
 {
+    if (BandSource *source = detailSource())
+        source->stop();
     m_prepared = false;
     m_cancelled = false;
     m_phase = Phase::Idle;
@@ -275,14 +495,64 @@ void Report::start()
     }
     m_emissao = Clock::get().now();
     totals.clear();
+}
 
+BandSource *Report::detailSource() const
+{
+    Band *detail = firstBand(BandType::Detail);
+    return detail ? detail->source : nullptr;
+}
+
+void Report::start()
+{
+    reset();
     try {
         if (beforePrint)
             beforePrint();
-        Band *detail = firstBand(BandType::Detail);
-        BandSource *source = detail ? detail->source : nullptr;
-        if (source)
+        if (BandSource *source = detailSource())
             source->open();
+    } catch (...) {
+        discard();
+        throw;
+    }
+    firstRow();
+}
+
+void Report::begin()
+{
+    reset();
+    try {
+        if (beforePrint)
+            beforePrint();
+        if (BandSource *source = detailSource())
+            source->begin();
+    } catch (...) {
+        discard();
+        throw;
+    }
+    m_phase = Phase::Query;
+}
+
+bool Report::answered()
+{
+    if (m_phase != Phase::Query)
+        return true;
+    try {
+        if (BandSource *source = detailSource(); source && !source->answered())
+            return false;
+    } catch (...) {
+        discard();
+        throw;
+    }
+    firstRow();
+    return true;
+}
+
+void Report::firstRow()
+{
+    m_phase = Phase::Idle;
+    try {
+        BandSource *source = detailSource();
         m_hasRow = source && source->next();
         if (!m_hasRow && !printIfEmpty) {
             m_prepared = true;
@@ -300,6 +570,8 @@ bool Report::proceed(int ms)
 {
     QElapsedTimer clock;
     clock.start();
+    if (m_phase == Phase::Query && !answered())
+        return true;
     try {
         if (m_phase == Phase::Rows) {
             Band *detail = firstBand(BandType::Detail);
@@ -340,6 +612,8 @@ void Report::cancel()
 
 void Report::discard()
 {
+    if (BandSource *source = detailSource())
+        source->stop();
     m_phase = Phase::Idle;
     m_rows.clear();
     m_document.pages.clear();

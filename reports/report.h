@@ -43,18 +43,37 @@ public:
     virtual bool next() = 0;
     // A column of the current row.
     virtual QVariant value(const QString &field) const = 0;
+
+    // The detail band's rows may be read away from the window thread: begin()
+    // starts the reading and returns at once, answered() turns true once next()
+    // can go on (and throws the query's error), stop() ends a reading under way
+    // and keeps nothing. Without a reader of their own, begin() is open().
+    virtual void begin() { open(); }
+    virtual bool answered() { return true; }
+    virtual void stop() {}
 };
+
+class SqlReading;
 
 // Rows of a query on a connection. Values are bound when the source opens, so a
 // sub-detail takes them from its master's current row. The client gets FLOAT
 // columns with six significant digits: money kept in FLOAT is selected as
 // `cast(col as double) as col`.
+//
+// begin() runs the query on a connection of its own (the same server, user and
+// session settings), on a worker thread that hands the rows over a few
+// hundred at a time: the window keeps answering while the server works, and
+// stop() kills the query on the server. That connection sees what is
+// committed, as any other station does.
 class SqlSource : public BandSource {
 public:
     SqlSource(const QSqlDatabase &db, const QString &sql, std::function<QVariantMap()> binds = {});
     // Walks a query somebody else has already run and keeps alive (a shared
     // query filled by a dialog).
     explicit SqlSource(QSqlQuery *ranQuery);
+    ~SqlSource() override;
+    SqlSource(const SqlSource &) = delete;
+    SqlSource &operator=(const SqlSource &) = delete;
 
     void setSql(const QString &sql) { m_sql = sql; }
     QString sql() const { return m_sql; }
@@ -63,10 +82,13 @@ public:
     void open() override;
     bool next() override;
     QVariant value(const QString &field) const override;
-    // The query walked, valid once opened.
-    const QSqlQuery &query() const { return m_external ? *m_external : m_query; }
+    void begin() override;
+    bool answered() override;
+    void stop() override;
 
 private:
+    const QSqlQuery &query() const { return m_external ? *m_external : m_query; }
+
     QSqlDatabase m_db;
     QString m_sql;
     std::function<QVariantMap()> m_binds;
@@ -74,6 +96,8 @@ private:
     QSqlQuery *m_external = nullptr;
     bool m_atStart = false;
     mutable QHash<QString, int> m_index;
+    std::unique_ptr<SqlReading> m_reading;
+    QVariantList m_row;
 };
 
 // Rows held in memory (computed reports, tests, benchmarks).
@@ -230,7 +254,13 @@ public:
     // page is done, footers included. Errors pass through as in prepare().
     void start();
     bool proceed(int ms);
-    // True from start() until the last page is done.
+    // Like start(), with the detail rows read away from the window thread (see
+    // SqlSource): returns while the query still runs; answered() turns true
+    // when it has answered and the first page is begun, and throws its error
+    // (keeping nothing). proceed() waits for the answer without blocking.
+    void begin();
+    bool answered();
+    // True from start() or begin() until the last page is done.
     bool preparing() const { return m_phase != Phase::Idle; }
     // Stops a layout under way (or drops one just done): the report keeps no page.
     void cancel();
@@ -261,7 +291,10 @@ public:
     QVariantMap totals;
 
 private:
-    enum class Phase { Idle, Rows, Footers };
+    enum class Phase { Idle, Query, Rows, Footers };
+    void reset();
+    void firstRow();
+    BandSource *detailSource() const;
     void startPage();
     void printBand(Band &band, bool dataRow);
     void place(Band &band, double top, QByteArray &items, bool keepRow);

@@ -4,9 +4,13 @@
 #include "formats.h"
 #include "reportpreview.h"
 
+#include "apptitle.h"
+
 #include <QCoreApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QProgressDialog>
 #include <QTimer>
 #include <exception>
 
@@ -111,12 +115,78 @@ Band &ReportForm::addDetail(const QString &name, BandSource &source, double heig
 namespace {
 // Layout slices short enough that the window never stands still for long.
 constexpr int sliceMs = 25;
+
+// Waits for the detail query while the windows keep answering. A query that
+// runs past a moment brings up a progress window whose cancel stops it. False
+// when cancelled; the query's error passes through.
+bool awaitQuery(Report &report, QWidget *parent)
+{
+    QEventLoop loop;
+    QTimer poll;
+    bool cancelled = false, done = false;
+    std::exception_ptr failure;
+    QProgressDialog *progress = nullptr;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        // The dialog's cancel() slot sets its flag without a signal.
+        if (progress && progress->wasCanceled()) {
+            cancelled = true;
+            loop.quit();
+            return;
+        }
+        try {
+            done = done || report.answered();
+        } catch (...) {
+            failure = std::current_exception();
+            done = true;
+        }
+        if (done)
+            loop.quit();
+    });
+    poll.start(10);
+    // Until the progress window shows, the operator's clicks and keys wait,
+    // so nothing else can start from the window behind it.
+    QTimer moment;
+    moment.setSingleShot(true);
+    QObject::connect(&moment, &QTimer::timeout, &loop, &QEventLoop::quit);
+    moment.start(250);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!done) {
+        QProgressDialog dialog(parent);
+        dialog.setWindowTitle(AppTitle::get());
+        dialog.setLabelText(QStringLiteral("Lendo os dados do relatório..."));
+        dialog.setCancelButtonText(QStringLiteral("Cancelar"));
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.setRange(0, 0);
+        dialog.setMinimumDuration(0);
+        dialog.setAutoReset(false);
+        dialog.setAutoClose(false);
+        QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
+            cancelled = true;
+            loop.quit();
+        });
+        progress = &dialog;
+        dialog.show();
+        loop.exec();
+        progress = nullptr;
+    }
+    poll.stop();
+    if (failure)
+        std::rethrow_exception(failure);
+    if (cancelled) {
+        report.cancel();
+        return false;
+    }
+    return true;
+}
 } // namespace
 
 bool run(Report &report, QWidget *parent)
 {
-    // The detail query runs before anything shows, so its errors leave nothing behind.
-    report.start();
+    // The detail query runs before anything shows, so its errors leave nothing
+    // behind; it runs away from the window thread, so a long one can be cancelled.
+    report.begin();
+    if (!awaitQuery(report, parent))
+        return false;
     // The window opens with the first page whole (or the whole report when it
     // has one page).
     while (report.preparing() && report.document().pageCount() < 2)

@@ -1,5 +1,6 @@
 #include "database.h"
 #include "fakeclock.h"
+#include "modal.h"
 #include "pdftext.h"
 #include "reportform.h"
 #include "reportpreview.h"
@@ -413,14 +414,35 @@ private slots:
         m_db->truncate({"precos"});
     }
 
+    // The error of the detail query passes through before any window shows,
+    // also when the query runs away from the window thread.
+    void databaseErrorLeavesNoPages_data()
+    {
+        QTest::addColumn<bool>("interactive");
+        QTest::newRow("prepare") << false;
+        QTest::newRow("run") << true;
+    }
+
     void databaseErrorLeavesNoPages()
     {
+        QFETCH(bool, interactive);
         Report r;
         SqlSource bad(m_db->db(), "select * from tabela_que_nao_existe");
         r.addBand(BandType::Detail, "DetailBand1", 5).source = &bad;
-        QVERIFY_THROWS_EXCEPTION(DbError, r.prepare());
+        const QStringList names = QSqlDatabase::connectionNames();
+        bool shown = false;
+        ModalWatch<ReportPreview> watch([&](ReportPreview *p) {
+            shown = true;
+            p->reject();
+        });
+        if (interactive)
+            QVERIFY_THROWS_EXCEPTION(DbError, run(r));
+        else
+            QVERIFY_THROWS_EXCEPTION(DbError, r.prepare());
+        QVERIFY(!shown);
         QCOMPARE(r.document().pageCount(), 0);
         QVERIFY(!r.prepared());
+        QCOMPARE(QSqlDatabase::connectionNames(), names);
     }
 
     void savedReportFileOpensAgainWithTheSamePages()

@@ -3,6 +3,7 @@
 #include "reportform.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
+#include "testdb.h"
 #include "ui_reportpreview.h"
 
 #include <QPrinter>
@@ -48,6 +49,60 @@ class TestReportProgress : public QObject {
     }
 
 private slots:
+    // A cancel while the server still works on the detail query stops it
+    // there: no preview, no connection or statement left, no event written.
+    void cancellingWhileTheQueryRunsKeepsNothing()
+    {
+        ScriptedDialogs dialogs;
+        TestDb banco(QStringLiteral("reportprogress"));
+        QSqlDatabase db = banco.db();
+        auto conta = [&](const QString &sql) { return Db::scalar(db, sql).toInt(); };
+        const QString conexoes = QStringLiteral(
+            "select count(*) from information_schema.processlist where db = database() and command <> 'Killed'");
+        const QString consultas =
+            QStringLiteral("select count(*) from information_schema.processlist where info like 'select sleep%'");
+        const int eventos = conta(QStringLiteral("select count(*) from logsistema"));
+        const int abertas = conta(conexoes);
+        const QStringList nomes = QSqlDatabase::connectionNames();
+        Db::commit(db);
+
+        SqlSource lenta(db, QStringLiteral("select sleep(:segundos) as texto"), [] {
+            return QVariantMap{{QStringLiteral("segundos"), 30}};
+        });
+        ReportForm form(QStringLiteral("Lento"), QPageSize::A4, QPageLayout::Portrait, {});
+        Band &detalhe = form.addDetail(QStringLiteral("DetailBand1"), lenta);
+        detalhe.field(QStringLiteral("qrTexto"), [&] { return lenta.value("texto").toString(); },
+                      QRectF(0, 0.4, 80, 3.8));
+        TotalPaginas = 7;
+        QString rotulo;
+        int rodando = -1;
+        ModalWatch<QProgressDialog> vigia([&](QProgressDialog *p) {
+            rotulo = p->labelText();
+            rodando = conta(consultas);
+            p->cancel();
+        });
+        bool previa = false;
+        ModalWatch<ReportPreview> fecha([&](ReportPreview *p) {
+            previa = true;
+            p->reject();
+        });
+        QVERIFY(!run(form.QuickRep1));
+        QVERIFY(!previa);
+        QCOMPARE(rotulo, QStringLiteral("Lendo os dados do relatório..."));
+        QCOMPARE(rodando, 1);
+        QVERIFY(form.QuickRep1.cancelled());
+        QCOMPARE(form.QuickRep1.document().pageCount(), 0);
+        QVERIFY(form.QuickRep1.rows().isEmpty());
+        QCOMPARE(TotalPaginas, 7);
+        QCOMPARE(janelas(), 0);
+        QCOMPARE(QSqlDatabase::connectionNames(), nomes);
+        // The server ends a killed session on its own time.
+        QTRY_COMPARE(conta(consultas), 0);
+        QTRY_COMPARE(conta(conexoes), abertas);
+        QCOMPARE(conta(QStringLiteral("select count(*) from logsistema")), eventos);
+        QVERIFY_DIALOGS(dialogs);
+    }
+
     void cancellingWhileThePagesAreLaidOutKeepsNothing()
     {
         ScriptedDialogs dialogs;
