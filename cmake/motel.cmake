@@ -51,3 +51,4 @@ function(motel_install target)
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${target}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT desktop)
 endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/semwidgets.cmake)
