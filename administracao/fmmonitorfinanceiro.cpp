@@ -107,7 +107,7 @@ void eixos(QChart *chart, QAbstractSeries *serie, const QStringList &categorias,
     }
 }
 
-void desenha(QChartView *view, const Grafico &g, const Desenho &d)
+QChart *novoGrafico(const Grafico &g, const Desenho &d)
 {
     auto *chart = new QChart;
     // Axis numbers as the owner writes them: "1.234,50".
@@ -120,78 +120,100 @@ void desenha(QChartView *view, const Grafico &g, const Desenho &d)
     chart->setTitleBrush(QBrush(Qt::blue));
     chart->legend()->setVisible(d.legenda);
     chart->legend()->setAlignment(Qt::AlignBottom);
+    return chart;
+}
+
+void barrasColoridas(QChart *chart, const SerieGrafico &primeira, const QStringList &categorias, const Grafico &g,
+                     const Desenho &d)
+{
+    // One set per point, so each bar keeps its own colour and legend entry.
+    auto *serie = new QStackedBarSeries;
+    for (qsizetype i = 0; i < primeira.pontos.size(); ++i) {
+        const PontoGrafico &p = primeira.pontos[i];
+        auto *set = new QBarSet(p.rotulo);
+        set->setColor(p.cor);
+        for (qsizetype j = 0; j < primeira.pontos.size(); ++j)
+            *set << (i == j ? valorDe(g, p) : 0.0);
+        serie->append(set);
+    }
+    const bool marcas = d.tipo == Tipo::BarrasColoridas;
+    serie->setLabelsVisible(marcas);
+    chart->addSeries(serie);
+    if (marcas)
+        eixos(chart, serie, categorias, g, d);
+}
+
+void barras(QChart *chart, const QStringList &categorias, const Grafico &g, const Desenho &d)
+{
+    auto *serie = new QBarSeries;
+    for (const SerieGrafico &s : g.series) {
+        auto *set = new QBarSet(s.nome);
+        if (!s.pontos.isEmpty())
+            set->setColor(s.pontos.first().cor);
+        for (const PontoGrafico &p : s.pontos)
+            *set << valorDe(g, p);
+        serie->append(set);
+    }
+    chart->addSeries(serie);
+    eixos(chart, serie, categorias, g, d);
+}
+
+void linhas(QChart *chart, const QStringList &categorias, const Grafico &g, const Desenho &d)
+{
+    QLineSeries *primeiraLinha = nullptr;
+    for (const SerieGrafico &s : g.series) {
+        auto *linha = new QLineSeries;
+        linha->setName(s.nome);
+        for (qsizetype i = 0; i < s.pontos.size(); ++i)
+            linha->append(double(i), valorDe(g, s.pontos[i]));
+        if (!s.pontos.isEmpty())
+            linha->setColor(s.pontos.first().cor);
+        // A line of one point draws nothing: each point gets its marker.
+        linha->setPointsVisible(true);
+        linha->setMarkerSize(8);
+        chart->addSeries(linha);
+        if (!primeiraLinha) {
+            primeiraLinha = linha;
+            eixos(chart, linha, categorias, g, d);
+        } else {
+            for (QAbstractAxis *a : chart->axes())
+                linha->attachAxis(a);
+        }
+    }
+}
+
+void pizza(QChart *chart, const SerieGrafico &primeira, const Grafico &g)
+{
+    auto *pizza = new QPieSeries;
+    for (const PontoGrafico &p : primeira.pontos) {
+        const QString rotulo = p.rotulo.isEmpty() ? textoValor(g, p) : p.rotulo + QStringLiteral(" ") + textoValor(g, p);
+        QPieSlice *fatia = pizza->append(rotulo, valorDe(g, p));
+        fatia->setColor(p.cor);
+        fatia->setLabelVisible(true);
+    }
+    chart->addSeries(pizza);
+}
+
+void desenha(QChartView *view, const Grafico &g, const Desenho &d)
+{
+    QChart *chart = novoGrafico(g, d);
     const SerieGrafico vazia;
     const SerieGrafico &primeira = g.series.isEmpty() ? vazia : g.series.first();
     const QStringList categorias = rotulos(primeira);
-
     switch (d.tipo) {
     case Tipo::BarrasColoridas:
-    case Tipo::BarrasColoridasSemEixos: {
-        // One set per point, so each bar keeps its own colour and legend entry.
-        auto *serie = new QStackedBarSeries;
-        for (qsizetype i = 0; i < primeira.pontos.size(); ++i) {
-            const PontoGrafico &p = primeira.pontos[i];
-            auto *set = new QBarSet(p.rotulo);
-            set->setColor(p.cor);
-            for (qsizetype j = 0; j < primeira.pontos.size(); ++j)
-                *set << (i == j ? valorDe(g, p) : 0.0);
-            serie->append(set);
-        }
-        const bool marcas = d.tipo == Tipo::BarrasColoridas;
-        serie->setLabelsVisible(marcas);
-        chart->addSeries(serie);
-        if (marcas)
-            eixos(chart, serie, categorias, g, d);
+    case Tipo::BarrasColoridasSemEixos:
+        barrasColoridas(chart, primeira, categorias, g, d);
         break;
-    }
-    case Tipo::Barras: {
-        auto *serie = new QBarSeries;
-        for (const SerieGrafico &s : g.series) {
-            auto *set = new QBarSet(s.nome);
-            if (!s.pontos.isEmpty())
-                set->setColor(s.pontos.first().cor);
-            for (const PontoGrafico &p : s.pontos)
-                *set << valorDe(g, p);
-            serie->append(set);
-        }
-        chart->addSeries(serie);
-        eixos(chart, serie, categorias, g, d);
+    case Tipo::Barras:
+        barras(chart, categorias, g, d);
         break;
-    }
-    case Tipo::Linhas: {
-        QLineSeries *primeiraLinha = nullptr;
-        for (const SerieGrafico &s : g.series) {
-            auto *linha = new QLineSeries;
-            linha->setName(s.nome);
-            for (qsizetype i = 0; i < s.pontos.size(); ++i)
-                linha->append(double(i), valorDe(g, s.pontos[i]));
-            if (!s.pontos.isEmpty())
-                linha->setColor(s.pontos.first().cor);
-            // A line of one point draws nothing: each point gets its marker.
-            linha->setPointsVisible(true);
-            linha->setMarkerSize(8);
-            chart->addSeries(linha);
-            if (!primeiraLinha) {
-                primeiraLinha = linha;
-                eixos(chart, linha, categorias, g, d);
-            } else {
-                for (QAbstractAxis *a : chart->axes())
-                    linha->attachAxis(a);
-            }
-        }
+    case Tipo::Linhas:
+        linhas(chart, categorias, g, d);
         break;
-    }
-    case Tipo::Pizza: {
-        auto *pizza = new QPieSeries;
-        for (const PontoGrafico &p : primeira.pontos) {
-            const QString rotulo = p.rotulo.isEmpty() ? textoValor(g, p) : p.rotulo + QStringLiteral(" ") + textoValor(g, p);
-            QPieSlice *fatia = pizza->append(rotulo, valorDe(g, p));
-            fatia->setColor(p.cor);
-            fatia->setLabelVisible(true);
-        }
-        chart->addSeries(pizza);
+    case Tipo::Pizza:
+        pizza(chart, primeira, g);
         break;
-    }
     }
     QChart *antigo = view->chart();
     view->setChart(chart);
