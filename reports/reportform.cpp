@@ -51,7 +51,11 @@ QString currencyText(const QVariant &value)
 {
     if (value.isNull() || !value.isValid())
         return {};
-    const Dinheiro d = Dinheiro::fromReais(value.toDouble());
+    return moneyText(Dinheiro::fromReais(value.toDouble()));
+}
+
+QString moneyText(Dinheiro d)
+{
     return d < Dinheiro() ? QStringLiteral("-R$ ") + Formats::milhar(-d) : QStringLiteral("R$ ") + Formats::milhar(d);
 }
 

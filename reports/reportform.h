@@ -1,5 +1,6 @@
 #pragma once
 #include "report.h"
+#include "dinheiro.h"
 
 #include <QSqlDatabase>
 #include <functional>
@@ -28,6 +29,8 @@ struct HeaderData {
 QString fieldText(const QVariant &value);
 // A money field in the station's currency format: "R$ 1.234,50"; NULL as nothing.
 QString currencyText(const QVariant &value);
+// The same format for an amount: "R$ 1.234,50", "-R$ 3,00".
+QString moneyText(Dinheiro d);
 
 // The frame every report form shares: the page header with title, company
 // name and address, rule and period texts, and the page footer with version,

@@ -46,7 +46,7 @@ TfmRelEst::TfmRelEst(const QSqlDatabase &db, const HeaderData &header)
         QStringLiteral("qrMedia"),
         [&q] {
             const qint64 n = q.value(QStringLiteral("quantidade")).toLongLong();
-            return currencyText(n ? q.value(QStringLiteral("total")).toDouble() / double(n) : 0.0);
+            return moneyText(Gerencial::dinheiro(q.value(QStringLiteral("total"))).divididoPor(n));
         },
         QRectF(120, 0.4, 30, 3.8), arial(), Qt::AlignRight);
     DetailBand1.field(QStringLiteral("qrTotal"), [&q] { return currencyText(q.value(QStringLiteral("total"))); },

@@ -2,6 +2,7 @@
 #include "fakeclock.h"
 #include "fmrelest.h"
 #include "pdftext.h"
+#include "reportvalues.h"
 #include "testdb.h"
 
 #include <QTemporaryDir>
@@ -31,13 +32,6 @@ class TestRelEst : public QObject {
                  "insert into movest (numero, datahora_e, idproduto, descricao, quantidade, unitario, valortot, prato) "
                  "values ('101', :d, :p, 'x', :q, 0, :t, :pr)",
                  {{"d", quando}, {"p", produto}, {"q", quantidade}, {"t", total}, {"pr", prato}});
-    }
-    static QStringList valores(const Report &r, const QString &band)
-    {
-        QStringList out;
-        for (const Report::Row &row : r.rows(band))
-            out << row.values.join('|');
-        return out;
     }
 
 private slots:
@@ -85,6 +79,30 @@ private slots:
         so.QuickRep1.prepare();
         QVERIFY(so.QuickRep1.rows("DetailBand1").isEmpty());
         QCOMPARE(valores(so.QuickRep1, "SummaryBand1"), (QStringList{"Registros: 0|0|R$ 0,00"}));
+    }
+
+    // The average is the total shared out in whole centavos, halves away from zero.
+    void theAverageIsRoundedToTheCentavo_data()
+    {
+        QTest::addColumn<int>("quantidade");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("a third") << 3 << 10.0 << "Cerveja|3|R$ 3,33|R$ 10,00";
+        QTest::newRow("a half") << 4 << 0.1 << "Cerveja|4|R$ 0,03|R$ 0,10";
+        QTest::newRow("a negative half") << 4 << -0.1 << "Cerveja|4|-R$ 0,03|-R$ 0,10";
+        QTest::newRow("just under a half") << 10000001 << 50000.0 << "Cerveja|10000001|R$ 0,00|R$ 50.000,00";
+    }
+    void theAverageIsRoundedToTheCentavo()
+    {
+        QFETCH(int, quantidade);
+        QFETCH(double, total);
+        QFETCH(QString, linha);
+        vende(cerveja, QDateTime(QDate(2026, 3, 10), QTime(23, 0)), quantidade, total);
+        Db::commit(db());
+        TfmRelEst form(db(), header);
+        form.periodo(QDateTime(QDate(2026, 3, 1), QTime(0, 0)), QDateTime(QDate(2026, 3, 31), QTime(23, 59)), "x");
+        form.QuickRep1.prepare();
+        QCOMPARE(valores(form.QuickRep1, "DetailBand1"), QStringList{linha});
     }
 };
 
