@@ -12,6 +12,7 @@
 #include "preencherecibo.h"
 #include "recibo.h"
 #include "reportpreview.h"
+#include "reportvalues.h"
 #include "scripteddialogs.h"
 #include "stationsettings.h"
 #include "testdb.h"
@@ -483,9 +484,7 @@ private slots:
                               "USO 03:00 50,00", "Desconto: 5,00 10", "Adiantamento 20,00", "Subtotal 45,00",
                               "Subtotal 12019,50", "TOTAL........................ 12064,50", "Obrigado pela preferência"})
             QVERIFY2(texto.contains(QString::fromUtf8(t)), qPrintable(QString::fromUtf8(t) + "\n" + texto));
-        QStringList linhas;
-        for (const Reports::Report::Row &r : f.QuickRep1.rows("DetailBand1"))
-            linhas << r.values.join('|');
+        const QStringList linhas = valores(f.QuickRep1, "DetailBand1");
         // Quantity 0 leaves the unit price blank.
         QCOMPARE(linhas, (QStringList{"CERVEJA|2|R$ 7,50|R$ 15,00", "ÁGUA MINERAL COM GÁS E LIMÃO SICILIANO|1|R$ 4,50|R$ 4,50",
                                       "CHAMPANHE|1|R$ 12000,00|R$ 12.000,00", "CORTESIA DA CASA|0| |R$ 0,00"}));

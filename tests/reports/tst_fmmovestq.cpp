@@ -4,6 +4,7 @@
 #include "fmmovestq.h"
 #include "modal.h"
 #include "reportpreview.h"
+#include "reportvalues.h"
 #include "scripteddialogs.h"
 #include "ui_fmmovest.h"
 #include "pdftext.h"
@@ -36,13 +37,6 @@ class TestMovestq : public QObject {
                  "insert into logestoque (codigoproduto, tipoentradasaida, data, notafiscal, observacao, quantidade, "
                  "custo) values (:p, :t, :d, '123', :o, :q, :c)",
                  {{"p", produto}, {"t", tipo}, {"d", dia}, {"o", obs}, {"q", quantidade}, {"c", custo}});
-    }
-    static QStringList valores(const Report &r, const QString &band)
-    {
-        QStringList out;
-        for (const Report::Row &row : r.rows(band))
-            out << row.values.join('|');
-        return out;
     }
 
 private slots:

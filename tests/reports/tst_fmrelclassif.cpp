@@ -2,6 +2,7 @@
 #include "fakeclock.h"
 #include "fmrelclassif.h"
 #include "pdftext.h"
+#include "reportvalues.h"
 #include "testdb.h"
 
 #include <QTemporaryDir>
@@ -69,9 +70,7 @@ private slots:
         TfmRelClassif form(db(), header);
         QCOMPARE(form.QuickRep1.prepare(), 1);
 
-        QStringList printed;
-        for (const Report::Row &r : form.QuickRep1.rows())
-            printed << r.values.join('|');
+        const QStringList printed = valores(form.QuickRep1);
         // A class without prices prints its name alone.
         QCOMPARE(printed, (QStringList{"Hidro", "Luxo", "Domingo|2:00|45,90", "Standard", "Vésperas|3:00|1.234,50",
                                        "X não definido|12:00|0,00"}));

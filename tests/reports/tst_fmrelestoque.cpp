@@ -3,6 +3,7 @@
 #include "fmminimo.h"
 #include "fmrelestoque.h"
 #include "pdftext.h"
+#include "reportvalues.h"
 #include "testdb.h"
 
 #include <QTemporaryDir>
@@ -38,13 +39,6 @@ class TestRelEstoque : public QObject {
         produto("Gelo", 0, 0.1, 12345.67, 33.33, 33.33);
         Db::commit(db());
     }
-    QStringList printed(const Report &r)
-    {
-        QStringList out;
-        for (const Report::Row &row : r.rows("DetailBand1"))
-            out << row.values.join('|');
-        return out;
-    }
 
 private slots:
     void initTestCase()
@@ -60,7 +54,7 @@ private slots:
         FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(22, 0)));
         TfmRelEstoque form(db(), header);
         QCOMPARE(form.QuickRep1.prepare(), 1);
-        QCOMPARE(printed(form.QuickRep1),
+        QCOMPARE(valores(form.QuickRep1, "DetailBand1"),
                  (QStringList{"Água|20|R$ 1.234,50|R$ 1.999,99|35,5", "Cerveja|30|R$ 3,00|R$ 8,00|30",
                               "Chocolate|0|R$ 4,00|R$ 9,00|30", "Gelo|0|R$ 12.345,67|R$ 33,33|33,33",
                               "Preservativo|-2||R$ 5,00|30",
@@ -83,7 +77,7 @@ private slots:
         TfmMinimo form(&q, header);
         QCOMPARE(form.QuickRep1.prepare(), 1);
         // Equal to the minimum is listed, an empty minimum is not.
-        QCOMPARE(printed(form.QuickRep1),
+        QCOMPARE(valores(form.QuickRep1, "DetailBand1"),
                  (QStringList{"Água|20|20|R$ 1.234,50|R$ 1.999,99", "Gelo|0|0,1|R$ 12.345,67|R$ 33,33",
                               "Preservativo|-2|0||R$ 5,00",
                               "Refrigerante|10|12|R$ 2,50|R$ 6,00"}));

@@ -9,6 +9,7 @@
 #include "modal.h"
 #include "pdftext.h"
 #include "reportpreview.h"
+#include "reportvalues.h"
 #include "scripteddialogs.h"
 #include "ui_fmhospederel.h"
 #include "ui_fmrelhospede.h"
@@ -50,13 +51,6 @@ class TestRelHosp : public QObject {
         const QString arquivo = c->home.filePath(nome + ".pdf");
         r.document().writePdf(arquivo);
         return PdfText::lines(PdfText::text(arquivo)).join('\n');
-    }
-    static QStringList valores(const Report &r, const QString &band)
-    {
-        QStringList out;
-        for (const Report::Row &row : r.rows(band))
-            out << row.values.join('|');
-        return out;
     }
     // Runs `acao` and gives the text of the first page of the preview it opens.
     // The watch ends with the call, so a preview that never came leaves nothing behind.
