@@ -1,5 +1,5 @@
 // The cost of one "&Fechar Conta" under each charging mode, for a stay of 3
-// hours and one of 3 days, over a class with 50 price rows: the statements the
+// hours and one of 3 days, over a class with 50 price rows: the commands the
 // bill sends (prices, class, holidays and the room's switch are read once, the
 // hour walk runs in memory) and its time, beside the round trip of SELECT 1
 // measured in the same run. Every bill renews the exit time, hands its copy to

@@ -1,5 +1,5 @@
 // The cost of "E&ncerrar Conta" for a stay with 10 consumption lines: the
-// statements and time of the closing's one unit of work, beside the round trip
+// commands and time of the closing's one unit of work, beside the round trip
 // of SELECT 1 measured in the same run.
 #include "conta.h"
 #include "caixa.h"

@@ -175,8 +175,8 @@ void mede(const QSqlDatabase &db, const char *titulo, double select1)
             paginas = rep->pageCount();
             rep->document().writePdf(dir.filePath(QStringLiteral("r.pdf")));
         });
-        std::printf("  %-20s queries %8.2f ms (%6.1f statements)   to PDF %8.2f ms  %4d pages  (%.0f x SELECT 1)\n",
-                    r.nome, q.ms, q.statements, p.ms, paginas, p.ms / select1);
+        std::printf("  %-20s queries %8.2f ms (%6.1f commands)   to PDF %8.2f ms  %4d pages  (%.0f x SELECT 1)\n",
+                    r.nome, q.ms, q.commands, p.ms, paginas, p.ms / select1);
     }
 }
 
@@ -189,17 +189,16 @@ qint64 leituras(const QSqlDatabase &db)
     return n;
 }
 
-// Rows the server reads and statements sent for one run of `f`, less what the
-// status queries themselves read.
+// Rows the server reads and commands sent for one run of `f`, less what the
+// status queries themselves read and send.
 std::pair<qint64, qint64> custo(const QSqlDatabase &db, const std::function<void()> &f)
 {
     const qint64 v0 = leituras(db), v1 = leituras(db);
-    const qint64 q0 = Bench::questions(db);
+    SessionCommands comandos(db);
     const qint64 l0 = leituras(db);
     f();
     const qint64 l1 = leituras(db);
-    const qint64 q1 = Bench::questions(db);
-    return {l1 - l0 - (v1 - v0), q1 - q0 - 2 - 1};
+    return {l1 - l0 - (v1 - v0), comandos.count() - 2};
 }
 
 // The reports over one month (June 2025) that used to read the whole history.
@@ -243,7 +242,7 @@ void leiturasDoMes(const QSqlDatabase &db, const char *titulo)
         QElapsedTimer t;
         t.start();
         f();
-        std::printf("  %-22s Handler_read_* %9lld   statements %3lld   %8.1f ms\n", nome, linhas, comandos,
+        std::printf("  %-22s Handler_read_* %9lld   commands %3lld   %8.1f ms\n", nome, linhas, comandos,
                     t.nsecsElapsed() / 1e6);
     }
 }

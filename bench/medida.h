@@ -1,7 +1,9 @@
 #pragma once
-// What the benchmarks measure: the median time of a call and the statements it
-// sends, counted by the server, printed beside the round trip of SELECT 1.
+// What the benchmarks measure: the median time of a call and the commands it
+// sends (statements plus the preparing, resetting and closing of prepared ones),
+// counted by the server for the session, printed beside the round trip of SELECT 1.
 #include "database.h"
+#include "sessioncommands.h"
 
 #include <QElapsedTimer>
 #include <QtGlobal>
@@ -23,34 +25,25 @@ inline void ambiente(bool semTela)
         qputenv("MOTEL_TEST_DB_CONFIG", MOTEL_TEST_DB_CONFIG);
 }
 
-inline qint64 questions(const QSqlDatabase &db)
-{
-    QSqlQuery q = Db::exec(db, "show session status like 'Questions'");
-    return q.next() ? q.value(1).toLongLong() : 0;
-}
-
 struct Medida {
     double ms = 0;
-    double statements = 0;
+    double commands = 0;
 };
 
-// Median time of `runs` calls of `f`, and the statements each sends.
+// Median time of `runs` calls of `f`, and the commands each sends.
 inline Medida mede(const QSqlDatabase &db, int runs, const std::function<void()> &before,
                    const std::function<void()> &f)
 {
-    // The status query counts itself once per reading.
-    const qint64 s0 = questions(db), s1 = questions(db);
-    const qint64 overhead = s1 - s0;
     QList<double> times;
     qint64 total = 0;
     for (int i = 0; i < runs; ++i) {
         before();
-        const qint64 a = questions(db);
+        SessionCommands commands(db);
         QElapsedTimer t;
         t.start();
         f();
         times.append(t.nsecsElapsed() / 1e6);
-        total += questions(db) - a - overhead;
+        total += commands.count();
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], double(total) / runs};
@@ -68,7 +61,7 @@ inline Medida select1(const QSqlDatabase &db)
 
 inline void relata(const char *oque, const Medida &m, double select1)
 {
-    std::printf("  %-38s %8.3f ms  %5.2f statements  (%5.2f x SELECT 1)\n", oque, m.ms, m.statements, m.ms / select1);
+    std::printf("  %-38s %8.3f ms  %5.2f commands  (%5.2f x SELECT 1)\n", oque, m.ms, m.commands, m.ms / select1);
 }
 
 } // namespace Bench
