@@ -7,6 +7,7 @@
 #include "database.h"
 #include "fmrelferiadoq.h"
 #include "medida.h"
+#include "reportpreview.h"
 #include "testdb.h"
 
 #include <QApplication>
@@ -15,6 +16,7 @@
 #include <QProcess>
 #include <QSqlRecord>
 #include <QStandardPaths>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
@@ -85,6 +87,49 @@ double clientMs(const Db::Settings &s, const QString &sql)
     return best;
 }
 
+// The window's longest stand-still in each step of an interactive run: the
+// query, the layout behind the open preview, and the PDF written from it.
+struct Stalls {
+    double ms[3] = {0, 0, 0};
+};
+
+Stalls stalls(const QSqlDatabase &db, const QString &pdf)
+{
+    TfmRelFeriadoQ form(db, {QStringLiteral("Motel Lua Azul"), QStringLiteral("Campinas - SP"), QStringLiteral("2.1.57")});
+    Stalls out;
+    int step = 0;
+    QElapsedTimer clock;
+    clock.start();
+    qint64 last = clock.nsecsElapsed();
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        out.ms[step] = qMax(out.ms[step], (now - last) / 1e6);
+        last = now;
+    });
+    tick.start(1);
+    QTimer drive;
+    bool writing = false;
+    QObject::connect(&drive, &QTimer::timeout, [&] {
+        auto *preview = qobject_cast<ReportPreview *>(QApplication::activeModalWidget());
+        if (!preview || writing)
+            return;
+        if (preview->preparing()) {
+            step = 1;
+            return;
+        }
+        writing = true;
+        step = 2;
+        last = clock.nsecsElapsed();
+        preview->saveTo(pdf, Reports::SaveFormat::Pdf);
+        preview->accept();
+    });
+    drive.start(5);
+    Reports::run(form.QuickRep1);
+    return out;
+}
+
 // One measurement, in this process: query through Qt, layout, PDF.
 int child(const QString &database, int rows, const QString &keep)
 {
@@ -125,10 +170,12 @@ int child(const QString &database, int rows, const QString &keep)
 
     qint64 pictureBytes = 0;
     for (const Reports::Page &p : form.QuickRep1.document().pages)
-        pictureBytes += p.items.size();
-    std::printf("%d %d %.1f %.1f %.1f %ld %ld %ld %lld %lld %lld %.1f %.1f\n", rows, pages, qtQueryMs, layoutMs,
-                pdfMs, baseKb, afterLayoutKb, qMax(peakKb(), basePeakKb), pictureBytes / 1024,
-                QFileInfo(pdf).size() / 1024, qint64(form.QuickRep1.rows().size()), layoutCpu, pdfCpu);
+        pictureBytes += p.size();
+    const long peak = qMax(peakKb(), basePeakKb);
+    const Stalls st = stalls(db, QDir(dir.path()).filePath(QStringLiteral("janela.pdf")));
+    std::printf("%d %d %.1f %.1f %.1f %ld %ld %ld %lld %lld %lld %.1f %.1f %.1f %.1f %.1f\n", rows, pages, qtQueryMs,
+                layoutMs, pdfMs, baseKb, afterLayoutKb, peak, pictureBytes / 1024, QFileInfo(pdf).size() / 1024,
+                qint64(form.QuickRep1.rowCount()), layoutCpu, pdfCpu, st.ms[0], st.ms[1], st.ms[2]);
     return 0;
 }
 
@@ -158,9 +205,9 @@ int main(int argc, char **argv)
     const double roundTrip = clientMs(s, QStringLiteral("select 1"));
     std::printf("holidays list (Letter, 10 mm margins, Arial 8); mariadb client round trip of select 1: %.1f ms\n",
                 roundTrip);
-    std::printf("%7s %6s %10s %9s %16s %16s %7s %10s %9s %8s %8s %8s\n", "rows", "pages", "mariadb ms",
+    std::printf("%7s %6s %10s %9s %16s %16s %7s %10s %9s %8s %8s %8s %20s\n", "rows", "pages", "mariadb ms",
                 "Qt query", "layout ms (cpu)", "pdf ms (cpu)", "ratio", "us/row", "pages KiB", "pdf KiB",
-                "layout+", "peak");
+                "layout+", "peak", "stall ms q/lay/pdf");
     for (int rows : sizes) {
         seed(database.db(), rows);
         const double client = clientMs(s, QStringLiteral("select * from feriados order by dia"));
@@ -172,18 +219,23 @@ int main(int argc, char **argv)
         p.start(QCoreApplication::applicationFilePath(), childArgs);
         p.waitForFinished(-1);
         const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(' ');
-        if (v.size() < 13) {
+        if (v.size() < 16) {
             std::fprintf(stderr, "measurement of %d rows failed\n", rows);
             return 1;
         }
         const double layout = v[3].toDouble(), pdf = v[4].toDouble();
-        std::printf("%7d %6s %10.1f %9.1f %7.1f (%6.1f) %7.1f (%6.1f) %6.1fx %10.1f %9s %8s %7.1fM %7.1fM\n", rows,
-                    qPrintable(v[1]), client, v[2].toDouble(), layout, v[11].toDouble(), pdf, v[12].toDouble(),
+        std::printf("%7d %6s %10.1f %9.1f %7.1f (%6.1f) %7.1f (%6.1f) %6.1fx %10.1f %9s %8s %7.1fM %7.1fM "
+                    "%6.0f/%5.0f/%5.0f\n",
+                    rows, qPrintable(v[1]), client, v[2].toDouble(), layout, v[11].toDouble(), pdf, v[12].toDouble(),
                     (layout + pdf) / client, (layout + pdf) * 1000.0 / rows, qPrintable(v[8]), qPrintable(v[9]),
-                    (v[6].toDouble() - v[5].toDouble()) / 1024, v[7].toDouble() / 1024);
+                    (v[6].toDouble() - v[5].toDouble()) / 1024, v[7].toDouble() / 1024, v[13].toDouble(),
+                    v[14].toDouble(), v[15].toDouble());
     }
     std::printf("ratio = (layout + pdf) / mariadb client time, wall clock; layout includes the query through Qt.\n"
                 "layout+ = resident memory the laid-out report added (pages, their texts, the rows kept);\n"
-                "peak = the measuring process's peak resident memory; pages KiB = the compact pages alone.\n");
+                "peak = the measuring process's peak resident memory (before the interactive run);\n"
+                "pages KiB = the compact pages alone, in memory or in the page store;\n"
+                "stall = the window's longest time without answering in an interactive run: while the query\n"
+                "runs, while the preview lays the pages out, while the preview writes the PDF.\n");
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <cstring>
 #include <condition_variable>
 #include <deque>
 #include <limits>
@@ -442,13 +443,82 @@ Band *Report::firstBand(BandType type) const
     return nullptr;
 }
 
+namespace {
+// Memory a report's finished pages and rows may take before they go to its
+// page store.
+constexpr qint64 keptInMemory = 1024 * 1024;
+constexpr qsizetype rowChunk = 64 * 1024;
+
+// A printed row, compact: its band, page, colour and the values of its fields.
+struct RowHeader {
+    quint16 band = 0;
+    quint16 count = 0;
+    qint32 page = 0;
+    QRgb color = 0;
+    quint8 colorValid = 0;
+};
+
+template <class T> void put(QByteArray &out, const T &v) { out.append(reinterpret_cast<const char *>(&v), sizeof v); }
+template <class T> bool take(const char *&p, const char *end, T &v)
+{
+    if (end - p < qsizetype(sizeof v))
+        return false;
+    std::memcpy(&v, p, sizeof v);
+    p += sizeof v;
+    return true;
+}
+} // namespace
+
+QList<Report::Row> Report::rows() const
+{
+    QList<Row> out;
+    out.reserve(m_rowCount);
+    auto decode = [&](const QByteArray &data) {
+        const char *p = data.constData();
+        const char *const end = p + data.size();
+        RowHeader h;
+        while (take(p, end, h) && h.band < m_bands.size()) {
+            const Band &b = *m_bands[h.band];
+            Row row;
+            row.band = b.name();
+            row.page = h.page;
+            row.color = h.colorValid ? QColor::fromRgba(h.color) : QColor();
+            row.fields = b.fieldNames();
+            row.values.reserve(h.count);
+            for (int i = 0; i < h.count; ++i) {
+                quint32 length = 0;
+                if (!take(p, end, length) || end - p < qsizetype(length) * 2)
+                    return;
+                row.values << QString(reinterpret_cast<const QChar *>(p), length);
+                p += qsizetype(length) * 2;
+            }
+            out << row;
+        }
+    };
+    for (const Page &chunk : m_rowChunks)
+        decode(chunk.data());
+    decode(m_rowData);
+    return out;
+}
+
 QList<Report::Row> Report::rows(const QString &band) const
 {
     QList<Row> out;
-    for (const Row &r : m_rows)
+    for (const Row &r : rows())
         if (r.band == band)
             out << r;
     return out;
+}
+
+void Report::keepRowsAside()
+{
+    Page chunk;
+    chunk.items = std::move(m_rowData);
+    m_rowData = QByteArray();
+    m_bytesInMemory += chunk.items.size();
+    if (m_bytesInMemory > keptInMemory)
+        chunk.keepIn(m_store);
+    m_rowChunks << std::move(chunk);
 }
 
 int Report::fontIndex(const QFont &f)
@@ -475,7 +545,11 @@ void Report::reset()
     m_prepared = false;
     m_cancelled = false;
     m_phase = Phase::Idle;
-    m_rows.clear();
+    m_rowChunks.clear();
+    m_rowData = QByteArray();
+    m_rowCount = 0;
+    m_store = std::make_shared<PageStore>();
+    m_bytesInMemory = 0;
     m_document = Document();
     m_document.title = title;
     m_document.paper = m_paper;
@@ -615,8 +689,11 @@ void Report::discard()
     if (BandSource *source = detailSource())
         source->stop();
     m_phase = Phase::Idle;
-    m_rows.clear();
+    m_rowChunks.clear();
+    m_rowData = QByteArray();
+    m_rowCount = 0;
     m_document.pages.clear();
+    m_store.reset();
     m_pageCount = 0;
 }
 
@@ -629,10 +706,27 @@ void Report::placeFooter(int page)
         bool print = footer->visible;
         if (footer->beforePrint)
             footer->beforePrint(*footer, print);
-        if (print)
-            place(*footer, pageSize().height() - margin - footer->height, p.items, false);
+        if (print) {
+            // A page set aside comes back for its footer and goes again.
+            QByteArray items = p.data();
+            place(*footer, pageSize().height() - margin - footer->height, items, false);
+            const bool aside = bool(p.store);
+            p.store.reset();
+            p.items = std::move(items);
+            if (aside)
+                p.keepIn(m_store);
+        }
     }
     p.items.squeeze();
+}
+
+void Report::finishPage()
+{
+    Page &p = m_document.pages.last();
+    p.items.squeeze();
+    m_bytesInMemory += p.items.size();
+    if (m_bytesInMemory > keptInMemory)
+        p.keepIn(m_store);
 }
 
 void Report::printDetail(Band &detail)
@@ -651,10 +745,10 @@ void Report::printDetail(Band &detail)
 
 void Report::startPage()
 {
-    // The last page keeps no room to spare; the next is sized like it.
-    const qsizetype size = m_document.pages.isEmpty() ? 0 : m_document.pages.last().items.size();
+    // The next page is sized like the last.
+    const qsizetype size = m_document.pages.isEmpty() ? 0 : m_document.pages.last().size();
     if (!m_document.pages.isEmpty())
-        m_document.pages.last().items.squeeze();
+        finishPage();
     m_document.pages.append(Page());
     m_document.pages.last().items.reserve(size + 256);
     m_currentPage = m_document.pageCount();
@@ -695,19 +789,27 @@ void Report::place(Band &band, double top, QByteArray &items, bool keepRow)
     const QRectF area(margin, top, usableWidth(), band.height);
     if (band.color.isValid() && band.color.alpha() > 0 && band.color != QColor(Qt::white))
         page.fill(area, band.color.rgba());
-    Row row;
+    const qsizetype rowAt = m_rowData.size();
+    RowHeader row;
     if (keepRow) {
-        row.band = band.name();
+        for (size_t i = 0; i < m_bands.size(); ++i)
+            if (m_bands[i].get() == &band)
+                row.band = quint16(i);
         row.page = m_currentPage;
-        row.color = band.color;
-        row.fields = band.fieldNames();
-        row.values.reserve(row.fields.size());
+        row.colorValid = band.color.isValid();
+        row.color = band.color.rgba();
+        put(m_rowData, row);
     }
+    auto keepValue = [&](const QString &text) {
+        put(m_rowData, quint32(text.size()));
+        m_rowData.append(reinterpret_cast<const char *>(text.constData()), text.size() * 2);
+        ++row.count;
+    };
     for (const auto &ep : band.elements()) {
         const Element &e = *ep;
         if (!e.visible) {
             if (keepRow && e.kind == Element::Field)
-                row.values << QString();
+                keepValue(QString());
             continue;
         }
         const QRectF r = e.geometry.translated(area.topLeft());
@@ -726,7 +828,7 @@ void Report::place(Band &band, double top, QByteArray &items, bool keepRow)
         if (e.onPrint)
             e.onPrint(text);
         if (keepRow && e.kind == Element::Field)
-            row.values << text;
+            keepValue(text);
         if (text.isEmpty())
             continue;
         Qt::Alignment a = e.alignment;
@@ -743,8 +845,12 @@ void Report::place(Band &band, double top, QByteArray &items, bool keepRow)
         frame(area.top());
     if (band.frameBottom)
         frame(area.bottom());
-    if (keepRow)
-        m_rows << row;
+    if (keepRow) {
+        std::memcpy(m_rowData.data() + rowAt, &row, sizeof row);
+        ++m_rowCount;
+        if (m_rowData.size() >= rowChunk)
+            keepRowsAside();
+    }
 }
 
 } // namespace Reports

@@ -284,8 +284,10 @@ public:
         QStringList values;
         QString value(const QString &field) const;
     };
-    const QList<Row> &rows() const { return m_rows; }
+    // Read back from where they wait (see PageStore), so not for long loops.
+    QList<Row> rows() const;
     QList<Row> rows(const QString &band) const;
+    qsizetype rowCount() const { return m_rowCount; }
     // Totals the report form computes from its data (in beforePrint and the
     // bands' onRecord); emptied as every pass starts.
     QVariantMap totals;
@@ -301,6 +303,8 @@ private:
     void printDetail(Band &detail);
     void placeFooter(int page);
     void discard();
+    void finishPage();
+    void keepRowsAside();
     int fontIndex(const QFont &pointsFont);
 
     QPageSize::PageSizeId m_paper = QPageSize::A4;
@@ -319,7 +323,13 @@ private:
     double m_y = 0;
     bool m_pageHasRows = false;
     Document m_document;
-    QList<Row> m_rows;
+    // Past a small size, finished pages and rows wait in a temporary file.
+    std::shared_ptr<PageStore> m_store;
+    qint64 m_bytesInMemory = 0;
+    // The printed rows, compact: chunks set aside, and the one being written.
+    QList<Page> m_rowChunks;
+    QByteArray m_rowData;
+    qsizetype m_rowCount = 0;
 };
 
 } // namespace Reports

@@ -151,12 +151,53 @@ void PageWriter::shape(Kind kind, const QRectF &mm, QRgb color, QRgb brush, doub
     append(m_items, r);
 }
 
+qint64 PageStore::append(const QByteArray &data)
+{
+    if (m_failed)
+        return -1;
+    if (!m_file.isOpen() && !m_file.open()) {
+        m_failed = true;
+        return -1;
+    }
+    const qint64 at = m_file.size();
+    if (!m_file.seek(at) || m_file.write(data) != data.size()) {
+        // A full disk: what was written stays readable, the rest stays in memory.
+        m_failed = true;
+        m_file.resize(at);
+        return -1;
+    }
+    return at;
+}
+
+QByteArray PageStore::read(qint64 at, qint64 length) const
+{
+    QByteArray data;
+    if (m_file.seek(at))
+        data = m_file.read(length);
+    return data;
+}
+
+void Page::keepIn(const std::shared_ptr<PageStore> &s)
+{
+    const QByteArray d = data();
+    const qint64 offset = s->append(d);
+    if (offset < 0) {
+        items = d;
+        store.reset();
+        return;
+    }
+    store = s;
+    at = offset;
+    length = d.size();
+    items = QByteArray();
+}
+
 QList<TextRun> Page::texts() const
 {
     if (picture)
         return pictureTexts;
     QList<TextRun> out;
-    forEachRecord(items, [&out](const Record &r, const QString &text) {
+    forEachRecord(data(), [&out](const Record &r, const QString &text) {
         if (r.kind == PageWriter::Text)
             out.append(TextRun{rectOf(r), text});
     });
@@ -214,6 +255,7 @@ QString Document::pageText(int page) const
 void Document::paintPage(QPainter &painter, int page, double dotsPerInch) const
 {
     const Page &pg = pages.at(page);
+    const QByteArray items = pg.data();
     painter.save();
     if (pg.picture) {
         const QPicture &pic = *pg.picture;
@@ -235,7 +277,7 @@ void Document::paintPage(QPainter &painter, int page, double dotsPerInch) const
     int font = -1;
     QRgb textPen = 0;
     bool penIsText = false;
-    forEachRecord(pg.items, [&](const Record &r, const QString &text) {
+    forEachRecord(items, [&](const Record &r, const QString &text) {
         switch (r.kind) {
         case PageWriter::Fill:
             painter.fillRect(units(r), QColor::fromRgba(r.color));
@@ -345,7 +387,7 @@ void Document::save(const QString &path) const
         // A page read from an older file keeps its picture.
         out << bool(p.picture);
         if (!p.picture) {
-            out << p.items;
+            out << p.data();
             continue;
         }
         out << QByteArray(p.picture->data(), int(p.picture->size())) << qint32(p.pictureTexts.size());

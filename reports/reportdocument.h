@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QRgb>
 #include <QString>
+#include <QTemporaryFile>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -43,14 +44,36 @@ struct TextRun {
 // `paper`, or a paper of exactly `customMm` when `paper` is QPageSize::Custom.
 QPageSize paperSize(QPageSize::PageSizeId paper, const QSizeF &customMm);
 
+// Where the pages and rows of a long report wait, so memory stays small
+// however many pages it has: a temporary file, read back a page at a time.
+class PageStore {
+public:
+    // Offset of the data written, or -1 when the file cannot take it (the
+    // caller then keeps it in memory).
+    qint64 append(const QByteArray &data);
+    QByteArray read(qint64 at, qint64 length) const;
+
+private:
+    mutable QTemporaryFile m_file;
+    bool m_failed = false;
+};
+
 // One laid-out page, kept compact: what it draws, in millimetres, one record
-// per item in a byte array, drawn on demand on any device. Pages read from
-// files of the first versions keep their picture instead.
+// per item in a byte array, drawn on demand on any device. The items of a
+// long report's pages wait in its page store. Pages read from files of the
+// first versions keep their picture instead.
 struct Page {
-    QByteArray items;
+    QByteArray items; // kept in memory
+    std::shared_ptr<PageStore> store; // or here, when set
+    qint64 at = 0, length = 0;
     std::shared_ptr<const QPicture> picture; // picture units (unitsPerInch)
     QList<TextRun> pictureTexts;
 
+    // The items, wherever they are kept.
+    QByteArray data() const { return store ? store->read(at, length) : items; }
+    qint64 size() const { return store ? length : items.size(); }
+    // Moves the items to `s`; they stay in memory when it cannot take them.
+    void keepIn(const std::shared_ptr<PageStore> &s);
     // The printed texts and where they stand, in printing order.
     QList<TextRun> texts() const;
 };

@@ -1,5 +1,6 @@
 #include "fakeclock.h"
 #include "modal.h"
+#include "pdftext.h"
 #include "reportform.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
@@ -186,6 +187,43 @@ private slots:
         QVERIFY(ultima.contains(QStringLiteral("Página: %1/%1").arg(paginas)));
         QCOMPARE(janelas(), 0);
         QVERIFY_DIALOGS(dialogs);
+    }
+
+    // A long report keeps only a small part of its pages and rows in memory;
+    // the rest comes back whole for the screen, the files and the checks.
+    void aLongReportKeepsItsPagesOutOfMemory()
+    {
+        Relatorio r;
+        const int n = r.form.QuickRep1.prepare();
+        const Document &doc = r.form.QuickRep1.document();
+        qint64 emMemoria = 0;
+        int guardadas = 0;
+        for (const Page &p : doc.pages) {
+            emMemoria += p.items.size();
+            guardadas += bool(p.store);
+        }
+        QVERIFY(n > 300);
+        QVERIFY(guardadas > n / 2);
+        QVERIFY(emMemoria < 2 * 1024 * 1024);
+        // Every page came back for its footer.
+        QVERIFY(doc.pageText(n - 1).contains(QStringLiteral("Página: %1/%1").arg(n)));
+        const QList<Report::Row> linhas = r.form.QuickRep1.rows();
+        QCOMPARE(linhas.size(), 20000);
+        QCOMPARE(r.form.QuickRep1.rowCount(), 20000);
+        QCOMPARE(linhas.last().value(QStringLiteral("qrTexto")), QStringLiteral("Linha 20000"));
+        QCOMPARE(linhas.last().page, n);
+        QCOMPARE(linhas.first().color, alternateRowColor);
+        const QString pdf = m_dir.filePath("longo.pdf");
+        QVERIFY(doc.writePdf(pdf));
+        QCOMPARE(PdfText::pages(pdf), n);
+        const QString ultima = PdfText::text(pdf, n);
+        QVERIFY(ultima.contains(QStringLiteral("Linha 20000")));
+        QVERIFY(ultima.contains(QStringLiteral("Página: %1/%1").arg(n)));
+        const QString arquivo = m_dir.filePath("longo.mrel");
+        doc.save(arquivo);
+        const Document lido = Document::load(arquivo);
+        QCOMPARE(lido.pageCount(), n);
+        QCOMPARE(lido.pageText(n - 1), doc.pageText(n - 1));
     }
 
     // Writing or printing stopped halfway leaves no file; a file written
