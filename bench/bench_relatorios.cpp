@@ -13,6 +13,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QProcess>
 #include <QSqlRecord>
 #include <QStandardPaths>
@@ -20,6 +22,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
+#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -85,6 +88,41 @@ double clientMs(const Db::Settings &s, const QString &sql)
         best = qMin(best, t.nsecsElapsed() / 1e6);
     }
     return best;
+}
+
+// Qt's PDF writer alone: the same texts in the same fonts at the same places,
+// drawn straight, without the engine's pages, colours or lines.
+double writerAloneMs(const Reports::Document &doc, const QString &path)
+{
+    QList<QList<Reports::TextRun>> texts;
+    for (int i = 0; i < doc.pageCount(); ++i)
+        texts << doc.pages.at(i).texts();
+    const QFont font = Reports::Document::unitFont(Reports::arial(8));
+    const double ascent = QFontMetricsF(font).ascent();
+    // The same heap settings the engine uses while it writes (see reportdocument.cpp).
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    QElapsedTimer t;
+    t.start();
+    QPdfWriter writer(path);
+    writer.setPageLayout(doc.pageLayout());
+    QPainter painter(&writer);
+    const double s = writer.resolution() / Reports::Document::unitsPerInch;
+    painter.scale(s, s);
+    painter.setFont(font);
+    for (int i = 0; i < texts.size(); ++i) {
+        if (i > 0)
+            writer.newPage();
+        for (const Reports::TextRun &r : texts.at(i))
+            painter.drawText(QPointF(r.rect.x() * Reports::Document::unitsPerMm,
+                                     r.rect.y() * Reports::Document::unitsPerMm + ascent),
+                             r.text);
+    }
+    painter.end();
+    const double ms = t.nsecsElapsed() / 1e6;
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    return ms;
 }
 
 // The window's longest stand-still in each step of an interactive run: the
@@ -172,10 +210,12 @@ int child(const QString &database, int rows, const QString &keep)
     for (const Reports::Page &p : form.QuickRep1.document().pages)
         pictureBytes += p.size();
     const long peak = qMax(peakKb(), basePeakKb);
+    const double aloneMs = writerAloneMs(form.QuickRep1.document(), QDir(dir.path()).filePath(QStringLiteral("so.pdf")));
     const Stalls st = stalls(db, QDir(dir.path()).filePath(QStringLiteral("janela.pdf")));
-    std::printf("%d %d %.1f %.1f %.1f %ld %ld %ld %lld %lld %lld %.1f %.1f %.1f %.1f %.1f\n", rows, pages, qtQueryMs,
-                layoutMs, pdfMs, baseKb, afterLayoutKb, peak, pictureBytes / 1024, QFileInfo(pdf).size() / 1024,
-                qint64(form.QuickRep1.rowCount()), layoutCpu, pdfCpu, st.ms[0], st.ms[1], st.ms[2]);
+    std::printf("%d %d %.1f %.1f %.1f %ld %ld %ld %lld %lld %lld %.1f %.1f %.1f %.1f %.1f %.1f\n", rows, pages,
+                qtQueryMs, layoutMs, pdfMs, baseKb, afterLayoutKb, peak, pictureBytes / 1024,
+                QFileInfo(pdf).size() / 1024, qint64(form.QuickRep1.rowCount()), layoutCpu, pdfCpu, st.ms[0], st.ms[1],
+                st.ms[2], aloneMs);
     return 0;
 }
 
@@ -205,9 +245,9 @@ int main(int argc, char **argv)
     const double roundTrip = clientMs(s, QStringLiteral("select 1"));
     std::printf("holidays list (Letter, 10 mm margins, Arial 8); mariadb client round trip of select 1: %.1f ms\n",
                 roundTrip);
-    std::printf("%7s %6s %10s %9s %16s %16s %7s %10s %9s %8s %8s %8s %20s\n", "rows", "pages", "mariadb ms",
+    std::printf("%7s %6s %10s %9s %16s %16s %7s %10s %9s %8s %8s %8s %20s %16s\n", "rows", "pages", "mariadb ms",
                 "Qt query", "layout ms (cpu)", "pdf ms (cpu)", "ratio", "us/row", "pages KiB", "pdf KiB",
-                "layout+", "peak", "stall ms q/lay/pdf");
+                "layout+", "peak", "stall ms q/lay/pdf", "Qt writer alone");
     for (int rows : sizes) {
         seed(database.db(), rows);
         const double client = clientMs(s, QStringLiteral("select * from feriados order by dia"));
@@ -219,23 +259,24 @@ int main(int argc, char **argv)
         p.start(QCoreApplication::applicationFilePath(), childArgs);
         p.waitForFinished(-1);
         const QStringList v = QString::fromLatin1(p.readAllStandardOutput()).simplified().split(' ');
-        if (v.size() < 16) {
+        if (v.size() < 17) {
             std::fprintf(stderr, "measurement of %d rows failed\n", rows);
             return 1;
         }
         const double layout = v[3].toDouble(), pdf = v[4].toDouble();
         std::printf("%7d %6s %10.1f %9.1f %7.1f (%6.1f) %7.1f (%6.1f) %6.1fx %10.1f %9s %8s %7.1fM %7.1fM "
-                    "%6.0f/%5.0f/%5.0f\n",
+                    "%6.0f/%5.0f/%5.0f %8.1f (%4.1fx)\n",
                     rows, qPrintable(v[1]), client, v[2].toDouble(), layout, v[11].toDouble(), pdf, v[12].toDouble(),
                     (layout + pdf) / client, (layout + pdf) * 1000.0 / rows, qPrintable(v[8]), qPrintable(v[9]),
                     (v[6].toDouble() - v[5].toDouble()) / 1024, v[7].toDouble() / 1024, v[13].toDouble(),
-                    v[14].toDouble(), v[15].toDouble());
+                    v[14].toDouble(), v[15].toDouble(), v[16].toDouble(), v[16].toDouble() / client);
     }
     std::printf("ratio = (layout + pdf) / mariadb client time, wall clock; layout includes the query through Qt.\n"
                 "layout+ = resident memory the laid-out report added (pages, their texts, the rows kept);\n"
                 "peak = the measuring process's peak resident memory (before the interactive run);\n"
                 "pages KiB = the compact pages alone, in memory or in the page store;\n"
                 "stall = the window's longest time without answering in an interactive run: while the query\n"
-                "runs, while the preview lays the pages out, while the preview writes the PDF.\n");
+                "runs, while the preview lays the pages out, while the preview writes the PDF;\n"
+                "Qt writer alone = QPdfWriter given the same texts straight (x: of the mariadb client time).\n");
     return 0;
 }
