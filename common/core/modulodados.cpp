@@ -5,6 +5,7 @@
 #include "database.h"
 #include "dbcredentials.h"
 #include "paths.h"
+#include "recusa.h"
 #include "schema.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,10 @@ void ModuloDados::desfaz(const std::exception &e, const QString &prefixo)
         return;
     }
     Db::rollbackQuietly(ConexaoBD());
-    m_janelas.mensagens().error(prefixo + (erro ? erro->text() : QString::fromUtf8(e.what())));
+    if (const auto *recusada = dynamic_cast<const Recusada *>(&e))
+        recusada->recusa().mostra(m_janelas.mensagens(), prefixo);
+    else
+        m_janelas.mensagens().error(prefixo + (erro ? erro->text() : QString::fromUtf8(e.what())));
 }
 
 bool ModuloDados::DataModule1Create(PasswordPrompt *prompt)

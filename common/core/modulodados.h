@@ -84,7 +84,8 @@ public:
     bool reconecta();
     int IntervaloReconexao = 2000;
     // A unit of work failed with `e`: rolled back and given up, then reported in the
-    // error box, its text after `prefixo` (the window's own words for the failure);
+    // error box (a refusal in its own box), its text after `prefixo` (the window's
+    // own words for the failure);
     // a lost connection is reported once per outage, in words of its own.
     void desfaz(const std::exception &e, const QString &prefixo = {});
 

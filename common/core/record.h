@@ -1,4 +1,6 @@
 #pragma once
+#include "recusa.h"
+
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -11,14 +13,11 @@
 #include <stdexcept>
 
 // A value the record cannot take (a typed text that is no number or no date) or
-// an operation in the wrong state. The text is meant for the operator.
-class RecordError : public std::runtime_error {
+// an operation in the wrong state: refused with the error box.
+class RecordError : public Recusada {
 public:
-    explicit RecordError(const QString &text) : std::runtime_error(text.toStdString()), m_text(text) {}
-    QString text() const { return m_text; }
-
-private:
-    QString m_text;
+    explicit RecordError(const QString &text) : Recusada(Recusa::Erro, text) {}
+    QString text() const { return texto(); }
 };
 
 // An editable dataset over one table: holds the rows selected by one parameter

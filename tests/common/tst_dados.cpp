@@ -8,6 +8,8 @@
 #include "inifile.h"
 #include "loggedin.h"
 #include "password.h"
+#include "record.h"
+#include "recusa.h"
 #include "scripteddialogs.h"
 #include "tcpforwarder.h"
 #include "testdb.h"
@@ -459,6 +461,46 @@ private slots:
         QVERIFY(!dm->servidorAusente());
         dm->Commit();
         QCOMPARE(Db::scalar(db(), "select count(*) from anormal where descricao = 'unidade desfeita'").toInt(), 0);
+        dm.reset();
+    }
+
+    // A refusal thrown inside a handler's unit rolls it back like any failure and
+    // is shown in its own box, after the window's words for the failure.
+    void refusalIsRolledBackAndShownInItsBox_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("prefixo");
+        QTest::addColumn<int>("caixa");
+        QTest::newRow("information") << int(Recusa::Informacao) << QString() << int(Dialogs::Information);
+        QTest::newRow("warning") << int(Recusa::Aviso) << QString() << int(Dialogs::Warning);
+        QTest::newRow("plain, with the program's title") << int(Recusa::Simples) << QString() << int(Dialogs::Plain);
+        QTest::newRow("error, after the prefix") << int(Recusa::Erro) << QStringLiteral("Não foi possível gravar. ")
+                                                 << int(Dialogs::Error);
+        QTest::newRow("a record's refusal is an error") << -1 << QString() << int(Dialogs::Error);
+    }
+    void refusalIsRolledBackAndShownInItsBox()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, prefixo);
+        QFETCH(int, caixa);
+        auto dm = connected();
+        ScriptedDialogs d;
+        d.expect(prefixo + "Recusado!");
+        const bool ok = executaUnidade(
+            [&] {
+                dm->GravaAnormal("unidade recusada", "ANA", "O", "001");
+                if (tipo < 0)
+                    throw RecordError("Recusado!");
+                throw Recusada(Recusa::Tipo(tipo), "Recusado!");
+            },
+            prefixo);
+        QVERIFY(!ok);
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(int(d.shown.first().kind), caixa);
+        QCOMPARE(d.shown.first().caption, QString());
+        QVERIFY(!dm->servidorAusente());
+        dm->Commit();
+        QCOMPARE(Db::scalar(db(), "select count(*) from anormal where descricao = 'unidade recusada'").toInt(), 0);
         dm.reset();
     }
 };
