@@ -2,10 +2,10 @@
 
 #include "modulodados.h"
 #include "database.h"
+#include "recusa.h"
 
 #include <QSqlQuery>
 #include <cmath>
-#include <stdexcept>
 
 namespace {
 // A number in its shortest form with the decimal comma: 5 -> "5", 2.5 -> "2,5".
@@ -50,7 +50,7 @@ std::optional<QString> StockMovement::BaixaEstoque(const QString &produto, const
     bool ok = false;
     const int codigo = produto.trimmed().toInt(&ok);
     if (!ok)
-        throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido").arg(produto).toStdString());
+        throw Recusada(Recusa::Erro, QStringLiteral("'%1' não é um valor inteiro válido").arg(produto));
     if (prato != QLatin1String("S")) {
         const auto s = movimenta(codigo, -int(std::trunc(quantidade)));
         if (s && s->abaixoDoMinimo())

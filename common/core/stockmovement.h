@@ -43,7 +43,7 @@ public:
     // `produto` is the line's product or dish key as text; a product or dish
     // that is gone is skipped. Gives the minimum-stock warning of a product line
     // that fell below its minimum, for the caller to show after its commit.
-    // Throws std::invalid_argument when `produto` is not a whole number.
+    // Throws Recusada when `produto` is not a whole number.
     std::optional<QString> BaixaEstoque(const QString &produto, const QString &prato, double quantidade);
 
     // "Produto: ... Estoque mínimo: ..." for a product under its minimum.

@@ -1,4 +1,5 @@
 #include "database.h"
+#include "recusa.h"
 #include "stockmovement.h"
 #include "testdb.h"
 
@@ -86,7 +87,7 @@ private slots:
         QVERIFY(!m.BaixaEstoque("999", "N", 2));
         QVERIFY(!m.movimenta(999, 5));
         QCOMPARE(quantidade(a).toInt(), 10);
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, m.BaixaEstoque("12a", "N", 1));
+        QVERIFY_THROWS_EXCEPTION(Recusada, m.BaixaEstoque("12a", "N", 1));
         Db::rollback(db());
     }
 
