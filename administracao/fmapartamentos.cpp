@@ -88,34 +88,33 @@ bool TfmApartamentos::ActGravarExecute()
 {
     if (!tbApto->isEditing())
         return false;
-    // Held until the save has committed, so two stations cannot both find a number free.
-    std::unique_ptr<TravaCadastro> trava;
-    std::function<void()> recusa;
+    std::optional<Recusa> recusa;
+    bool gravou = false;
     if (!protegido([&] {
             DtsPadrao->flush();
             const QString numero = tbApto->value("numero").toString().trimmed();
             if (numero.isEmpty()) {
-                recusa = [] { Dialogs::warning(QStringLiteral("Favor informar o número do apartamento!")); };
+                recusa = Recusa{Recusa::Aviso, QStringLiteral("Favor informar o número do apartamento!")};
                 return;
             }
             const std::optional<int> n = Formats::paraInteiro(numero);
             if (!n)
                 throw RecordError(QStringLiteral("'%1' não é um valor inteiro válido").arg(numero));
             const QSqlDatabase db = dmDados->ConexaoBD();
-            trava = std::make_unique<TravaCadastro>(db, QStringLiteral("aptos.numero"));
             // Numbers compare as integers: 7 and 07 are the same room.
-            if (contaOutros(db, "aptos", "numero", *n, "codigo", tbApto->value("codigo")) > 0)
-                recusa = [] {
-                    Dialogs::warning(QStringLiteral("Não é possível salvar, pois já existe outro registro com o mesmo número!"));
-                };
+            recusa = gravaUnico(
+                db, QStringLiteral("aptos.numero"),
+                [&] {
+                    return recusaRepetido(
+                        db, "aptos", "numero", *n, "codigo", tbApto->value("codigo"),
+                        QStringLiteral("Não é possível salvar, pois já existe outro registro com o mesmo número!"));
+                },
+                [&] { gravou = T_FPai::ActGravarExecute(); });
         }))
         return false;
-    if (recusa) {
-        trava.reset();
-        recusa();
-        return false;
-    }
-    if (!T_FPai::ActGravarExecute())
+    if (recusa)
+        recusa->mostra(Dialogs::get());
+    if (!gravou)
         return false;
     mostraSituacao();
     return true;

@@ -111,16 +111,20 @@ bool TfmClassificacao::ActGravarExecute()
 {
     if (tbClassificacao->state() != Record::Insert)
         return T_FPai::ActGravarExecute();
-    // Another station may have drawn the same code since this one was drawn.
-    std::unique_ptr<TravaCadastro> trava;
+    // Another station may have drawn the same code since this one was drawn: a new one is drawn.
     const QSqlDatabase db = dmDados->ConexaoBD();
-    if (!protegido([&] {
-            trava = std::make_unique<TravaCadastro>(db, QStringLiteral("classif"));
-            if (Classificacoes::classes(db, tbClassificacao->value("codigo").toString()) > 0)
-                tbClassificacao->setValue("codigo", ProximoCodigo(db, "classif", "codigo", "00000"));
-        }))
-        return false;
-    return T_FPai::ActGravarExecute();
+    bool gravou = false;
+    protegido([&] {
+        gravaUnico(
+            db, QStringLiteral("classif"),
+            [&]() -> std::optional<Recusa> {
+                if (Classificacoes::classes(db, tbClassificacao->value("codigo").toString()) > 0)
+                    tbClassificacao->setValue("codigo", ProximoCodigo(db, "classif", "codigo", "00000"));
+                return std::nullopt;
+            },
+            [&] { gravou = T_FPai::ActGravarExecute(); });
+    });
+    return gravou;
 }
 
 bool TfmClassificacao::podeExcluir()

@@ -38,27 +38,30 @@ bool TfmLocaisAcesso::ActGravarExecute()
 {
     if (!tbLocaisAcesso->isEditing())
         return false;
-    std::unique_ptr<TravaCadastro> trava;
-    QString recusa;
+    std::optional<Recusa> recusa;
+    bool gravou = false;
     if (!protegido([&] {
             DtsPadrao->flush();
             const QVariant sensor = tbLocaisAcesso->value("numerosensor");
             if (sensor.isNull()) {
-                recusa = QStringLiteral("Informe um valor no campo Nº do Sensor");
+                recusa = Recusa{Recusa::Aviso, QStringLiteral("Informe um valor no campo Nº do Sensor")};
                 return;
             }
             const QSqlDatabase db = dmDados->ConexaoBD();
-            trava = std::make_unique<TravaCadastro>(db, QStringLiteral("locaisacesso.numerosensor"));
-            if (contaOutros(db, "locaisacesso", "numerosensor", sensor, "idacesso", tbLocaisAcesso->value("idacesso")) > 0)
-                recusa = QStringLiteral("Não é possível salvar, pois já existe outro registro com o mesmo número de sensor!");
+            recusa = gravaUnico(
+                db, QStringLiteral("locaisacesso.numerosensor"),
+                [&] {
+                    return recusaRepetido(db, "locaisacesso", "numerosensor", sensor, "idacesso",
+                                          tbLocaisAcesso->value("idacesso"),
+                                          QStringLiteral("Não é possível salvar, pois já existe outro registro com o "
+                                                         "mesmo número de sensor!"));
+                },
+                [&] { gravou = T_FPai::ActGravarExecute(); });
         }))
         return false;
-    if (!recusa.isEmpty()) {
-        trava.reset();
-        Dialogs::warning(recusa);
-        return false;
-    }
-    return T_FPai::ActGravarExecute();
+    if (recusa)
+        recusa->mostra(Dialogs::get());
+    return gravou;
 }
 
 } // namespace administracao

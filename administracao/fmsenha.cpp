@@ -164,32 +164,35 @@ bool TfmSenha::ActGravarExecute()
         return false;
     const QString digitada = form->edSenha->text();
     const bool vazia = Password::normalize(digitada).isEmpty();
-    std::unique_ptr<TravaCadastro> trava;
-    QString recusa;
+    std::optional<Recusa> recusa;
+    bool gravou = false;
     if (!protegido([&] {
             DtsPadrao->flush();
+            const bool novo = tbControle->state() == Record::Insert;
             if (vazia) {
                 // Empty keeps the stored password; a new operator must have one.
-                if (tbControle->state() == Record::Insert)
-                    recusa = recusaVazia();
+                if (novo)
+                    recusa = Recusa{Recusa::Aviso, recusaVazia()};
+                else
+                    gravou = T_FPai::ActGravarExecute();
                 return;
             }
             const QSqlDatabase db = dmDados->ConexaoBD();
-            trava = std::make_unique<TravaCadastro>(db, QStringLiteral("controle.senha"));
-            const qlonglong id = tbControle->state() == Record::Insert ? 0 : tbControle->value("idcontrole").toLongLong();
-            if (SenhasOperadores::repetida(db, id, digitada)) {
-                recusa = recusaRepetida();
-                return;
-            }
-            tbControle->setValue("senha", Password::hash(digitada));
+            const qlonglong id = novo ? 0 : tbControle->value("idcontrole").toLongLong();
+            recusa = gravaUnico(
+                db, QStringLiteral("controle.senha"),
+                [&]() -> std::optional<Recusa> {
+                    if (SenhasOperadores::repetida(db, id, digitada))
+                        return Recusa{Recusa::Aviso, recusaRepetida()};
+                    tbControle->setValue("senha", Password::hash(digitada));
+                    return std::nullopt;
+                },
+                [&] { gravou = T_FPai::ActGravarExecute(); });
         }))
         return false;
-    if (!recusa.isEmpty()) {
-        trava.reset();
-        Dialogs::warning(recusa);
-        return false;
-    }
-    return T_FPai::ActGravarExecute();
+    if (recusa)
+        recusa->mostra(Dialogs::get());
+    return gravou;
 }
 
 } // namespace administracao

@@ -59,6 +59,8 @@ private slots:
         if (!box.isEmpty())
             dialogs.expect(box);
         QCOMPARE(w.ActGravarExecute(), box.isEmpty());
+        if (!box.isEmpty())
+            QCOMPARE(dialogs.shown.first().kind, box.startsWith('\'') ? Dialogs::Error : Dialogs::Warning);
         QCOMPARE(w.tbApto->isEditing(), !box.isEmpty());
         QCOMPARE(c->valor("SELECT COUNT(*) FROM aptos").toInt(), novo && box.isEmpty() ? 2 : 1);
         if (novo && box.isEmpty())
@@ -195,6 +197,8 @@ private slots:
         if (!box.isEmpty())
             dialogs.expect(box);
         QCOMPARE(w.ActGravarExecute(), box.isEmpty());
+        if (!box.isEmpty())
+            QCOMPARE(dialogs.shown.first().kind, Dialogs::Warning);
         QStringList esperado{"PORTAO|5|1|2026-12-14 10:00:00"};
         if (box.isEmpty())
             esperado = novo ? QStringList{"PORTAO|5|1|2026-12-14 10:00:00", "GARAGEM|6||"}

@@ -116,6 +116,8 @@ private slots:
         if (!box.isEmpty())
             dialogs.expect(box);
         QCOMPARE(w.ActGravarExecute(), box.isEmpty());
+        if (!box.isEmpty())
+            QCOMPARE(dialogs.shown.first().kind, Dialogs::Warning);
         QCOMPARE(w.tbControle->isEditing(), !box.isEmpty());
         QCOMPARE(c->valor("SELECT COUNT(*) FROM controle").toInt(), 2);
         QCOMPARE(entra("flor"), entraComFlor);

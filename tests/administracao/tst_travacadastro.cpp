@@ -49,6 +49,57 @@ private slots:
         }
         QCOMPARE(c->valor(livre, {{"n", nome}}), QStringLiteral("1"));
     }
+
+    // Free: saved with the lock held until the save ends. Taken: the warning
+    // comes back, nothing saved, the lock already let go. Held by another
+    // station: the unit is refused with the error box.
+    void gravaUnico_data()
+    {
+        QTest::addColumn<int>("sensor");
+        QTest::addColumn<bool>("outraEstacao");
+        QTest::addColumn<QString>("recusa");
+        QTest::addColumn<int>("tipo");
+        QTest::newRow("free") << 7 << false << QString() << -1;
+        QTest::newRow("taken") << 5 << false << QStringLiteral("Repetido!") << int(Recusa::Aviso);
+        QTest::newRow("lock held by another station")
+            << 7 << true << QStringLiteral("Outra estação está gravando este cadastro. Tente novamente.")
+            << int(Recusa::Erro);
+    }
+    void gravaUnico()
+    {
+        QFETCH(int, sensor);
+        QFETCH(bool, outraEstacao);
+        QFETCH(QString, recusa);
+        QFETCH(int, tipo);
+        const QString nome = "locaisacesso.numerosensor";
+        const QString livre = "SELECT IS_FREE_LOCK(CONCAT(DATABASE(), '.', :n))";
+        if (outraEstacao)
+            c->valor("SELECT GET_LOCK(CONCAT(DATABASE(), '.', :n), 0)", {{"n", nome}});
+        const QSqlDatabase db = c->dm->ConexaoBD();
+        QString livreAoGravar;
+        std::optional<Recusa> r;
+        try {
+            r = administracao::gravaUnico(
+                db, nome,
+                [&] { return recusaRepetido(db, "locaisacesso", "numerosensor", sensor, "idacesso", 0, "Repetido!"); },
+                [&] {
+                    livreAoGravar = c->valor(livre, {{"n", nome}});
+                    Db::exec(db, "INSERT INTO locaisacesso (idacesso, numerosensor) VALUES (3, :s)", {{"s", sensor}});
+                    Db::commit(db);
+                });
+        } catch (const Recusada &e) {
+            r = e.recusa();
+        }
+        if (outraEstacao)
+            c->valor("SELECT RELEASE_LOCK(CONCAT(DATABASE(), '.', :n))", {{"n", nome}});
+        Db::rollback(db);
+        QCOMPARE(r ? r->texto : QString(), recusa);
+        QCOMPARE(r ? int(r->tipo) : -1, tipo);
+        QCOMPARE(livreAoGravar, recusa.isEmpty() ? QStringLiteral("0") : QString());
+        QCOMPARE(c->linhas("SELECT numerosensor FROM locaisacesso WHERE idacesso = 3"),
+                 recusa.isEmpty() ? QStringList{QString::number(sensor)} : QStringList());
+        QCOMPARE(c->valor(livre, {{"n", nome}}), QStringLiteral("1"));
+    }
 };
 
 QTEST_MAIN(TestTravaCadastro)
