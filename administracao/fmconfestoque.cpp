@@ -4,7 +4,7 @@
 
 #include "cadastros.h"
 #include "dialogs.h"
-#include "record.h"
+#include "recusa.h"
 #include "titleband.h"
 
 #include <QApplication>
@@ -14,23 +14,6 @@ namespace administracao {
 
 namespace {
 std::optional<double> numero(const QString &texto) { return Formats::paraNumero(texto); }
-
-double exige(const QString &texto)
-{
-    const auto v = numero(texto);
-    if (!v)
-        throw RecordError(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
-    return *v;
-}
-
-// A cost or a price: a number within the largest amount.
-Dinheiro exigeValor(const QString &texto)
-{
-    const std::optional<Dinheiro> v = Dinheiro::limitado(exige(texto));
-    if (!v)
-        throw RecordError(Formats::valorAcimaDoLimite());
-    return *v;
-}
 } // namespace
 
 TfmConfEstoque::TfmConfEstoque(QWidget *parent) : QDialog(parent), ui(new Ui::TfmConfEstoque)
@@ -63,9 +46,26 @@ void TfmConfEstoque::preenche(double custo, double margem, Dinheiro venda)
     ui->Edit3->setText(Formats::numero(LancamentoEstoque::propostaVenda(custo, margem)));
 }
 
+std::optional<Recusa> TfmConfEstoque::recusa() const
+{
+    // In the order the values are taken: price, cost, margin.
+    for (const QLineEdit *e : {ui->Edit3, ui->Edit1, ui->Edit2}) {
+        const std::optional<double> v = numero(e->text());
+        if (!v)
+            return Recusa{Recusa::Erro, QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(e->text())};
+        // A cost or a price: within the largest amount.
+        if (e != ui->Edit2 && !Dinheiro::limitado(*v))
+            return Recusa{Recusa::Erro, Formats::valorAcimaDoLimite()};
+    }
+    return std::nullopt;
+}
+
 LancamentoEstoque::Atualizacao TfmConfEstoque::valores() const
 {
-    return {exigeValor(ui->Edit3->text()), exigeValor(ui->Edit1->text()), exige(ui->Edit2->text())};
+    if (const std::optional<Recusa> r = recusa())
+        throw Recusada(*r);
+    return {*Dinheiro::limitado(*numero(ui->Edit3->text())), *Dinheiro::limitado(*numero(ui->Edit1->text())),
+            *numero(ui->Edit2->text())};
 }
 
 void TfmConfEstoque::Timer1Timer() { ui->Label1->setHidden(!ui->Label1->isHidden()); }
@@ -79,10 +79,8 @@ void TfmConfEstoque::Edit2Change()
 
 void TfmConfEstoque::actAtualizarExecute()
 {
-    try {
-        valores();
-    } catch (const RecordError &e) {
-        Dialogs::error(e.text());
+    if (const std::optional<Recusa> r = recusa()) {
+        r->mostra(Dialogs::get());
         return;
     }
     accept();

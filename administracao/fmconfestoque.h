@@ -1,7 +1,9 @@
 #pragma once
 #include "fmlogestoque.h"
+#include "recusa.h"
 
 #include <QDialog>
+#include <optional>
 
 class QTimer;
 
@@ -22,7 +24,10 @@ public:
 
     // "Dados atuais" and the proposal of "Atualizar para".
     void preenche(double custo, double margem, Dinheiro venda);
-    // The three edits as numbers; throws RecordError naming the text that is none.
+    // The refusal of an edit that is no number, or of a cost or price past the
+    // largest amount.
+    std::optional<Recusa> recusa() const;
+    // The three edits as numbers; throws the refusal as Recusada.
     LancamentoEstoque::Atualizacao valores() const;
 
 public slots:

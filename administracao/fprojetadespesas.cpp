@@ -9,7 +9,7 @@
 #include "dialogs.h"
 #include "fmdespesas.h"
 #include "formats.h"
-#include "record.h"
+#include "recusa.h"
 #include "titleband.h"
 
 #include <QApplication>
@@ -69,10 +69,8 @@ void TfProjetaDespesas::actProjetarExecute()
         return;
     }
     const ProjecaoDespesas::PlanoProjecao p = parametros();
-    try {
-        ProjecaoDespesas::vencimentos(p);
-    } catch (const RecordError &e) {
-        Dialogs::warning(e.text());
+    if (const std::optional<Recusa> r = ProjecaoDespesas::recusa(p)) {
+        r->mostra(Dialogs::get());
         return;
     }
     const QSqlDatabase db = dmDados->ConexaoBD();

@@ -2,7 +2,7 @@
 
 #include "database.h"
 #include "formats.h"
-#include "record.h"
+#include "recusa.h"
 
 #include <QSqlQuery>
 
@@ -23,13 +23,20 @@ QDate proximo(const QDate &d, const PlanoProjecao &p)
     return d;
 }
 
+std::optional<Recusa> recusa(const PlanoProjecao &p)
+{
+    // A day or interval that cannot step would write rows on one date.
+    if (p.mensal && (p.dia < 1 || p.dia > 31))
+        return Recusa{Recusa::Aviso, QStringLiteral("Informe um dia do mês entre 1 e 31!")};
+    if (!p.mensal && p.intervalo < 1)
+        return Recusa{Recusa::Aviso, QStringLiteral("Informe um intervalo de pelo menos 1 dia!")};
+    return std::nullopt;
+}
+
 QList<QDate> vencimentos(const PlanoProjecao &p)
 {
-    // Checked first: a day or interval that cannot step would write rows on one date.
-    if (p.mensal && (p.dia < 1 || p.dia > 31))
-        throw RecordError(QStringLiteral("Informe um dia do mês entre 1 e 31!"));
-    if (!p.mensal && p.intervalo < 1)
-        throw RecordError(QStringLiteral("Informe um intervalo de pelo menos 1 dia!"));
+    if (const std::optional<Recusa> r = recusa(p))
+        throw Recusada(*r);
     QList<QDate> datas;
     QDate d = p.inicial;
     if (p.parcelas >= 1) {

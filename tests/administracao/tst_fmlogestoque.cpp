@@ -168,6 +168,8 @@ private slots:
         f.actAtualizarExecute();
         QCOMPARE(f.result(), int(QDialog::Rejected));
         QVERIFY_DIALOGS(dialogs);
+        for (const Dialogs::Message &m : std::as_const(dialogs.shown))
+            QCOMPARE(m.kind, Dialogs::Error);
     }
 
     // Another station sells the product while the confirmation is open: its

@@ -128,6 +128,7 @@ private slots:
         w.actProjetarExecute();
         QCOMPARE(c->valor("SELECT COUNT(*) FROM tbdespesa"), QStringLiteral("0"));
         QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(dialogs.shown.first().kind, Dialogs::Warning);
     }
 
     // A failure at the third of five instalments, or a lost connection, leaves none,

@@ -1,6 +1,6 @@
 #include "cadastro.h"
 #include "projecaodespesas.h"
-#include "record.h"
+#include "recusa.h"
 
 using namespace administracao;
 
@@ -88,8 +88,9 @@ private slots:
         try {
             ProjecaoDespesas::projeta(c->dm->ConexaoBD(), p, QDate(2026, 1, 5));
             QFAIL("no refusal");
-        } catch (const RecordError &e) {
-            QCOMPARE(e.text(), texto);
+        } catch (const Recusada &e) {
+            QCOMPARE(e.texto(), texto);
+            QCOMPARE(e.recusa().tipo, Recusa::Aviso);
         }
         Db::commit(c->dm->ConexaoBD());
         QCOMPARE(c->valor("SELECT COUNT(*) FROM tbdespesa"), QStringLiteral("0"));
