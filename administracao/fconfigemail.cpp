@@ -5,7 +5,6 @@
 #include "dados.h"
 #include "database.h"
 #include "dialogs.h"
-#include "mailsecret.h"
 #include "titleband.h"
 
 #include <QCoreApplication>
@@ -53,7 +52,7 @@ void TfConfigEmail::Button2Click()
         return;
     }
     const QSqlDatabase db = dmDados->ConexaoBD();
-    try {
+    const bool ok = executaUnidade([&] {
         ConfMail c = m_conf;
         c.mailhost = ui->edHost->text().trimmed();
         c.mailusuario = ui->edUsuario->text();
@@ -65,20 +64,9 @@ void TfConfigEmail::Button2Click()
         c.grava(db, senha.isEmpty() ? std::nullopt : std::optional<QString>(senha));
         Db::commit(db);
         m_conf = c;
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(db);
-        Dialogs::error(e.text());
-        return;
-    } catch (const MailSecret::Error &e) {
-        Db::rollbackQuietly(db);
-        Dialogs::error(e.texto());
-        return;
-    } catch (const std::exception &e) {
-        Db::rollbackQuietly(db);
-        Dialogs::error(QString::fromLocal8Bit(e.what()));
-        return;
-    }
-    accept();
+    });
+    if (ok)
+        accept();
 }
 
 void TfConfigEmail::Button1Click() { mostra(); }

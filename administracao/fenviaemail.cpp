@@ -31,22 +31,14 @@ void TfEnviaEmail::FormCreate()
 {
     setWindowTitle(AppTitle::get());
     ListaAnexos.clear();
-    try {
-        ui->edPara->setPlainText(ConfMail::le(dmDados->ConexaoBD()).maildestinatarios);
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
+    executaUnidade([this] { ui->edPara->setPlainText(ConfMail::le(dmDados->ConexaoBD()).maildestinatarios); });
 }
 
 void TfEnviaEmail::ActConfirmaExecute()
 {
     ConfMail conf;
-    try {
-        conf = ConfMail::le(dmDados->ConexaoBD());
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
+    if (!executaUnidade([&conf] { conf = ConfMail::le(dmDados->ConexaoBD()); }))
         return;
-    }
     if (conf.mailhost.trimmed().isEmpty()) {
         Dialogs::warning(QStringLiteral("É preciso configurar o envio de email para continuar, mas você não tem "
                                         "permissão. Favor consultar o Administrador"));

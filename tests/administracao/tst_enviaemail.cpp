@@ -384,6 +384,37 @@ private slots:
         QVERIFY(server.messages().isEmpty());
     }
 
+    // A connection lost under either window is the server away, said once in its
+    // own words; the next unit opens a new connection.
+    void aLostConnectionIsTheServerAway_data()
+    {
+        QTest::addColumn<bool>("envio");
+        QTest::newRow("sending") << true;
+        QTest::newRow("settings") << false;
+    }
+    void aLostConnectionIsTheServerAway()
+    {
+        QFETCH(bool, envio);
+        configura(QStringLiteral("smtp.motel.com.br"));
+        ScriptedDialogs dialogs;
+        dialogs.expectPrefix(QStringLiteral("Sem conexão com o servidor de banco de dados"));
+        TfEnviaEmail envia;
+        TfConfigEmail config;
+        m_dm->IntervaloReconexao = 0;
+        Db::exec(m_db->second(), "KILL CONNECTION " +
+                                     Db::scalar(m_dm->ConexaoBD(), "SELECT CONNECTION_ID()").toString());
+        if (envio) {
+            envia.ui->edPara->setPlainText(QStringLiteral("dono@motel.com.br"));
+            envia.ui->btEnviar->click();
+        } else {
+            config.ui->btConfirma->click();
+            QCOMPARE(config.result(), int(QDialog::Rejected));
+        }
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(m_dm->servidorAusente());
+        QVERIFY(m_dm->reconecta());
+    }
+
     void anUnconfiguredServerIsAWarning()
     {
         m_db->truncate({"confmail"});
