@@ -262,7 +262,7 @@ void TfmMain::ligaControles()
 
 bool TfmMain::guarda(bool &emCurso, const std::function<void()> &f)
 {
-    if (emCurso || m_fechado || !dmDados->reconecta())
+    if (emCurso || m_fechado)
         return false;
     emCurso = true;
     const auto fim = qScopeGuard([&emCurso] { emCurso = false; });
@@ -270,19 +270,19 @@ bool TfmMain::guarda(bool &emCurso, const std::function<void()> &f)
     for (QTimer *t : timers())
         if (t->isActive())
             ativos << t;
-    try {
+    return executaUnidade([&] {
+        // A failed unit leaves the timers it stopped running again before its box.
+        auto reinicia = qScopeGuard([&] {
+            if (!m_fechado)
+                for (QTimer *t : std::as_const(ativos))
+                    if (!t->isActive())
+                        t->start();
+        });
         if (std::exchange(m_recarregar, false))
             recarregaListas();
         f();
-        return true;
-    } catch (const std::exception &e) {
-        if (!m_fechado)
-            for (QTimer *t : std::as_const(ativos))
-                if (!t->isActive())
-                    t->start();
-        dmDados->desfaz(e);
-    }
-    return false;
+        reinicia.dismiss();
+    });
 }
 
 void TfmMain::recarregaListas()
