@@ -90,7 +90,7 @@ bool TfmApartamentos::ActGravarExecute()
         return false;
     std::optional<Recusa> recusa;
     bool gravou = false;
-    if (!protegido([&] {
+    if (!executaUnidade([&] {
             DtsPadrao->flush();
             const QString numero = tbApto->value("numero").toString().trimmed();
             if (numero.isEmpty()) {

@@ -57,7 +57,7 @@ TfmClassificacao::TfmClassificacao(QWidget *parent) : T_FPai(parent), form(new U
 
     // Shaped once, from the charging mode as the parameter row holds it now.
     QString modo;
-    protegido([&] { modo = Db::scalar(dmDados->ConexaoBD(), "SELECT tabprecos FROM parametr LIMIT 1").toString(); });
+    executaUnidade([&] { modo = Db::scalar(dmDados->ConexaoBD(), "SELECT tabprecos FROM parametr LIMIT 1").toString(); });
     const FormaHoraExtra f = formaHoraExtra(modo);
     form->GroupBox2->setVisible(f.grupoVisivel);
     form->Label5->setVisible(f.edit1Visivel);
@@ -85,7 +85,7 @@ void TfmClassificacao::abrePrecos()
     m_classePrecos = classe;
     m_precosAbertos = true;
     tbPrecos->setParam("codigo", classe);
-    protegido([&] { tbPrecos->open(); });
+    executaUnidade([&] { tbPrecos->open(); });
 }
 
 void TfmClassificacao::ActIncluirExecute()
@@ -99,7 +99,7 @@ void TfmClassificacao::ActAlterarExecute()
 {
     if (!tbClassificacao->isBrowsing() || tbClassificacao->isEmpty())
         return;
-    if (!protegido([] {
+    if (!executaUnidade([] {
             gravaEventoCadastro(QStringLiteral("Alteração dos dados da tabela ") + tabela);
             dmDados->Commit();
         }))
@@ -114,7 +114,7 @@ bool TfmClassificacao::ActGravarExecute()
     // Another station may have drawn the same code since this one was drawn: a new one is drawn.
     const QSqlDatabase db = dmDados->ConexaoBD();
     bool gravou = false;
-    protegido([&] {
+    executaUnidade([&] {
         gravaUnico(
             db, QStringLiteral("classif"),
             [&]() -> std::optional<Recusa> {
@@ -130,7 +130,7 @@ bool TfmClassificacao::ActGravarExecute()
 bool TfmClassificacao::podeExcluir()
 {
     int n = 0;
-    if (!protegido([&] { n = Classificacoes::apartamentos(dmDados->ConexaoBD(), tbClassificacao->value("codigo").toString()); }))
+    if (!executaUnidade([&] { n = Classificacoes::apartamentos(dmDados->ConexaoBD(), tbClassificacao->value("codigo").toString()); }))
         return false;
     if (n > 0)
         Dialogs::warning(recusaExclusao());
@@ -180,7 +180,7 @@ void TfmClassificacao::btAdicionarClick()
         p.horas = *horas;
         p.diferenciado = form->ckDiferenciado->isChecked();
     }
-    const bool ok = protegido([&] {
+    const bool ok = executaUnidade([&] {
         gravaEventoCadastro(QStringLiteral("INCLUSÃO dos dados da tabela ") + tabela);
         if (!recusa)
             Classificacoes::projeta(dmDados->ConexaoBD(), p);
@@ -188,7 +188,7 @@ void TfmClassificacao::btAdicionarClick()
     });
     if (ok && recusa)
         recusa();
-    protegido([&] { tbPrecos->refresh(); });
+    executaUnidade([&] { tbPrecos->refresh(); });
 }
 
 void TfmClassificacao::btRemoverClick()
@@ -196,13 +196,13 @@ void TfmClassificacao::btRemoverClick()
     const QVariant preco = tbPrecos->isEmpty() ? QVariant() : tbPrecos->value("cod_preco");
     if (preco.isValid() && !Dialogs::yesNo(QStringLiteral("Deseja excluir esse item?")))
         return;
-    protegido([&] {
+    executaUnidade([&] {
         gravaEventoCadastro(QStringLiteral("REMOÇÃO dos dados da tabela ") + tabela);
         if (preco.isValid())
             Db::exec(dmDados->ConexaoBD(), "DELETE FROM precos WHERE cod_preco = :id", {{"id", preco}});
         dmDados->Commit();
     });
-    protegido([&] { tbPrecos->refresh(); });
+    executaUnidade([&] { tbPrecos->refresh(); });
 }
 
 } // namespace administracao

@@ -3,6 +3,7 @@
 #include "ui_fpai.h"
 
 #include "cadastros.h"
+#include "dados.h"
 #include "datasets.h"
 #include "datasource.h"
 #include "formats.h"
@@ -64,7 +65,7 @@ void TfmEstoque::ActLocalizarExecute()
     if (pesquisa.exec() != QDialog::Accepted)
         return;
     const QVariant contador = pesquisa.QyPesquisa->value("contador");
-    protegido([&] { LocalizaProduto(tbEstoque, contador); });
+    executaUnidade([&] { LocalizaProduto(tbEstoque, contador); });
 }
 
 void TfmEstoque::DBEdit5Exit()

@@ -60,14 +60,14 @@ void TfmFeriados::btGerarClick()
         ano = prompt.ano();
     }
     const QSqlDatabase db = dmDados->ConexaoBD();
-    if (!protegido(
+    if (!executaUnidade(
             [&] {
                 geraNacionais(db, ano);
                 dmDados->Commit();
             },
             QStringLiteral("Não foi possível executar a operação. Mensagem do sistema:\n")))
         return;
-    protegido([&] { tbFeriado->open(QDate(ano, 12, 25)); });
+    executaUnidade([&] { tbFeriado->open(QDate(ano, 12, 25)); });
 }
 
 } // namespace administracao

@@ -66,7 +66,7 @@ void TfmGrupoDespesas::abreSubgrupos()
 {
     const QVariant grupo = grupoGravado();
     qySubgrupos->setParam("idgrupodespesa", grupo.isValid() ? grupo : QVariant(0));
-    protegido([&] { qySubgrupos->open(); });
+    executaUnidade([&] { qySubgrupos->open(); });
 }
 
 void TfmGrupoDespesas::ActIncluirExecute()
@@ -90,14 +90,14 @@ void TfmGrupoDespesas::Button1Click()
             return;
         descricao = prompt.texto();
     }
-    protegido(
+    executaUnidade(
         [&] {
             Db::exec(dmDados->ConexaoBD(), "INSERT INTO tbsubgrupodespesa (idgrupodespesa, descricao) VALUES (:g, :d)",
                      {{"g", grupo}, {"d", cortaTexto(descricao, 50)}});
             dmDados->Commit();
         },
         QStringLiteral("Falha ao cadastrar! \nMensagem: "));
-    protegido([&] { qySubgrupos->refresh(); });
+    executaUnidade([&] { qySubgrupos->refresh(); });
 }
 
 void TfmGrupoDespesas::Button2Click()
@@ -106,7 +106,7 @@ void TfmGrupoDespesas::Button2Click()
         return;
     const QVariant id = qySubgrupos->value("idsubgrupodespesa");
     int usos = 0;
-    if (!protegido([&] { usos = despesas("idsubgrupodespesa", id); }))
+    if (!executaUnidade([&] { usos = despesas("idsubgrupodespesa", id); }))
         return;
     if (usos > 0) {
         Dialogs::warning(recusaSubgrupo());
@@ -114,20 +114,20 @@ void TfmGrupoDespesas::Button2Click()
     }
     if (!Dialogs::yesNo(QStringLiteral("Deseja excluir esse item?")))
         return;
-    protegido([&] {
+    executaUnidade([&] {
         // An expense may have taken it while the question was open.
         if (despesas("idsubgrupodespesa", id) > 0)
             throw RecordError(recusaSubgrupo());
         Db::exec(dmDados->ConexaoBD(), "DELETE FROM tbsubgrupodespesa WHERE idsubgrupodespesa = :id", {{"id", id}});
         dmDados->Commit();
     });
-    protegido([&] { qySubgrupos->refresh(); });
+    executaUnidade([&] { qySubgrupos->refresh(); });
 }
 
 bool TfmGrupoDespesas::podeExcluir()
 {
     int usos = 0;
-    if (!protegido([&] { usos = despesas("idgrupodespesa", tbGrupoDespesa->value("idgrupodespesa")); }))
+    if (!executaUnidade([&] { usos = despesas("idgrupodespesa", tbGrupoDespesa->value("idgrupodespesa")); }))
         return false;
     if (usos > 0)
         Dialogs::warning(recusaGrupo());

@@ -40,7 +40,7 @@ bool TfmLocaisAcesso::ActGravarExecute()
         return false;
     std::optional<Recusa> recusa;
     bool gravou = false;
-    if (!protegido([&] {
+    if (!executaUnidade([&] {
             DtsPadrao->flush();
             const QVariant sensor = tbLocaisAcesso->value("numerosensor");
             if (sensor.isNull()) {

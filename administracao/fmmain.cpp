@@ -135,8 +135,6 @@ QAction *TfmMain::acao(const QString &nome) const
 
 QString TfmMain::painel(int i) const { return m_paineis.value(i) ? m_paineis.value(i)->text() : QString(); }
 
-void TfmMain::guarda(const std::function<void()> &handler) { executaUnidade(handler); }
-
 // ------------------------------------------------------------------ life
 
 void TfmMain::FormCreate()
@@ -158,7 +156,7 @@ void TfmMain::showEvent(QShowEvent *e)
 void TfmMain::FormShow()
 {
     Timer1Timer();
-    guarda([] {
+    executaUnidade([] {
         dmDados->GravaAnormal(QStringLiteral("Entrada módulo administração "), dmDados->NomeOperador,
                               QStringLiteral("O"), QStringLiteral("005"));
         dmDados->Commit();
@@ -219,7 +217,7 @@ void TfmMain::SpeedButton1Click()
     // however it is reached.
     if (!itensPermitidos().contains(QStringLiteral("Gerenciais1")))
         return;
-    guarda([this] {
+    executaUnidade([this] {
         TfmMonitorFinanceiro fmMonitorFinanceiro(dmDados->ConexaoBD(), this);
         fmMonitorFinanceiro.exec();
     });
@@ -233,7 +231,7 @@ void TfmMain::SpeedButton2Click()
 
 void TfmMain::Hspedes1Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TfmHospedes fmHospedes(this);
         fmHospedes.exec();
     });
@@ -241,7 +239,7 @@ void TfmMain::Hspedes1Click()
 
 void TfmMain::Feriados2Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         const QSqlDatabase db = dmDados->ConexaoBD();
         TfmRelFeriadoQ::executa(db, Reports::HeaderData::fromDatabase(db), this);
     });

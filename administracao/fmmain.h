@@ -8,7 +8,7 @@
 //     menuprincipal.cpp. The row already holds the caption and the right.
 // Every item is a QAction whose objectName is its name in that table; acao()
 // finds it. An item whose row has no action yet is shown and follows the rights,
-// but does nothing. Run the handler inside guarda() when it can fail.
+// but does nothing. Run the handler inside executaUnidade() (dados.h) when it can fail.
 #include <QDateTime>
 #include <QMainWindow>
 #include <QSet>
@@ -43,10 +43,6 @@ public:
     QAction *acao(const QString &nome) const;
     // Text of status panel 0 to 2.
     QString painel(int i) const;
-
-    // Runs a handler: a failure rolls the unit back and shows the error box, and
-    // the program goes on.
-    void guarda(const std::function<void()> &handler);
 
 public slots:
     void FormCreate();

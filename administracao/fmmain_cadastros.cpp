@@ -1,5 +1,6 @@
 #include "fmmain.h"
 
+#include "dados.h"
 #include "fmapartamentos.h"
 #include "fmclassificacao.h"
 #include "fmestoque.h"
@@ -16,7 +17,7 @@ namespace {
 template <class Janela>
 void abre(TfmMain *main)
 {
-    main->guarda([main] {
+    executaUnidade([main] {
         Janela janela(main);
         janela.exec();
     });

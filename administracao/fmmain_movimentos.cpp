@@ -1,6 +1,7 @@
 // Stock bookings, expenses and the deletion of movements.
 #include "fmmain.h"
 
+#include "dados.h"
 #include "fmdelmov.h"
 #include "fmdespesas.h"
 #include "fmlogestoque.h"
@@ -9,7 +10,7 @@ namespace administracao {
 
 void TfmMain::EntradasAcerto1Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TfmLogEstoque fmLogEstoque(DataAtual, this);
         fmLogEstoque.exec();
     });
@@ -17,7 +18,7 @@ void TfmMain::EntradasAcerto1Click()
 
 void TfmMain::ExclusodeMovimentos1Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TfmDelMov fmDelMov(DataAtual, this);
         fmDelMov.exec();
     });
@@ -25,7 +26,7 @@ void TfmMain::ExclusodeMovimentos1Click()
 
 void TfmMain::Lanamentos1Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TfmDespesas fmDespesas(this);
         fmDespesas.exec();
     });

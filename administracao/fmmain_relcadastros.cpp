@@ -19,7 +19,7 @@ namespace {
 template <class Form>
 void lista(TfmMain *w)
 {
-    w->guarda([w] {
+    executaUnidade([w] {
         const QSqlDatabase db = dmDados->ConexaoBD();
         Form::executa(db, Reports::HeaderData::fromDatabase(db), w);
     });
@@ -34,7 +34,7 @@ void TfmMain::Compas1Click() { lista<TfmMinimo>(this); }
 
 void TfmMain::Configuraesdeenviodeemail1Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TfConfigEmail fConfigEmail(this);
         fConfigEmail.exec();
     });
@@ -42,7 +42,7 @@ void TfmMain::Configuraesdeenviodeemail1Click()
 
 void TfmMain::Movimentaesdeestoque1Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TfmMovest fmMovest(dmDados->ConexaoBD(), this);
         fmMovest.exec();
     });
@@ -50,7 +50,7 @@ void TfmMain::Movimentaesdeestoque1Click()
 
 void TfmMain::Vendasdeprodutos1Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TfmMovest fmMovest(dmDados->ConexaoBD(), this);
         fmMovest.vendas();
         fmMovest.exec();
@@ -59,7 +59,7 @@ void TfmMain::Vendasdeprodutos1Click()
 
 void TfmMain::DadosGerais1Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TfmRelHospede fmRelHospede(dmDados->ConexaoBD(), this);
         fmRelHospede.exec();
     });
@@ -67,7 +67,7 @@ void TfmMain::DadosGerais1Click()
 
 void TfmMain::PontuaoVIP1Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TFmHospedeRel fmHospedeRel(dmDados->ConexaoBD(), this);
         fmHospedeRel.Modo = 1;
         fmHospedeRel.exec();
@@ -76,7 +76,7 @@ void TfmMain::PontuaoVIP1Click()
 
 void TfmMain::VisitasporCliente1Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TFmHospedeRel fmHospedeRel(dmDados->ConexaoBD(), this);
         fmHospedeRel.visitas();
         fmHospedeRel.exec();
@@ -86,7 +86,7 @@ void TfmMain::VisitasporCliente1Click()
 // Also the "&Relatório" of the expense window.
 void TfmMain::Despesas2Click()
 {
-    guarda([this] {
+    executaUnidade([this] {
         TfmRelDespesas fmRelDespesas(dmDados->ConexaoBD(), this);
         fmRelDespesas.exec();
     });

@@ -91,7 +91,7 @@ void TfmParametros::FormShow()
     T_FPai::FormShow();
     // There is always one row to edit.
     if (tbParametro->isActive() && tbParametro->isEmpty())
-        protegido([this] {
+        executaUnidade([this] {
             tbParametro->insert();
             tbParametro->post();
             dmDados->Commit();

@@ -55,7 +55,7 @@ void TfmPratos::abreItens()
 {
     const QVariant prato = pratoGravado();
     tbItensPratos->setParam("prato", prato.isValid() ? prato : QVariant(0));
-    protegido([&] { tbItensPratos->open(); });
+    executaUnidade([&] { tbItensPratos->open(); });
 }
 
 void TfmPratos::ActIncluirExecute()
@@ -82,22 +82,22 @@ void TfmPratos::Button1Click()
             return;
         quantidade = prompt.quantidade();
     }
-    protegido([&] {
+    executaUnidade([&] {
         ItensPrato::grava(dmDados->ConexaoBD(), prato, (*r)[3], quantidade);
         dmDados->Commit();
     });
-    protegido([&] { tbItensPratos->refresh(); });
+    executaUnidade([&] { tbItensPratos->refresh(); });
 }
 
 void TfmPratos::Button2Click()
 {
     if (tbItensPratos->isEmpty() || !Dialogs::yesNo(QStringLiteral("Deseja excluir esse item?")))
         return;
-    protegido([&] {
+    executaUnidade([&] {
         ItensPrato::exclui(dmDados->ConexaoBD(), tbItensPratos->value("prato"), tbItensPratos->value("produto"));
         dmDados->Commit();
     });
-    protegido([&] { tbItensPratos->refresh(); });
+    executaUnidade([&] { tbItensPratos->refresh(); });
 }
 
 } // namespace administracao

@@ -155,7 +155,7 @@ void TfmSenha::clicado(QTreeWidgetItem *item)
     const Qt::CheckState s = item->checkState(0);
     if (s == Qt::PartiallyChecked)
         return;
-    protegido([&] { tbControle->setValue(coluna, s == Qt::Checked ? 0 : -1); });
+    executaUnidade([&] { tbControle->setValue(coluna, s == Qt::Checked ? 0 : -1); });
 }
 
 bool TfmSenha::ActGravarExecute()
@@ -166,7 +166,7 @@ bool TfmSenha::ActGravarExecute()
     const bool vazia = Password::normalize(digitada).isEmpty();
     std::optional<Recusa> recusa;
     bool gravou = false;
-    if (!protegido([&] {
+    if (!executaUnidade([&] {
             DtsPadrao->flush();
             const bool novo = tbControle->state() == Record::Insert;
             if (vazia) {

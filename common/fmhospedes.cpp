@@ -118,7 +118,7 @@ void TfmHospedes::pesquisa(const QString &textoInicial)
         dmDados->ResultadoPesquisa = r ? *r : ValoresPesquisa{};
     if (!r)
         return;
-    protegido([&] { tbHospede->open((*r)[3]); });
+    executaUnidade([&] { tbHospede->open((*r)[3]); });
     ListaDigitais();
 }
 
@@ -151,7 +151,7 @@ bool TfmHospedes::ActGravarExecute()
         // have added a guest meanwhile.
         const QVariant id = tbHospede->value(QStringLiteral("idhospede"));
         if (id.toLongLong() > 0)
-            protegido([&] { tbHospede->open(id); });
+            executaUnidade([&] { tbHospede->open(id); });
         ListaDigitais();
     }
     return true;
@@ -174,7 +174,7 @@ void TfmHospedes::ListaDigitais()
     if (id.isNull() || !dmDados)
         return;
     QList<int> dedos;
-    if (!protegido([&] { dedos = Digitais::dedos(dmDados->ConexaoBD(), id); }))
+    if (!executaUnidade([&] { dedos = Digitais::dedos(dmDados->ConexaoBD(), id); }))
         return;
     for (int d : std::as_const(dedos)) {
         auto *item = new QListWidgetItem(QIcon(Dedos::figura(d)), Dedos::nome(d));
@@ -192,7 +192,7 @@ void TfmHospedes::Excluir1Click()
     if (!Dialogs::yesNo(QStringLiteral("Deseja realmente excluir esta digital?")))
         return;
     const int dedo = itens.first()->data(Qt::UserRole).toInt();
-    protegido([&] { Digitais::exclui(dmDados->ConexaoBD(), id, dedo); });
+    executaUnidade([&] { Digitais::exclui(dmDados->ConexaoBD(), id, dedo); });
     ListaDigitais();
 }
 
@@ -209,9 +209,9 @@ void TfmHospedes::btDigitaisClick()
         // enrolment is not taken for an identification.
         const Biometria::Suspensao suspensao(bio);
         TFSelecionaDedo escolha(this);
-        if (protegido([&] { escolha.pintaCadastrados(Digitais::dedos(dmDados->ConexaoBD(), id)); })
+        if (executaUnidade([&] { escolha.pintaCadastrados(Digitais::dedos(dmDados->ConexaoBD(), id)); })
             && escolha.exec() == QDialog::Accepted && escolha.DedoEscolhido >= 1)
-            protegido([&] { bio.cadastra(id, escolha.DedoEscolhido); });
+            executaUnidade([&] { bio.cadastra(id, escolha.DedoEscolhido); });
     }
     ListaDigitais();
 }

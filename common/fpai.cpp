@@ -110,11 +110,6 @@ void T_FPai::setPesquisa(const Pesquisa &pesquisa, int chave)
     m_chave = chave;
 }
 
-bool T_FPai::protegido(const std::function<void()> &work, const QString &prefixo)
-{
-    return executaUnidade(work, prefixo);
-}
-
 void T_FPai::showEvent(QShowEvent *e)
 {
     QDialog::showEvent(e);
@@ -126,7 +121,7 @@ void T_FPai::showEvent(QShowEvent *e)
 
 void T_FPai::FormShow()
 {
-    protegido([this] {
+    executaUnidade([this] {
         if (m_record)
             m_record->open();
         dmDados->GravaLogSistema(titulo(), QStringLiteral("Abertura do formulário"));
@@ -144,7 +139,7 @@ bool T_FPai::FormClose()
             ActCancelarExecute();
         }
     }
-    protegido([this] {
+    executaUnidade([this] {
         dmDados->GravaLogSistema(titulo(), QStringLiteral("Fechamento do formulário"));
         dmDados->Commit();
     });
@@ -191,7 +186,7 @@ bool T_FPai::FormKeyDown(QKeyEvent *key)
 void T_FPai::ActIncluirExecute()
 {
     if (m_record)
-        protegido([this] { m_record->insert(); });
+        executaUnidade([this] { m_record->insert(); });
 }
 
 void T_FPai::ActAlterarExecute()
@@ -211,7 +206,7 @@ bool T_FPai::ActGravarExecute()
     const bool inserindo = m_record->state() == Record::Insert;
     bool gravou = false;
     std::optional<Record::Snapshot> antes;
-    const bool ok = protegido([&] {
+    const bool ok = executaUnidade([&] {
         DtsPadrao->flush();
         // What the operator typed stays in the window when the save fails.
         antes = m_record->snapshot();
@@ -251,7 +246,7 @@ void T_FPai::ActExcluirExecute()
     }
     const Record::Snapshot antes = m_record->snapshot();
     const QString registro = m_record->text(0);
-    const bool ok = protegido([&] {
+    const bool ok = executaUnidade([&] {
         excluiComplementos();
         m_record->remove();
         // A deletion never stands without its audit row.
@@ -271,7 +266,7 @@ void T_FPai::localiza(const QString &textoInicial)
     if (!r)
         return;
     const QVariant chave = (*r)[size_t(qBound(0, m_chave, 5))];
-    protegido([&] { m_record->open(chave); });
+    executaUnidade([&] { m_record->open(chave); });
 }
 
 void T_FPai::ActLocalizarExecute() { localiza({}); }

@@ -81,9 +81,6 @@ protected:
     virtual void excluiComplementos();
     // Runs the search and opens the record on the chosen row's key.
     void localiza(const QString &textoInicial);
-    // Runs `work`; any exception rolls the unit back and shows the error box, its
-    // text after `prefixo`.
-    bool protegido(const std::function<void()> &work, const QString &prefixo = {});
 
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
