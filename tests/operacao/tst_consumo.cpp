@@ -287,6 +287,8 @@ private slots:
             d.expect(caixa);
         w->Button3Click();
         QVERIFY_DIALOGS(d);
+        if (!caixa.isEmpty())
+            QCOMPARE(d.shown.first().kind, caixa.startsWith("Falta") ? Dialogs::Plain : Dialogs::Error);
         QCOMPARE(linhas().size(), lanca ? 1 : 0);
         QCOMPARE(fila().size(), lanca ? 14 : 0);
         if (lanca)
