@@ -4,10 +4,10 @@
 #include "database.h"
 #include "login.h"
 #include "modulodados.h"
+#include "recusa.h"
 #include "unitlock.h"
 
 #include <QSqlQuery>
-#include <stdexcept>
 
 namespace operacao {
 
@@ -128,7 +128,7 @@ bool Caixa::adiantamento(int codigo, Dinheiro valor, const QString &login)
         return false;
     // The advances of a stay add up; together they stay within the largest amount.
     if (!(Dinheiro::fromReais(q.value(1).toDouble()) + valor).dentroDoLimite())
-        throw std::invalid_argument(Formats::valorAcimaDoLimite().toStdString());
+        throw Recusada(Recusa::Erro, Formats::valorAcimaDoLimite());
     // The room number as a whole number ("012" is 12); one that is not a number stays as it is.
     bool inteiro = false;
     QString numero = q.value(0).toString().trimmed();

@@ -40,8 +40,8 @@ public:
     // An advance on the stay of room `codigo`: added to what it holds already and
     // booked in the cash book even on a station that does not keep it. False, and
     // nothing written, for an amount of 0 or less or a room not occupied; throws
-    // std::invalid_argument, nothing written, when the stay's advances would pass
-    // the largest amount.
+    // Recusada, nothing written, when the stay's advances would pass the largest
+    // amount.
     bool adiantamento(int codigo, Dinheiro valor, const QString &login);
 
     // The login of the operator whose password is `senha`, when they hold the

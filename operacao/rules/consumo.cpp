@@ -5,7 +5,6 @@
 #include "printqueue.h"
 
 #include <QSqlQuery>
-#include <stdexcept>
 
 namespace operacao {
 
@@ -19,7 +18,7 @@ std::variant<int, Recusa> Consumo::confereQuantidade(const QString &item, const 
         return Recusa{Recusa::Simples, faltaItem};
     const auto n = Formats::paraInteiro(quantidade);
     if (!n)
-        throw std::invalid_argument(QStringLiteral("'%1' não é um valor inteiro válido").arg(quantidade).toStdString());
+        return Recusa{Recusa::Erro, QStringLiteral("'%1' não é um valor inteiro válido").arg(quantidade)};
     if (*n < 1 || *n > quantidadeMaxima)
         return Recusa{Recusa::Simples, faltaItem};
     return *n;

@@ -43,8 +43,8 @@ public:
     static constexpr int quantidadeMaxima = 999;
 
     // The typed quantity, or the refusal: an item and a whole quantity from 1
-    // to 999 are needed before anything is queued or written. A quantity that is
-    // not a number throws std::invalid_argument with the conversion error.
+    // to 999 are needed before anything is queued or written; a quantity that is
+    // not a number is refused with the conversion error.
     static std::variant<int, Recusa> confereQuantidade(const QString &item, const QString &quantidade);
 
     struct Lancamento {

@@ -5,20 +5,20 @@
 #include "database.h"
 #include "diapreco.h"
 #include "operatorprompt.h"
+#include "recusa.h"
 #include "stationsettings.h"
 
 #include <QGuiApplication>
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <cmath>
-#include <stdexcept>
 
 namespace operacao {
 
 namespace {
 [[noreturn]] void erroConversao(const QString &texto)
 {
-    throw std::invalid_argument(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto).toStdString());
+    throw Recusada(Recusa::Erro, QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto));
 }
 
 QString percentual(double v) { return Formats::numero(v, 4); }
@@ -30,7 +30,7 @@ constexpr double maiorValor = 1e13;
 double percentualDesconto(double p)
 {
     if (p < 0 || p > 100)
-        throw std::invalid_argument("Desconto inválido: o percentual vai de 0 a 100.");
+        throw Recusada(Recusa::Erro, QStringLiteral("Desconto inválido: o percentual vai de 0 a 100."));
     return p;
 }
 
@@ -38,7 +38,7 @@ double percentualDesconto(double p)
 Dinheiro limitado(Dinheiro d)
 {
     if (!d.dentroDoLimite())
-        throw std::invalid_argument(Formats::valorAcimaDoLimite().toStdString());
+        throw Recusada(Recusa::Erro, Formats::valorAcimaDoLimite());
     return d;
 }
 } // namespace
@@ -69,16 +69,16 @@ void CampoDinheiro::digita(const QString &t)
     m_erro.clear();
     try {
         valor = Conta::ExtraiValor(t);
-    } catch (const std::invalid_argument &e) {
+    } catch (const Recusada &e) {
         valor = Dinheiro();
-        m_erro = QString::fromStdString(e.what());
+        m_erro = e.texto();
     }
 }
 
 Dinheiro CampoDinheiro::lido() const
 {
     if (!m_erro.isEmpty())
-        throw std::invalid_argument(m_erro.toStdString());
+        throw Recusada(Recusa::Erro, m_erro);
     return valor;
 }
 
@@ -295,7 +295,7 @@ void Conta::gravaConta(bool renovaSaida)
         QSqlQuery r = Db::exec(m_db, QStringLiteral("select situacao, datahora_e, datahora_s from aptos where codigo = :cod for update"),
                                {{"cod", quarto->codigo}});
         if (!r.next() || r.value(0).toString().trimmed() != QLatin1String("1") || r.value(1).toDateTime() != quarto->datahora_e)
-            throw std::runtime_error("Conta já encerrada ou alterada. Refaça a conta.");
+            throw Recusada(Recusa::Erro, QStringLiteral("Conta já encerrada ou alterada. Refaça a conta."));
         Db::exec(m_db, QStringLiteral("update aptos set datahora_s = :n where codigo = :cod"),
                  {{"n", saida}, {"cod", quarto->codigo}});
         quarto->datahora_s = saida;
@@ -421,7 +421,7 @@ void Conta::descontoHospedagem()
     } else {
         ValorDesconto = Dinheiro::fromReais(numero(painel.edValDesc));
         if (ValorDesconto < Dinheiro() || ValorDesconto > ValorHospedagem)
-            throw std::invalid_argument("Desconto inválido: o valor não pode passar da hospedagem.");
+            throw Recusada(Recusa::Erro, QStringLiteral("Desconto inválido: o valor não pode passar da hospedagem."));
         if (ValorDesconto > Dinheiro() && ValorHospedagem > Dinheiro()) {
             PercDescHospedagem = double(ValorDesconto.emCentavos()) * 100.0 / double(ValorHospedagem.emCentavos());
             painel.edPercDesc = percentual(PercDescHospedagem);

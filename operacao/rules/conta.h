@@ -105,7 +105,7 @@ public:
     void btCortesiaClick(int codigo);
 
     // A money text: digits and the decimal comma ("R$ 1.234,50" is 1234,50;
-    // "12.50" is 12,50). Throws std::invalid_argument with the conversion error.
+    // "12.50" is 12,50). Throws Recusada with the conversion error.
     static Dinheiro ExtraiValor(const QString &texto);
     // A typed percent or amount; empty is 0. Throws the conversion error.
     static double numero(const QString &texto);

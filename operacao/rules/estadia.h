@@ -1,5 +1,6 @@
 #pragma once
 #include "formats.h"
+#include "recusa.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -25,12 +26,6 @@ struct Quarto {
     Dinheiro adiantamento;
     bool existe() const { return codigo > 0; }
     bool segueAPorta() const { return usarporta == 0; }
-};
-
-// A refused command: the box to show and its text.
-struct Recusa {
-    enum Tipo { Informacao, Aviso, Simples, Erro } tipo = Informacao;
-    QString texto;
 };
 
 // The steps of a stay that the door poll and the operator's commands share, and

@@ -419,7 +419,7 @@ private slots:
             try {
                 b.FecharConta(param(c));
                 QFAIL("the bill was not refused");
-            } catch (const std::invalid_argument &e) {
+            } catch (const Recusada &e) {
                 QCOMPARE(QString::fromUtf8(e.what()), painel[0]);
             }
             QVERIFY(!b.contaPronta());
@@ -435,7 +435,7 @@ private slots:
         if (depois) {
             const bool recusado = hospedagem == 0;
             if (recusado)
-                QVERIFY_EXCEPTION_THROWN(b.edValDescExit(percDesc, valDesc), std::invalid_argument);
+                QVERIFY_EXCEPTION_THROWN(b.edValDescExit(percDesc, valDesc), Recusada);
             else
                 b.edValDescExit(percDesc, valDesc);
         }
@@ -485,7 +485,7 @@ private slots:
 
         for (const auto &[perc, valor] : {std::pair{"150", "0,00"}, std::pair{"-1", "0,00"}, std::pair{"0", "120"},
                                           std::pair{"1,2,3", "0,00"}}) {
-            QVERIFY_EXCEPTION_THROWN(b.edPercDescExit(perc, valor), std::invalid_argument);
+            QVERIFY_EXCEPTION_THROWN(b.edPercDescExit(perc, valor), Recusada);
             QCOMPARE(b.painel.edPercDesc, QString("25,0000"));
             QCOMPARE(b.painel.edValDesc, QString("25"));
             QCOMPARE(b.ValorDesconto, Dinheiro::centavos(2500));
@@ -493,7 +493,7 @@ private slots:
         }
 
         for (const char *perc : {"1000", "-10", "100,01"}) {
-            QVERIFY_EXCEPTION_THROWN(b.Edit1Exit(perc), std::invalid_argument);
+            QVERIFY_EXCEPTION_THROWN(b.Edit1Exit(perc), Recusada);
             QCOMPARE(b.painel.Edit1, QString("0"));
             QCOMPARE(b.painel.edConsumo.texto, QString("50,00"));
             QCOMPARE(b.ValorDescConsumo, Dinheiro());
@@ -510,7 +510,7 @@ private slots:
         // A balance that would take the total past the limit stays out.
         Db::exec(db(), "update hospedes set saldo = 99960 where idhospede = 7");
         Db::commit(db());
-        QVERIFY_EXCEPTION_THROWN(b.edFiadoDblClick(), std::invalid_argument);
+        QVERIFY_EXCEPTION_THROWN(b.edFiadoDblClick(), Recusada);
         QCOMPARE(b.painel.edFiado.texto, QString("0,00"));
         QCOMPARE(b.painel.edTotal.texto, QString("50,00"));
 
@@ -732,7 +732,7 @@ private slots:
         QFETCH(QString, texto);
         QFETCH(QString, valor);
         if (valor.isEmpty())
-            QVERIFY_EXCEPTION_THROWN(Conta::ExtraiValor(texto), std::invalid_argument);
+            QVERIFY_EXCEPTION_THROWN(Conta::ExtraiValor(texto), Recusada);
         else
             QCOMPARE(Formats::numero(Conta::ExtraiValor(texto)), valor);
     }
@@ -776,7 +776,7 @@ private slots:
         // A text that is no amount, or an amount beyond the limit, changes nothing.
         for (const auto &[p, texto] : {std::pair{Conta::Pagamento::Cartao, "1,2,3"}, std::pair{Conta::Pagamento::Cartao, "100000"},
                                        std::pair{Conta::Pagamento::Cheque, "99999,99"}}) { // the change would pass it
-            QVERIFY_EXCEPTION_THROWN(b.pagamentoExit(p, texto), std::invalid_argument);
+            QVERIFY_EXCEPTION_THROWN(b.pagamentoExit(p, texto), Recusada);
             QCOMPARE(b.ValorCartao, Dinheiro::centavos(13000));
             QCOMPARE(b.painel.edCartao.texto, QString("130,00"));
             QCOMPARE(b.ValorCheque, Dinheiro());

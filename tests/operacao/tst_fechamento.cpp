@@ -447,7 +447,7 @@ private slots:
         const int c = room("101");
         auto b = conta(c);
         b->painel.edDinheiro.digita("1,2,3");
-        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, fecha(*b));
+        QVERIFY_THROWS_EXCEPTION(Recusada, fecha(*b));
         QCOMPARE(scalar("select count(*) from movaptos"), 0);
     }
 
