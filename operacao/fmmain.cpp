@@ -294,8 +294,6 @@ void TfmMain::recarregaListas()
     qyCaixa.refresh();
 }
 
-void TfmMain::protege(bool &emCurso, const std::function<void()> &f) { guarda(emCurso, f); }
-
 // ------------------------------------------------------------------ life
 
 void TfmMain::FormCreate()
@@ -692,12 +690,7 @@ QDateTime TfmMain::agora() const
 void TfmMain::mostra(const Recusa &r)
 {
     QApplication::restoreOverrideCursor();
-    switch (r.tipo) {
-    case Recusa::Informacao: Dialogs::information(r.texto); break;
-    case Recusa::Aviso: Dialogs::warning(r.texto); break;
-    case Recusa::Simples: Dialogs::plain(r.texto); break;
-    case Recusa::Erro: Dialogs::error(r.texto); break;
-    }
+    r.mostra(Dialogs::get());
 }
 
 std::optional<Quarto> TfmMain::quartoSelecionado(GridQuery &lista)

@@ -240,7 +240,6 @@ private:
     void mostraConta();
     // A bill whose stay left the occupied list (its door, another station) is cleared.
     void verificaEstadiaDaConta();
-    void protege(bool &emCurso, const std::function<void()> &f);
 
     // The room selected in `lista`, read fresh; nullopt when none is selected or it is gone.
     std::optional<Quarto> quartoSelecionado(GridQuery &lista);

@@ -28,7 +28,7 @@ void TfmMain::imprimeCaixa()
 
 void TfmMain::Button7Click()
 {
-    protege(m_emCaixa, [this] { imprimeCaixa(); });
+    guarda(m_emCaixa, [this] { imprimeCaixa(); });
 }
 
 void TfmMain::Button8Click()
@@ -38,7 +38,7 @@ void TfmMain::Button8Click()
     const bool imprime = m_config->tipoRelatorio() == 1 &&
                          Dialogs::yesNo(QStringLiteral("Deseja imprimir o relatorio do caixa? !"));
     int numero = 0;
-    protege(m_emCaixa, [&] {
+    guarda(m_emCaixa, [&] {
         Caixa caixa(dmDados->ConexaoBD());
         numero = caixa.encerra(dmDados->NomeOperador);
         Db::commit(dmDados->ConexaoBD());
@@ -49,7 +49,7 @@ void TfmMain::Button8Click()
     // The paper shows the book as the closing archived it under the lock, rows
     // another station wrote meanwhile included; the preview waits for nobody.
     if (imprime)
-        protege(m_emCaixa, [&] {
+        guarda(m_emCaixa, [&] {
             GridQuery arquivado(QStringLiteral("qyArquivado"));
             arquivado.setConnection(dmDados->ConexaoBD());
             arquivado.setSql(QStringLiteral("select idcaixa, datahora, descricao, observacao, %1, %2, %3, login "

@@ -134,7 +134,7 @@ void TfmMain::verificaEstadiaDaConta()
 void TfmMain::buFecharcontaClick()
 {
     ui->lbStatus->clear();
-    protege(m_emConta, [this] {
+    guarda(m_emConta, [this] {
         leConta();
         Conta::Pedido p;
         p.codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
@@ -159,7 +159,7 @@ void TfmMain::buFecharcontaClick()
 
 void TfmMain::buSairClick()
 {
-    protege(m_emConta, [this] {
+    guarda(m_emConta, [this] {
         leConta();
         Caixa caixa(dmDados->ConexaoBD());
         caixa.ativo = dmDados->DireitoCaixa;
@@ -206,7 +206,7 @@ void TfmMain::btCortesiaClick()
 
 void TfmMain::edPercDescExit()
 {
-    protege(m_emConta, [this] {
+    guarda(m_emConta, [this] {
         m_conta->edPercDescExit(ui->edPercDesc->text(), ui->edValDesc->text());
     });
     mostraConta();
@@ -214,7 +214,7 @@ void TfmMain::edPercDescExit()
 
 void TfmMain::Edit1Exit()
 {
-    protege(m_emConta, [this] {
+    guarda(m_emConta, [this] {
         m_conta->Edit1Exit(ui->Edit1->text());
     });
     mostraConta();
@@ -222,7 +222,7 @@ void TfmMain::Edit1Exit()
 
 void TfmMain::pagamentoDblClick(Conta::Pagamento p)
 {
-    protege(m_emConta, [&] {
+    guarda(m_emConta, [&] {
         leConta();
         m_conta->pagamentoDblClick(p);
     });
@@ -231,7 +231,7 @@ void TfmMain::pagamentoDblClick(Conta::Pagamento p)
 
 void TfmMain::pagamentoExit(Conta::Pagamento p)
 {
-    protege(m_emConta, [&] {
+    guarda(m_emConta, [&] {
         QLineEdit *edit = p == Conta::Pagamento::Dinheiro ? ui->edDinheiro
                           : p == Conta::Pagamento::Cheque ? ui->edCheque
                           : p == Conta::Pagamento::Cartao ? ui->edCartao
@@ -243,7 +243,7 @@ void TfmMain::pagamentoExit(Conta::Pagamento p)
 
 void TfmMain::edFiadoDblClick()
 {
-    protege(m_emConta, [this] {
+    guarda(m_emConta, [this] {
         leConta();
         m_conta->edFiadoDblClick();
     });
@@ -252,7 +252,7 @@ void TfmMain::edFiadoDblClick()
 
 void TfmMain::rgTipoSaidaClick()
 {
-    protege(m_emConta, [this] {
+    guarda(m_emConta, [this] {
         const bool so = soConsumo();
         const QString cor = so ? QStringLiteral("color: blue;") : QStringLiteral("color: red;");
         ui->edFiadorec->setEnabled(!so);
@@ -275,7 +275,7 @@ void TfmMain::rgTipoSaidaClick()
 void TfmMain::buImprecClick()
 {
     QList<PecaRecibo> previa;
-    protege(m_emConta, [&] {
+    guarda(m_emConta, [&] {
         leConta();
         TipoRelatorio = m_config->tipoRelatorio();
         if (TipoRelatorio == 0) {

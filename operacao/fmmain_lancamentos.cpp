@@ -54,7 +54,7 @@ void TfmMain::Button10Click() { lancamentoAutorizado(false); }
 
 void TfmMain::lancamentoAutorizado(bool sangria)
 {
-    protege(m_emCaixa, [&] {
+    guarda(m_emCaixa, [&] {
         // Everything is asked first: the password check may commit a rehash of its own.
         QString supervisor;
         {
@@ -88,7 +88,7 @@ void TfmMain::lancamentoAutorizado(bool sangria)
 
 void TfmMain::Adiantamento1Click()
 {
-    protege(m_emComando, [this] {
+    guarda(m_emComando, [this] {
         const int codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
         if (codigo <= 0)
             return;

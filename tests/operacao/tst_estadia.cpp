@@ -454,13 +454,16 @@ private slots:
     // periodic commit finds nothing of it, and the timers it stopped run again.
     void failedUnitIsRolledBackAndTheTimersItStoppedRunAgain_data()
     {
-        QTest::addColumn<bool>("erroDoServidor");
-        QTest::newRow("any exception") << false;
-        QTest::newRow("database error") << true;
+        QTest::addColumn<int>("falha");
+        QTest::addColumn<int>("caixa");
+        QTest::newRow("any exception") << 0 << int(Dialogs::Error);
+        QTest::newRow("database error") << 1 << int(Dialogs::Error);
+        QTest::newRow("a refusal, in its own box") << 2 << int(Dialogs::Warning);
     }
     void failedUnitIsRolledBackAndTheTimersItStoppedRunAgain()
     {
-        QFETCH(bool, erroDoServidor);
+        QFETCH(int, falha);
+        QFETCH(int, caixa);
         const int codigo = room("101", 1, "0", -2);
         auto w = window();
         w->Timer1->start();
@@ -469,11 +472,14 @@ private slots:
         const bool completo = w->guarda(emCurso, [&] {
             Db::exec(m_dm->ConexaoBD(), "update aptos set situacao = '1' where codigo = :c", {{"c", codigo}});
             w->Timer1->stop();
-            if (erroDoServidor)
+            if (falha == 1)
                 throw DbError(1205, "falhou no meio");
+            if (falha == 2)
+                throw Recusada(Recusa::Aviso, "falhou no meio");
             throw std::runtime_error("falhou no meio");
         });
         QVERIFY(!completo);
+        QCOMPARE(int(m_dialogs->shown.last().kind), caixa);
         QVERIFY(!emCurso);
         QVERIFY(w->Timer1->isActive());
         w->Timer2Timer();
