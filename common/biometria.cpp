@@ -204,14 +204,12 @@ void Biometria::IdentificaDigital()
     if (Portaria::aberta && Portaria::aberta())
         return;
     const int idhospede = dmDados->IdsDigitais.value(id);
-    try {
+    executaUnidade([idhospede] {
         if (Portaria::ExibeCliente)
             Portaria::ExibeCliente(idhospede);
         if (Portaria::AtualizaListas)
             Portaria::AtualizaListas();
-    } catch (const std::exception &e) {
-        dmDados->desfaz(e);
-    }
+    });
 }
 
 void Biometria::tmNovaLeituraTimer()

@@ -2,6 +2,7 @@
 #include "apptitle.h"
 #include "database.h"
 #include "clock.h"
+#include "dados.h"
 #include "dialogs.h"
 #include "titleband.h"
 #include "fmperiodo.h"
@@ -18,15 +19,10 @@ namespace Gerencial {
 
 void protege(const QSqlDatabase &db, const std::function<void()> &acao)
 {
-    try {
-        acao();
-    } catch (const DbError &e) {
+    // The handlers' guard; a form handed a connection of its own rolls that one
+    // back as well.
+    if (!executaUnidade(acao) && !(dmDados && dmDados->ConexaoBD().connectionName() == db.connectionName()))
         Db::rollbackQuietly(db);
-        Dialogs::error(e.text());
-    } catch (const std::exception &e) {
-        Db::rollbackQuietly(db);
-        Dialogs::error(QString::fromLocal8Bit(e.what()));
-    }
 }
 
 void preparaDialogo(QDialog &dialogo, QWidget *painel, QLabel *titulo, QPushButton *ok, QPushButton *cancelar)

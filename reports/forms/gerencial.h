@@ -16,8 +16,8 @@ class QPushButton;
 // rows of spSomasemana.
 namespace Gerencial {
 
-// Runs a dialog's action: a failure rolls back what the action wrote and shows
-// the error box, and the dialog stays usable.
+// Runs a dialog's action under the handlers' guard: a failure rolls back what
+// the action wrote and shows its box, and the dialog stays usable.
 void protege(const QSqlDatabase &db, const std::function<void()> &acao);
 
 // A select item summing a FLOAT money column to the centavo: each value is

@@ -2,6 +2,7 @@
 #include "fakeclock.h"
 #include "fmreldespesas.h"
 #include "fmreldespesasq.h"
+#include "loggedin.h"
 #include "modal.h"
 #include "pdftext.h"
 #include "reportpreview.h"
@@ -248,6 +249,27 @@ private slots:
         });
         dialog.actOKExecute();
         QVERIFY(previa);
+    }
+
+    // On the data module's connection, a lost server is the server away: said
+    // once, and the program reconnects at the next action.
+    void aLostConnectionIsTheServerAway()
+    {
+        QTemporaryDir home;
+        qputenv("MOTEL_HOME", home.path().toLocal8Bit());
+        m_db->writeSettings(home.filePath("sistema.ini"));
+        auto dm = loggedIn(Login::Program::Administracao);
+        dm->IntervaloReconexao = 0;
+        TfmRelDespesas dialog(dm->ConexaoBD());
+        dialog.FormShow();
+        Db::exec(m_db->second(),
+                 "KILL CONNECTION " + Db::scalar(dm->ConexaoBD(), "SELECT CONNECTION_ID()").toString());
+        ScriptedDialogs dialogs;
+        dialogs.expectPrefix(QStringLiteral("Sem conexão com o servidor de banco de dados"));
+        dialog.actOKExecute();
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(dm->servidorAusente());
+        QVERIFY(dm->reconecta());
     }
 };
 
