@@ -158,20 +158,20 @@ void TfmClassificacao::btAdicionarClick()
         if (dias[i]->isChecked())
             p.dias << i + 1;
     // Every refusal is known before anything is written; its box comes after the commit.
-    std::function<void()> recusa;
+    std::optional<Recusa> recusa;
     if (!horas) {
-        recusa = [] { Dialogs::error(QStringLiteral("Valor digitado no campo hora é inválido!")); };
+        recusa = Recusa{Recusa::Erro, QStringLiteral("Valor digitado no campo hora é inválido!")};
     } else if (!tbClassificacao->isActive() || (tbClassificacao->isBrowsing() && tbClassificacao->isEmpty())) {
-        recusa = [] { Dialogs::warning(QStringLiteral("Selecione uma tabela de classificação!")); };
+        recusa = Recusa{Recusa::Aviso, QStringLiteral("Selecione uma tabela de classificação!")};
     } else if (tbClassificacao->isEditing()) {
-        recusa = [] { Dialogs::warning(QStringLiteral("Salve o registro antes de cadastrar os preços!")); };
+        recusa = Recusa{Recusa::Aviso, QStringLiteral("Salve o registro antes de cadastrar os preços!")};
     } else if (!p.dias.isEmpty()) {
         const QString texto = form->edPreco->text();
         const std::optional<double> preco = Formats::paraNumero(texto);
         if (!preco)
-            recusa = [texto] { Dialogs::error(QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto)); };
+            recusa = Recusa{Recusa::Erro, QStringLiteral("'%1' não é um valor de ponto flutuante válido").arg(texto)};
         else if (!Dinheiro::limitado(*preco))
-            recusa = [] { Dialogs::error(Formats::valorAcimaDoLimite()); };
+            recusa = Recusa{Recusa::Erro, Formats::valorAcimaDoLimite()};
         else
             p.preco = Dinheiro::fromReais(*preco);
     }
@@ -187,7 +187,7 @@ void TfmClassificacao::btAdicionarClick()
         dmDados->Commit();
     });
     if (ok && recusa)
-        recusa();
+        recusa->mostra(Dialogs::get());
     executaUnidade([&] { tbPrecos->refresh(); });
 }
 

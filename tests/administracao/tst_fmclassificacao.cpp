@@ -97,12 +97,19 @@ private slots:
         QTest::addColumn<QString>("horas");
         QTest::addColumn<QString>("preco");
         QTest::addColumn<QString>("box");
-        QTest::newRow("hours empty") << "browse" << "" << "15,00" << "Valor digitado no campo hora é inválido!";
-        QTest::newRow("no class") << "none" << "1" << "15,00" << "Selecione uma tabela de classificação!";
-        QTest::newRow("class being edited") << "edit" << "1" << "15,00" << "Salve o registro antes de cadastrar os preços!";
-        QTest::newRow("class being inserted") << "insert" << "1" << "15,00" << "Salve o registro antes de cadastrar os preços!";
-        QTest::newRow("price not a number") << "browse" << "1" << "1,2,3" << "'1,2,3' não é um valor de ponto flutuante válido";
-        QTest::newRow("price past the largest amount") << "browse" << "1" << "100000" << Formats::valorAcimaDoLimite();
+        QTest::addColumn<int>("kind");
+        QTest::newRow("hours empty") << "browse" << "" << "15,00" << "Valor digitado no campo hora é inválido!"
+                                     << int(Dialogs::Error);
+        QTest::newRow("no class") << "none" << "1" << "15,00" << "Selecione uma tabela de classificação!"
+                                  << int(Dialogs::Warning);
+        QTest::newRow("class being edited") << "edit" << "1" << "15,00" << "Salve o registro antes de cadastrar os preços!"
+                                            << int(Dialogs::Warning);
+        QTest::newRow("class being inserted") << "insert" << "1" << "15,00"
+                                              << "Salve o registro antes de cadastrar os preços!" << int(Dialogs::Warning);
+        QTest::newRow("price not a number") << "browse" << "1" << "1,2,3" << "'1,2,3' não é um valor de ponto flutuante válido"
+                                            << int(Dialogs::Error);
+        QTest::newRow("price past the largest amount") << "browse" << "1" << "100000" << Formats::valorAcimaDoLimite()
+                                                       << int(Dialogs::Error);
     }
     void refusals()
     {
@@ -110,6 +117,7 @@ private slots:
         QFETCH(QString, horas);
         QFETCH(QString, preco);
         QFETCH(QString, box);
+        QFETCH(int, kind);
         ScriptedDialogs dialogs;
         classe("00001", "SUITE");
         TfmClassificacao w;
@@ -128,6 +136,7 @@ private slots:
         QCOMPARE(c->valor("SELECT COUNT(*) FROM precos"), QStringLiteral("0"));
         QCOMPARE(c->linhas("SELECT descricao FROM anormal"), QStringList{"INCLUSÃO dos dados da tabela tbClassificacao"});
         QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(int(dialogs.shown.value(0).kind), kind);
     }
 
     void extraHourShaping_data()
