@@ -12,6 +12,9 @@
 //
 //   MOTEL_BENCH_SEGUNDOS  length of each measurement (default 60)
 //   MOTEL_BENCH_N         the N to measure, separated by commas (default 1,5,20)
+//   MOTEL_BENCH_DIGESTS=1 the server keeps statement statistics (which cost it
+//                         CPU of their own), and each measurement prints the
+//                         server time of each kind of statement
 #include "database.h"
 #include "password.h"
 #include "station.h"
@@ -58,6 +61,8 @@ int inteiroDoAmbiente(const char *nome, int padrao)
     return ok && v > 0 ? v : padrao;
 }
 
+bool digests() { return inteiroDoAmbiente("MOTEL_BENCH_DIGESTS", 0) == 1; }
+
 // The private server: started on a port the kernel hands out, stopped at the end.
 class Servidor {
 public:
@@ -73,6 +78,7 @@ public:
         m_env.insert("MOTEL_DB_PORT", QString::number(m_porta));
         m_env.remove("MOTEL_DB_RELAXED");
         m_env.remove("MOTEL_DB_PASSWORD");
+        m_env.insert("MOTEL_DB_STATEMENT_STATS", digests() ? "1" : "0");
         if (roda("start") != 0)
             falha(QStringLiteral("the benchmark's server did not start"));
         qputenv("MOTEL_TEST_DB_CONFIG", QFile::encodeName(m_pasta.filePath("mariadb/connection.ini")));
@@ -328,11 +334,56 @@ struct Medicao {
     double comandos = 0;     // protocol commands a second
     double questions = 0;    // statements a second (Questions)
     double syncs = 0;        // disk syncs a second
+    double syncsLog = 0;     // of which the redo log's
     QList<QPair<QString, double>> porTipo;
+    QStringList porDigest;   // server time by kind of statement, with MOTEL_BENCH_DIGESTS
 };
+
+// The statement statistics start again from nothing.
+void zeraDigests(QSqlDatabase admin)
+{
+    if (!digests())
+        return;
+    Db::exec(admin, "truncate table performance_schema.events_statements_summary_by_digest");
+    Db::exec(admin, "truncate table performance_schema.prepared_statements_instances");
+}
+
+// What the server spent on each kind of statement of the programs since the
+// statistics were emptied, the costliest first.
+QStringList leDigests(QSqlDatabase admin, const QString &banco, double segundos)
+{
+    QStringList r;
+    if (!digests())
+        return r;
+    // Prepared statements' runs are counted apart from the digests, per statement.
+    QSqlQuery q = Db::exec(admin, QStringLiteral(
+        "select sum(n), sum(t) / 1e9, sum(t) / 1e6 / sum(n), sum(e) / sum(n), sum(s) / sum(n), texto from ("
+        "select count_star as n, sum_timer_wait as t, sum_rows_examined as e, sum_rows_sent as s, "
+        "digest_text as texto from performance_schema.events_statements_summary_by_digest where schema_name = :b "
+        "union all select count_execute, sum_timer_execute, sum_rows_examined, sum_rows_sent, "
+        "concat('(prepared) ', sql_text) from performance_schema.prepared_statements_instances "
+        "where count_execute > 0 and sql_text not like '%_schema.%') x group by texto order by 2 desc"),
+        {{"b", banco}});
+    double total = 0;
+    while (q.next()) {
+        total += q.value(1).toDouble();
+        r << QStringLiteral("    %1/s %2 ms/s %3 us each, %4 rows examined, %5 sent: %6")
+                 .arg(q.value(0).toDouble() / segundos, 6, 'f', 2)
+                 .arg(q.value(1).toDouble() / segundos, 6, 'f', 3)
+                 .arg(q.value(2).toDouble(), 7, 'f', 1)
+                 .arg(q.value(3).toDouble(), 6, 'f', 1)
+                 .arg(q.value(4).toDouble(), 5, 'f', 1)
+                 .arg(q.value(5).toString().simplified().left(160));
+    }
+    r.prepend(QStringLiteral("    statements' own server time: %1 ms a second (%2 % of a core)")
+                  .arg(total / segundos, 0, 'f', 3)
+                  .arg(total / segundos / 10.0, 0, 'f', 3));
+    return r;
+}
 
 Medicao mede(Servidor &servidor, TestDb &banco, int segundos)
 {
+    zeraDigests(banco.admin());
     const QMap<QString, qint64> a = estado(banco.admin());
     const double c0 = servidor.cpu();
     QElapsedTimer t;
@@ -348,6 +399,8 @@ Medicao mede(Servidor &servidor, TestDb &banco, int segundos)
     m.questions = (delta("Questions") - 1) / s;
     m.comandos = m.questions + (delta("Com_stmt_prepare") + delta("Com_stmt_close") + delta("Com_stmt_reset")) / s;
     m.syncs = delta("Innodb_data_fsyncs") / s;
+    m.syncsLog = delta("Innodb_os_log_fsyncs") / s;
+    m.porDigest = leDigests(banco.admin(), banco.name(), s);
     for (auto it = b.cbegin(); it != b.cend(); ++it)
         if (it.key().startsWith("Com_") && delta(it.key()) > 0 && it.key() != "Com_show_status")
             m.porTipo << qMakePair(it.key().mid(4), delta(it.key()) / s);
@@ -358,12 +411,14 @@ Medicao mede(Servidor &servidor, TestDb &banco, int segundos)
 void relata(int n, int atualizaconta, const Medicao &m)
 {
     std::printf("  %2d desks + %2d monitors + printer, monitor every %2d s: server CPU %5.2f %% of a core, "
-                "%6.1f commands/s (%6.1f statements/s), %5.2f disk syncs/s\n",
-                n, n, atualizaconta, m.cpu, m.comandos, m.questions, m.syncs);
+                "%6.1f commands/s (%6.1f statements/s), %5.2f disk syncs/s (redo log %5.2f)\n",
+                n, n, atualizaconta, m.cpu, m.comandos, m.questions, m.syncs, m.syncsLog);
     QStringList tipos;
     for (const auto &[tipo, porSegundo] : m.porTipo)
         tipos << QStringLiteral("%1 %2").arg(tipo).arg(porSegundo, 0, 'f', 1);
     std::printf("      by command a second: %s\n", qPrintable(tipos.join(", ")));
+    if (!m.porDigest.isEmpty())
+        std::printf("%s\n", qPrintable(m.porDigest.join('\n')));
     std::fflush(stdout);
 }
 
@@ -430,7 +485,8 @@ int roda(int segundos, const QList<int> &ns)
                 "a year of history (%d stays); %d s a measurement\n",
                 Db::scalar(banco.db(), "select count(*) from movaptos").toInt(), segundos);
     const Medicao vazio = mede(servidor, banco, segundos);
-    std::printf("  no program: server CPU %5.2f %% of a core, %5.1f commands/s\n", vazio.cpu, vazio.comandos);
+    std::printf("  no program: server CPU %5.2f %% of a core, %5.1f commands/s, %5.2f disk syncs/s (redo log %5.2f)\n",
+                vazio.cpu, vazio.comandos, vazio.syncs, vazio.syncsLog);
     QList<QPair<int, int>> rodadas;
     for (int n : std::as_const(ns))
         rodadas << qMakePair(n, 10);
@@ -445,8 +501,9 @@ int roda(int segundos, const QList<int> &ns)
     perfil(banco, segundos);
     // What the server spends on its own, with every program gone.
     const Medicao depois = mede(servidor, banco, segundos);
-    std::printf("\n  no program, at the end: server CPU %5.2f %% of a core, %5.1f commands/s\n", depois.cpu,
-                depois.comandos);
+    std::printf("\n  no program, at the end: server CPU %5.2f %% of a core, %5.1f commands/s, %5.2f disk syncs/s "
+                "(redo log %5.2f)\n",
+                depois.cpu, depois.comandos, depois.syncs, depois.syncsLog);
     return 0;
 }
 
