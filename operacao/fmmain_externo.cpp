@@ -4,6 +4,7 @@
 #include "ui_fmmain.h"
 
 #include "dados.h"
+#include "database.h"
 #include "moduloexterno.h"
 #include "rastro.h"
 
@@ -70,15 +71,19 @@ void TfmMain::Timer2Timer()
         mostraMonitor(externo.le());
         if (comunica)
             externo.sinalDeVida();
-        if (++ContadorTimer2 >= 6) {
+        const bool minuto = ++ContadorTimer2 >= 6;
+        if (minuto) {
             ContadorTimer2 = 0;
             MostraDataTela();
             if (DespertadorAtivo)
                 Despertadores();
         }
         GravaRastro("timer2 fim.....");
-        // Whatever a handler left uncommitted becomes visible to the other programs here.
-        dmDados->Commit();
+        // Whatever a handler left uncommitted becomes visible to the other programs
+        // here. A unit that only read holds no rows, but while it is open no program
+        // can change the structure of the tables it read: it ends once a minute.
+        if (minuto || Db::pendingWork(dmDados->ConexaoBD()))
+            dmDados->Commit();
     });
 }
 

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
@@ -108,6 +109,27 @@ void forgetStatements(const QSqlDatabase &db)
 {
     if (StatementCache *cache = StatementCache::of(db, false))
         cache->clear();
+}
+
+// Whether the connection's unit may hold writes or locks, kept on its driver
+// like the statements: a new session starts with nothing pending.
+const char *const pendingProperty = "motel-pending-work";
+
+void setPending(const QSqlDriver *driver, bool pending)
+{
+    if (driver)
+        const_cast<QSqlDriver *>(driver)->setProperty(pendingProperty, pending);
+}
+
+// A statement that ran and returned rows without locking them leaves nothing
+// to commit; anything else (a write, a locking read, a failure) may.
+bool noteRun(const QSqlQuery &q, bool ok)
+{
+    static const QRegularExpression locks(QStringLiteral("\\b(for\\s+update|lock\\s+in\\s+share\\s+mode|get_lock)\\b"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    if (!ok || !q.isSelect() || q.lastQuery().contains(locks))
+        setPending(q.driver(), true);
+    return ok;
 }
 
 // The rows of a cached statement's run, as the caller's query reads them; the
@@ -254,11 +276,12 @@ void open(QSqlDatabase &db, Mode mode)
             throw e;
         }
     }
+    setPending(db.driver(), false);
 }
 
 void run(QSqlQuery &q)
 {
-    if (!q.exec())
+    if (!noteRun(q, q.exec()))
         throw DbError::from(q.lastError());
 }
 
@@ -284,7 +307,7 @@ template <class Bind> QSqlQuery runPrepared(const QSqlDatabase &db, const QStrin
     for (int i = 0; i < int(q.boundValues().size()); ++i)
         q.bindValue(i, QVariant());
     bind(q);
-    if (!q.exec()) {
+    if (!noteRun(q, q.exec())) {
         const DbError e = DbError::from(q.lastError());
         if (e.isConnectionError())
             cache->clear();
@@ -300,7 +323,7 @@ QSqlQuery exec(const QSqlDatabase &db, const QString &sql, Binds binds)
 {
     if (binds.size() == 0) {
         QSqlQuery q(db);
-        if (!q.exec(sql))
+        if (!noteRun(q, q.exec(sql)))
             throw DbError::from(q.lastError());
         return q;
     }
@@ -355,11 +378,18 @@ void endUnit(const QSqlDatabase &db, const char *sql)
         throw;
     }
     releaseHeld(db);
+    setPending(db.driver(), false);
 }
 } // namespace
 
 void commit(const QSqlDatabase &db) { endUnit(db, "COMMIT"); }
 void rollback(const QSqlDatabase &db) { endUnit(db, "ROLLBACK"); }
+
+bool pendingWork(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    return driver && driver->property(pendingProperty).toBool();
+}
 
 void lockUntilEnd(const QSqlDatabase &db, const QString &name)
 {

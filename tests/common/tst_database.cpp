@@ -87,6 +87,47 @@ private slots:
         Db::rollback(db);
     }
 
+    // What a unit may hold decides whether the desk's periodic commit is sent.
+    void pendingWorkFollowsWhatTheUnitMayHold_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("values");
+        QTest::addColumn<bool>("pendente");
+        QTest::newRow("a read") << "select count(*) from feriados" << false << false;
+        QTest::newRow("a read with values") << "select count(*) from feriados where dia > :d" << true << false;
+        QTest::newRow("a write") << "delete from feriados where dia = '2001-01-01'" << false << true;
+        QTest::newRow("a write with values") << "delete from feriados where dia = :d" << true << true;
+        QTest::newRow("a locking read") << "select count(*) from feriados where dia > :d FOR  UPDATE" << true << true;
+        QTest::newRow("a shared locking read") << "select count(*) from feriados lock in share mode" << false << true;
+        QTest::newRow("a named lock") << "select get_lock('motel_x', 0)" << false << true;
+        QTest::newRow("a failed read") << "select nada from feriados" << false << true;
+    }
+    void pendingWorkFollowsWhatTheUnitMayHold()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, values);
+        QFETCH(bool, pendente);
+        QSqlDatabase db = m_db->db();
+        Db::exec(db, "select 1");
+        Db::commit(db);
+        QVERIFY(!Db::pendingWork(db));
+        try {
+            if (values)
+                Db::exec(db, sql, {{"d", "2001-01-01"}});
+            else
+                Db::exec(db, sql);
+        } catch (const DbError &) {
+        }
+        QCOMPARE(Db::pendingWork(db), pendente);
+        Db::exec(db, "select 1");
+        QCOMPARE(Db::pendingWork(db), pendente);
+        Db::rollback(db);
+        QVERIFY(!Db::pendingWork(db));
+        Db::exec(db, "do release_all_locks()");
+        Db::commit(db);
+        QVERIFY(!Db::pendingWork(db));
+    }
+
     // A caller still reading the rows of a statement keeps them while the same
     // text runs again with other values.
     void aStatementStillBeingReadIsNotRunOver()

@@ -202,25 +202,52 @@ private slots:
     {
         QTest::addColumn<int>("monitor1");
         QTest::addColumn<int>("monitor2");
+        QTest::addColumn<bool>("pendente"); // a write a handler left uncommitted
         QTest::addColumn<int>("updates");
-        QTest::newRow("both lost") << -1 << -1 << 0;
-        QTest::newRow("monitor 1 alive") << 0 << -1 << 1;
-        QTest::newRow("monitor 2 alive") << -1 << 0 << 1;
+        QTest::addColumn<int>("commits");
+        QTest::newRow("both lost") << -1 << -1 << false << 0 << 0;
+        QTest::newRow("both lost, a write pending") << -1 << -1 << true << 0 << 1;
+        QTest::newRow("monitor 1 alive") << 0 << -1 << false << 1 << 1;
+        QTest::newRow("monitor 2 alive") << -1 << 0 << false << 1 << 1;
     }
     void anUnchangedHeartbeatIsNotRewritten()
     {
         QFETCH(int, monitor1);
         QFETCH(int, monitor2);
+        QFETCH(bool, pendente);
         QFETCH(int, updates);
+        QFETCH(int, commits);
         Db::exec(monitor(), "delete from tmovaptos");
         Db::exec(monitor(), "insert into tmovaptos (numero, situacao, ativo, numeromonitor) values ('', 0, :a, 1), ('', 0, :b, 2)",
                  {{"a", monitor1}, {"b", monitor2}});
+        const int quarto = room("01", "0");
         auto w = window();
+        w->ContadorTimer2 = 0;
+        if (pendente)
+            Db::exec(m_dm->ConexaoBD(), "update aptos set usarporta = 0");
         SessionCommands comandos(m_dm->ConexaoBD());
         w->Timer2Timer();
         QCOMPARE(comandos.updates(), updates);
+        QCOMPARE(comandos.commits(), commits);
         QCOMPARE(m_db->committed("select ativo from tmovaptos order by numeromonitor"), (QStringList{"-1", "-1"}));
+        QCOMPARE(campo(quarto, "usarporta"), pendente ? QString("0") : QString("-2"));
         QCOMPARE(w->ui->lbComunicaExterno->text(), monitor1 == 0 ? QString("Comunicando...") : QString("Sem comunicação..."));
+    }
+
+    // A unit that only read holds no rows, but while it is open no other program
+    // can change its tables' structure: the tick of every minute ends it.
+    void aUnitThatOnlyReadEndsOnceAMinute()
+    {
+        Db::exec(monitor(), "update tmovaptos set ativo = -1");
+        auto w = window("[CONFIG]\nDESP=0\n");
+        w->Timer2Timer();
+        w->ContadorTimer2 = 0;
+        SessionCommands comandos(m_dm->ConexaoBD());
+        for (int i = 0; i < 6; ++i)
+            w->Timer2Timer();
+        QCOMPARE(comandos.commits(), 1);
+        QCOMPARE(comandos.updates(), 0);
+        QCOMPARE(Db::scalar(m_dm->ConexaoBD(), "select @@in_transaction").toInt(), 0);
     }
 
     void aStationThatDoesNotWatchOnlyReads()

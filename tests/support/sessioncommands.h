@@ -19,21 +19,28 @@ public:
     qint64 count() { return read().all - m_start.all - 1; }
     // The UPDATE statements among them.
     qint64 updates() { return read().updates - m_start.updates; }
+    // The COMMIT statements among them.
+    qint64 commits() { return read().commits - m_start.commits; }
 
 private:
     struct Counts {
         qint64 all = 0;
         qint64 updates = 0;
+        qint64 commits = 0;
     };
     Counts read()
     {
         QSqlQuery q(m_db);
         if (!q.exec(QStringLiteral("show session status where variable_name in "
-                                   "('Questions', 'Com_stmt_prepare', 'Com_stmt_reset', 'Com_stmt_close', 'Com_update')")))
+                                   "('Questions', 'Com_stmt_prepare', 'Com_stmt_reset', 'Com_stmt_close', 'Com_update', "
+                                   "'Com_commit')")))
             throw DbError::from(q.lastError());
         Counts c;
-        while (q.next())
-            (q.value(0).toString() == QLatin1String("Com_update") ? c.updates : c.all) += q.value(1).toLongLong();
+        while (q.next()) {
+            const QString nome = q.value(0).toString();
+            (nome == QLatin1String("Com_update") ? c.updates : nome == QLatin1String("Com_commit") ? c.commits : c.all) +=
+                q.value(1).toLongLong();
+        }
         return c;
     }
 
