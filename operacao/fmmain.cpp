@@ -440,7 +440,9 @@ void TfmMain::CalculaDiaPreco()
     tDataHora->setInterval(10000);
     const QDateTime agora = dmDados->DataHoraAtual;
     ui->lbRelogio->setText(Formats::formataData(QStringLiteral("hh:nn"), agora));
-    const QString codigo = DiaPreco::code(dmDados->ConexaoBD(), agora, dmDados->HoraEncerramentoDia);
+    const QDate dia = DiaPreco::businessDay(agora, dmDados->HoraEncerramentoDia);
+    const DiaPreco::Feriados f = m_calendario.feriados(dmDados->ConexaoBD(), dia, m_board->marcaFeriados());
+    const QString codigo = DiaPreco::code(dia, f.feriado, f.vespera);
     GridQuery &precos = m_board->qyPrecosDesocupados;
     if (codigo != precos.param(QStringLiteral("pards")).toString()) {
         precos.close();
@@ -468,7 +470,7 @@ void TfmMain::MostraDataTela()
     ui->lbSemana->setText(NomeDiaSemana(t.date()));
     ui->lbMes->setText(DiaDoMes(t.date()));
     try {
-        const DiaPreco::Feriados f = DiaPreco::feriados(dmDados->ConexaoBD(), t.date());
+        const DiaPreco::Feriados f = m_calendario.feriados(dmDados->ConexaoBD(), t.date(), m_board->marcaFeriados());
         const QColor cor = f.feriado ? Qt::red : f.vespera ? Qt::green : Qt::blue;
         for (QLabel *l : {ui->lbSemana, ui->lbMes})
             l->setStyleSheet(QStringLiteral("color: %1;").arg(cor.name()));

@@ -1,6 +1,7 @@
 #pragma once
 #include "conta.h"
 #include "despertador.h"
+#include "diapreco.h"
 #include "estadia.h"
 #include "formats.h"
 #include "gridquery.h"
@@ -265,6 +266,8 @@ private:
     IniFile *m_ini = nullptr;
     std::unique_ptr<StationSettings> m_config;
     std::unique_ptr<QuadroQuartos> m_board;
+    // The holidays of the day code and the date labels, kept while the board's mark of them holds.
+    DiaPreco::Calendario m_calendario;
     std::unique_ptr<Conta> m_conta;
     bool m_mostrado = false;
     bool m_fechado = false;

@@ -50,6 +50,21 @@ Feriados feriados(const QSqlDatabase &db, const QDate &d)
     return f;
 }
 
+Feriados Calendario::feriados(const QSqlDatabase &db, const QDate &d, const QByteArray &marca)
+{
+    // Today and the business day at most: older days are not asked again.
+    if (marca.isEmpty() || marca != m_marca || m_dias.size() > 4) {
+        m_dias.clear();
+        m_marca = marca;
+    }
+    if (const auto it = m_dias.constFind(d); it != m_dias.constEnd())
+        return *it;
+    const Feriados f = DiaPreco::feriados(db, d);
+    if (!marca.isEmpty())
+        m_dias.insert(d, f);
+    return f;
+}
+
 QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento)
 {
     const QDate d = businessDay(t, horaEncerramento);

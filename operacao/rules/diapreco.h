@@ -1,6 +1,8 @@
 #pragma once
 #include <QDate>
+#include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -27,6 +29,18 @@ struct Feriados {
     bool feriado = false, vespera = false;
 };
 Feriados feriados(const QSqlDatabase &db, const QDate &d);
+
+// The holidays as last read, kept while a mark of the holiday table stays the
+// same (the board's, read at its every tick); without a mark they are read each time.
+class Calendario {
+public:
+    // Throws DbError.
+    Feriados feriados(const QSqlDatabase &db, const QDate &d, const QByteArray &marca);
+
+private:
+    QByteArray m_marca;
+    QHash<QDate, Feriados> m_dias;
+};
 
 // The code for the time `t`, with the holidays of `feriados`. Throws DbError.
 QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento);

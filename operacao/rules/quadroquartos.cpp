@@ -167,7 +167,7 @@ namespace {
 // The rooms of one state, or the door states, as one text per list: the server
 // joins them with a separator no room number holds, so {"1","12"} and {"11","2"}
 // stay apart and an idle pass costs one short row. The open access points come
-// as a mark of what their list shows.
+// as a mark of what their list shows, the holidays as a mark of their days.
 const QString sqlMudancas = QStringLiteral(
     "select "
     "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '0'), "
@@ -176,7 +176,8 @@ const QString sqlMudancas = QStringLiteral(
     "(select group_concat(coalesce(situacaodaporta, '') order by descricaoparaportas, codigo separator X'1F') "
     "from aptos), "
     "(select md5(group_concat(md5(json_array(idacesso, descricao, situacao, datahoraabertura)) "
-    "order by descricao, idacesso)) from locaisacesso where situacao = 'A')");
+    "order by descricao, idacesso)) from locaisacesso where situacao = 'A'), "
+    "(select md5(coalesce(group_concat(dia order by dia), '')) from feriados)");
 
 QStringList separa(const QVariant &v)
 {
@@ -227,12 +228,15 @@ QuadroQuartos::Visto QuadroQuartos::visto(const QByteArray &marca, const QList<c
 
 void QuadroQuartos::verificaMudancas(bool adiaOcupados)
 {
+    m_marcaFeriados.clear();
     QSqlQuery q = Db::exec(m_db, sqlMudancas);
     if (!q.next())
         return;
     const QStringList agora[3] = {separa(q.value(0)), separa(q.value(1)), separa(q.value(2))};
     const QStringList portasAgora = separa(q.value(3));
     const QByteArray locais = q.value(4).toByteArray();
+    m_marcaFeriados = q.value(5).toByteArray();
+    m_feriadosLidos.start();
     q.finish();
     if (m_vistos[0] != agora[0]) {
         m_vistos[0] = agora[0];
@@ -251,6 +255,12 @@ void QuadroQuartos::verificaMudancas(bool adiaOcupados)
         m_locais = visto(locais, {&qyLocaisAcesso});
     }
     mostraPortas(portasAgora);
+}
+
+QByteArray QuadroQuartos::marcaFeriados() const
+{
+    constexpr qint64 duasPassadas = 4000;
+    return m_feriadosLidos.isValid() && m_feriadosLidos.elapsed() <= duasPassadas ? m_marcaFeriados : QByteArray();
 }
 
 QuadroQuartos::Faxinas QuadroQuartos::leFaxinas()

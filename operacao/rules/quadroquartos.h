@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QList>
 #include <QObject>
@@ -60,6 +61,9 @@ public:
     // again only when what their list shows changed, and the door icons. Nothing
     // changed: one statement.
     void verificaMudancas(bool adiaOcupados);
+    // A mark of the holiday table as the last pass of the change detection read it;
+    // empty when that pass failed or ran longer ago than two of its ticks.
+    QByteArray marcaFeriados() const;
 
     // What the cleaning timer looks at, in one statement: a mark of everything the
     // free list (with the prices of the free rooms) and the cleaning list show, and
@@ -91,6 +95,8 @@ private:
         QList<int> geracoes;
     };
     std::optional<Visto> m_locais;
+    QByteArray m_marcaFeriados;
+    QElapsedTimer m_feriadosLidos;
     std::optional<Visto> m_faxinas;
     static bool mudou(const std::optional<Visto> &visto, const QByteArray &marca, const QList<const GridQuery *> &listas);
     static Visto visto(const QByteArray &marca, const QList<const GridQuery *> &listas);

@@ -422,6 +422,68 @@ private slots:
         QCOMPARE(comandos.count(), 2);
     }
 
+    // The date tick and the date labels take the holidays from the board's last
+    // answer: while nothing changes they ask the server nothing.
+    void anIdleDateTickAsksNothing()
+    {
+        FakeClock clock;
+        quadro(clock.now());
+        login();
+        auto w = window();
+        dmDados->DataHoraAtual = clock.now();
+        w->Timer4Timer();
+        w->CalculaDiaPreco();
+        w->MostraDataTela();
+        SessionCommands comandos(m_dm->ConexaoBD());
+        w->Timer4Timer();
+        w->tDataHoraTimer();
+        w->tDataHoraTimer();
+        w->MostraDataTela();
+        QCOMPARE(comandos.count(), 1);
+    }
+
+    // An owner's change of the holidays shows at the first date tick after the board's next tick.
+    void aHolidayChangeShowsAtTheNextDateTick_data()
+    {
+        QTest::addColumn<bool>("feriadoHoje");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("cor");
+        QTest::newRow("today becomes a holiday")
+            << false << "insert into feriados (dia, descricao) values ('2026-05-01', 'x')" << "8" << "#ff0000";
+        QTest::newRow("tomorrow becomes a holiday")
+            << false << "insert into feriados (dia, descricao) values ('2026-05-02', 'x')" << "9" << "#00ff00";
+        QTest::newRow("today's holiday moves to tomorrow")
+            << true << "update feriados set dia = '2026-05-02' where dia = '2026-05-01'" << "9" << "#00ff00";
+        QTest::newRow("today's holiday is deleted") << true << "delete from feriados" << "6" << "#0000ff";
+    }
+    void aHolidayChangeShowsAtTheNextDateTick()
+    {
+        QFETCH(bool, feriadoHoje);
+        QFETCH(QString, sql);
+        QFETCH(QString, codigo);
+        QFETCH(QString, cor);
+        FakeClock clock;
+        quadro(clock.now());
+        if (feriadoHoje)
+            Db::exec(db(), "insert into feriados (dia, descricao) values ('2026-05-01', 'x')");
+        Db::commit(db());
+        login();
+        auto w = window();
+        dmDados->DataHoraAtual = clock.now();
+        w->Timer4Timer();
+        w->CalculaDiaPreco();
+        w->MostraDataTela();
+        QCOMPARE(w->qyPrecosDesocupados().param("pards").toString(), feriadoHoje ? QString("8") : QString("6"));
+        Db::exec(m_db->second(), sql);
+        Db::commit(m_db->second());
+        w->Timer4Timer();
+        w->tDataHoraTimer();
+        w->MostraDataTela();
+        QCOMPARE(w->qyPrecosDesocupados().param("pards").toString(), codigo);
+        QCOMPARE(w->ui->lbSemana->styleSheet(), "color: " + cor + ";");
+    }
+
     // Committed by another station (or left behind by this one), a change shows
     // at the next tick of the timer that shows it today.
     void aChangeShowsAtTheNextTick_data()
