@@ -125,13 +125,12 @@ void TfmApartamentos::gravaComplementos(bool)
     gravaEventoCadastro(QStringLiteral("Alteração dos dados da tabela tbApto"));
 }
 
-bool TfmApartamentos::podeExcluir()
+std::optional<Recusa> TfmApartamentos::confereExclusao()
 {
     const QString s = tbApto->value("situacao").toString().trimmed();
     if (s != QLatin1String("1") && s != QLatin1String("2"))
-        return true;
-    Dialogs::warning(recusaExclusao());
-    return false;
+        return std::nullopt;
+    return Recusa{Recusa::Aviso, recusaExclusao()};
 }
 
 void TfmApartamentos::excluiComplementos()

@@ -28,7 +28,7 @@ public slots:
 
 protected:
     void gravaComplementos(bool inserting) override;
-    bool podeExcluir() override;
+    std::optional<Recusa> confereExclusao() override;
     void excluiComplementos() override;
 
 private:

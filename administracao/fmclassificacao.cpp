@@ -127,14 +127,11 @@ bool TfmClassificacao::ActGravarExecute()
     return gravou;
 }
 
-bool TfmClassificacao::podeExcluir()
+std::optional<Recusa> TfmClassificacao::confereExclusao()
 {
-    int n = 0;
-    if (!executaUnidade([&] { n = Classificacoes::apartamentos(dmDados->ConexaoBD(), tbClassificacao->value("codigo").toString()); }))
-        return false;
-    if (n > 0)
-        Dialogs::warning(recusaExclusao());
-    return n == 0;
+    if (Classificacoes::apartamentos(dmDados->ConexaoBD(), tbClassificacao->value("codigo").toString()) > 0)
+        return Recusa{Recusa::Aviso, recusaExclusao()};
+    return std::nullopt;
 }
 
 void TfmClassificacao::excluiComplementos()

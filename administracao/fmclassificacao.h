@@ -36,7 +36,7 @@ public slots:
     void btRemoverClick();
 
 protected:
-    bool podeExcluir() override;
+    std::optional<Recusa> confereExclusao() override;
     void excluiComplementos() override;
 
 private:

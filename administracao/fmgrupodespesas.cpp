@@ -124,14 +124,11 @@ void TfmGrupoDespesas::Button2Click()
     executaUnidade([&] { qySubgrupos->refresh(); });
 }
 
-bool TfmGrupoDespesas::podeExcluir()
+std::optional<Recusa> TfmGrupoDespesas::confereExclusao()
 {
-    int usos = 0;
-    if (!executaUnidade([&] { usos = despesas("idgrupodespesa", tbGrupoDespesa->value("idgrupodespesa")); }))
-        return false;
-    if (usos > 0)
-        Dialogs::warning(recusaGrupo());
-    return usos == 0;
+    if (despesas("idgrupodespesa", tbGrupoDespesa->value("idgrupodespesa")) > 0)
+        return Recusa{Recusa::Aviso, recusaGrupo()};
+    return std::nullopt;
 }
 
 void TfmGrupoDespesas::excluiComplementos()

@@ -29,7 +29,7 @@ public slots:
     void Button2Click();
 
 protected:
-    bool podeExcluir() override;
+    std::optional<Recusa> confereExclusao() override;
     void excluiComplementos() override;
 
 private:

@@ -196,7 +196,7 @@ void T_FPai::ActAlterarExecute()
 }
 
 void T_FPai::gravaComplementos(bool) {}
-bool T_FPai::podeExcluir() { return true; }
+std::optional<Recusa> T_FPai::confereExclusao() { return std::nullopt; }
 void T_FPai::excluiComplementos() {}
 
 bool T_FPai::ActGravarExecute()
@@ -235,8 +235,15 @@ void T_FPai::ActCancelarExecute()
 
 void T_FPai::ActExcluirExecute()
 {
-    if (!m_record || !m_record->isBrowsing() || m_record->isEmpty() || !podeExcluir())
+    if (!m_record || !m_record->isBrowsing() || m_record->isEmpty())
         return;
+    std::optional<Recusa> recusa;
+    if (!executaUnidade([&] { recusa = confereExclusao(); }))
+        return;
+    if (recusa) {
+        recusa->mostra(Dialogs::get());
+        return;
+    }
     Dialogs::Message m{Dialogs::Confirmation, QStringLiteral("Aviso"),
                        QStringLiteral("Confirma a exclusão do registro?"), Dialogs::Yes | Dialogs::No};
     m.defaultButton = Dialogs::No;

@@ -1,5 +1,6 @@
 #pragma once
 #include "pesquisa.h"
+#include "recusa.h"
 
 #include <QDialog>
 #include <optional>
@@ -74,10 +75,11 @@ protected:
     // Inside the save, after the record was written and before the audit row and
     // the commit: the descendant writes what belongs with the record.
     virtual void gravaComplementos(bool inserting);
-    // Before the deletion's question: false refuses it (the descendant has said why).
-    virtual bool podeExcluir();
+    // Before the deletion's question, as a unit of its own: a refusal stops the
+    // deletion and is shown in its box.
+    virtual std::optional<Recusa> confereExclusao();
     // Inside the deletion, before the record's row goes: the descendant deletes what
-    // belongs with it, or throws to refuse when the data changed since podeExcluir.
+    // belongs with it, or throws to refuse when the data changed since confereExclusao.
     virtual void excluiComplementos();
     // Runs the search and opens the record on the chosen row's key.
     void localiza(const QString &textoInicial);

@@ -144,6 +144,8 @@ private slots:
         QCOMPARE(c->valor("SELECT COUNT(*) FROM aptos").toInt(), excluida ? 0 : 1);
         QCOMPARE(w.tbApto->isEmpty(), excluida);
         QVERIFY_DIALOGS(dialogs);
+        if (carregada == "1" || carregada == "2")
+            QCOMPARE(dialogs.shown.first().kind, Dialogs::Warning);
     }
 
     void classChoice()

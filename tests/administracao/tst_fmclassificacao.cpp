@@ -257,6 +257,8 @@ private slots:
         QCOMPARE(c->valor("SELECT COUNT(*) FROM logsistema WHERE mensagem LIKE 'Exclus%'").toInt(), excluiu ? 1 : 0);
         QCOMPARE(w.tbClassificacao->recordCount(), (duplicada ? 2 : 1) - (excluiu ? 1 : 0));
         QVERIFY_DIALOGS(dialogs);
+        if (quarto)
+            QCOMPARE(dialogs.shown.first().kind, Dialogs::Warning);
     }
 
     // Two rows share a code: the change reaches the one shown, after its event.

@@ -139,6 +139,8 @@ private slots:
         w.ui->ActExcluir->trigger();
         QCOMPARE(c->valor("SELECT COUNT(*) FROM tbgrupodespesa").toInt(), usado ? 1 : 0);
         QVERIFY_DIALOGS(dialogs);
+        if (usado)
+            QCOMPARE(dialogs.shown.first().kind, Dialogs::Warning);
     }
 };
 
