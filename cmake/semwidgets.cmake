@@ -120,3 +120,15 @@ function(_motel_sem_widgets_teste)
             -P ${PROJECT_SOURCE_DIR}/cmake/semwidgets_check.cmake)
   motel_test_runtime(sem_widgets)
 endfunction()
+
+# motel_rules_library(<target> <sources>... [LIBS <libs>...]): a program's rules,
+# built without windows on the core libraries; the program's window library
+# links it.
+function(motel_rules_library target)
+  cmake_parse_arguments(R "" "" "LIBS" ${ARGN})
+  add_library(${target} STATIC ${R_UNPARSED_ARGUMENTS})
+  set_target_properties(${target} PROPERTIES AUTOUIC OFF)
+  target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${target} PUBLIC motel_common_core motel_platform_core Qt6::Core ${R_LIBS})
+  motel_sem_widgets(${target})
+endfunction()
