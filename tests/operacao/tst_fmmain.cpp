@@ -103,6 +103,17 @@ class TestFmMain : public QObject, DeskFixture {
             t->stop();
         return w;
     }
+    // The window logged in at `agora`, after one board tick, the day code and the date labels.
+    std::unique_ptr<TfmMain> janelaNaData(const QDateTime &agora)
+    {
+        login();
+        auto w = window();
+        dmDados->DataHoraAtual = agora;
+        w->Timer4Timer();
+        w->CalculaDiaPreco();
+        w->MostraDataTela();
+        return w;
+    }
     int room(const QString &numero, const QString &situacao, int usarporta = -2)
     {
         Db::exec(db(), "insert into aptos (numero, classificacao, situacao, usarporta, descricaoparaportas, "
@@ -428,12 +439,7 @@ private slots:
     {
         FakeClock clock;
         quadro(clock.now());
-        login();
-        auto w = window();
-        dmDados->DataHoraAtual = clock.now();
-        w->Timer4Timer();
-        w->CalculaDiaPreco();
-        w->MostraDataTela();
+        auto w = janelaNaData(clock.now());
         SessionCommands comandos(m_dm->ConexaoBD());
         w->Timer4Timer();
         w->tDataHoraTimer();
@@ -468,12 +474,7 @@ private slots:
         if (feriadoHoje)
             Db::exec(db(), "insert into feriados (dia, descricao) values ('2026-05-01', 'x')");
         Db::commit(db());
-        login();
-        auto w = window();
-        dmDados->DataHoraAtual = clock.now();
-        w->Timer4Timer();
-        w->CalculaDiaPreco();
-        w->MostraDataTela();
+        auto w = janelaNaData(clock.now());
         QCOMPARE(w->qyPrecosDesocupados().param("pards").toString(), feriadoHoje ? QString("8") : QString("6"));
         Db::exec(m_db->second(), sql);
         Db::commit(m_db->second());
