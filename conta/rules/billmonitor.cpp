@@ -155,11 +155,12 @@ void BillMonitor::heartbeat()
 }
 
 // A mark of everything a refresh reads (the messages, the first bill row and the
-// lines), so an idle refresh costs one short row.
+// lines), so an idle refresh costs one short row, answered from the server's
+// query cache while none of these tables changes.
 QByteArray BillMonitor::mark(const QSqlDatabase &db)
 {
     QSqlQuery q = Db::exec(db,
-        "select md5(json_array("
+        "select sql_cache md5(json_array("
         "(select json_array(mens_aguarde, mens_conta, mens_despedida) from parametr order by idparametro limit 1), "
         "(select json_array(situacao, numero, descricao, datahora_e, datahora_s, qtd_horas, cast(v_hospedagem as double), "
         "cast(v_desconto as double), cast(subtotal as double), cast(v_consumo as double), cast(total_conta as double)) "

@@ -168,8 +168,10 @@ namespace {
 // joins them with a separator no room number holds, so {"1","12"} and {"11","2"}
 // stay apart and an idle pass costs one short row. The open access points come
 // as a mark of what their list shows, the holidays as a mark of their days.
+// Every desk asks it every two seconds: with sql_cache the server answers from
+// its query cache, reading no row, until one of these tables changes.
 const QString sqlMudancas = QStringLiteral(
-    "select "
+    "select sql_cache "
     "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '0'), "
     "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '1'), "
     "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '2'), "
@@ -190,10 +192,11 @@ QStringList separa(const QVariant &v)
 // every price the free rooms can show (the day code moves with the clock), each
 // row as its own hash so a long list stays a short text. A cleaning's start is
 // taken as the automatic end takes it: its own start, else the guest's exit.
+// Answered from the server's query cache while none of these tables changes.
 QString sqlFaxinas(bool numero)
 {
     return QStringLiteral(
-        "select md5(json_array("
+        "select sql_cache md5(json_array("
         "(select group_concat(md5(json_array(aptos.codigo, aptos.descricao, aptos.porta, aptos.usarporta, aptos.numero, "
         "aptos.chamar, aptos.classificacao, aptos.acessorios, aptos.data_rodizio, aptos.hospede, classif.descricao)) "
         "order by %1, aptos.codigo) "

@@ -267,7 +267,8 @@ private slots:
         QCOMPARE(u.dbv_hospedagem->text(), QStringLiteral("R$ 12.345,67"));
     }
 
-    // Nothing changed: a refresh asks the server one question, on every page.
+    // Nothing changed: a refresh asks the server one question, on every page, and
+    // the server answers it from its query cache without reading a row.
     void anIdleRefreshCostsOneCommand_data()
     {
         QTest::addColumn<int>("situacao");
@@ -284,6 +285,7 @@ private slots:
         SessionCommands comandos(QSqlDatabase::database("conta"));
         ticks(*w, 2);
         QCOMPARE(comandos.count(), 2);
+        QCOMPARE(comandos.rowsRead(), 0);
         QCOMPARE(page(*w), situacao);
     }
 

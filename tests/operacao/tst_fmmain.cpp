@@ -408,7 +408,8 @@ private slots:
         QCOMPARE(w->qyOcupados().count(), 1);
     }
 
-    // Nothing changed anywhere: a polling tick asks the server one question.
+    // Nothing changed anywhere: a polling tick asks the server one question, and
+    // the server answers it from its query cache without reading a row.
     void anIdleTickCostsOneCommand_data()
     {
         QTest::addColumn<QByteArray>("config");
@@ -431,6 +432,7 @@ private slots:
         tick(*w, timer);
         tick(*w, timer);
         QCOMPARE(comandos.count(), 2);
+        QCOMPARE(comandos.rowsRead(), 0);
     }
 
     // The date tick and the date labels take the holidays from the board's last
