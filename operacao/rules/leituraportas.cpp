@@ -47,12 +47,13 @@ LeituraPortas::Resultado LeituraPortas::roda(const QString &portas, const QDateT
     return res;
 }
 
-// One row per position: the first room when several share it.
+// One row per position: the first room when several share it. Read at every
+// poll, from the server's query cache while the rooms stay as they are.
 QList<LeituraPortas::Sala> LeituraPortas::leSalas(int posicoes)
 {
     QList<Sala> salas;
     QSqlQuery r = Db::exec(m_db,
-                           QStringLiteral("select codigo, numero, situacao, situacaodaporta, porta, usarporta, "
+                           QStringLiteral("select sql_cache codigo, numero, situacao, situacaodaporta, porta, usarporta, "
                                           "datahora_e, datahora_s from aptos where porta between 1 and :n "
                                           "order by porta, codigo"),
                            {{"n", posicoes}});

@@ -5,6 +5,7 @@
 #include "fakeclock.h"
 #include "locaisacesso.h"
 #include "loggedin.h"
+#include "sessioncommands.h"
 #include "testdb.h"
 
 #include <QFile>
@@ -302,9 +303,15 @@ private slots:
     {
         room("101", 1, "1", "F", 0, T.addSecs(-3600));
         room("102", 2, "0", "A");
-        const LeituraPortas::Resultado r = LeituraPortas(db()).roda("FA" + QString(22, 'X'), T, {});
+        Db::commit(db());
+        LeituraPortas leitura(db());
+        leitura.roda("FA" + QString(22, 'X'), T, {});
+        // The rooms are read again at every poll; unchanged, they come from the server's query cache.
+        SessionCommands comandos(db());
+        const LeituraPortas::Resultado r = leitura.roda("FA" + QString(22, 'X'), T.addSecs(6), {});
         QCOMPARE(r.gravacoes, 0);
         QVERIFY(!r.desocupados && !r.ocupados && !r.arrumando);
+        QCOMPARE(comandos.rowsRead(), 0);
     }
 
     // Station 2 decided on the room while it was free; station 1 checked it in first.
