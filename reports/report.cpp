@@ -58,7 +58,7 @@ public:
     bool next(QVariantList &row)
     {
         std::unique_lock lock(m_mutex);
-        m_changed.wait(lock, [this] { return !m_batches.empty() || m_done || m_error; });
+        m_changed.wait(lock, [this] { return !m_batches.empty() || m_finished || m_error; });
         if (m_batches.empty()) {
             if (m_error)
                 throw *m_error;
@@ -140,7 +140,6 @@ private:
         }
         QSqlDatabase::removeDatabase(m_name);
         std::lock_guard lock(m_mutex);
-        m_done = true;
         m_finished = true;
         m_changed.notify_all();
     }
@@ -210,7 +209,6 @@ private:
     std::optional<DbError> m_error;
     quint64 m_connectionId = 0;
     bool m_answered = false;
-    bool m_done = false;
     bool m_finished = false;
     bool m_stop = false;
 };
@@ -540,14 +538,9 @@ int Report::prepare()
 
 void Report::reset()
 {
-    if (BandSource *source = detailSource())
-        source->stop();
+    discard();
     m_prepared = false;
     m_cancelled = false;
-    m_phase = Phase::Idle;
-    m_rowChunks.clear();
-    m_rowData = QByteArray();
-    m_rowCount = 0;
     m_store = std::make_shared<PageStore>();
     m_bytesInMemory = 0;
     m_document = Document();
@@ -555,7 +548,6 @@ void Report::reset()
     m_document.paper = m_paper;
     m_document.customSize = m_customSize;
     m_document.orientation = m_orientation;
-    m_pageCount = 0;
     m_currentPage = 0;
     // Every pass starts from the colours of the design, so two runs of one
     // form print alike.
@@ -577,33 +569,29 @@ BandSource *Report::detailSource() const
     return detail ? detail->source : nullptr;
 }
 
-void Report::start()
+void Report::openDetail(void (BandSource::*opening)())
 {
     reset();
     try {
         if (beforePrint)
             beforePrint();
         if (BandSource *source = detailSource())
-            source->open();
+            (source->*opening)();
     } catch (...) {
         discard();
         throw;
     }
+}
+
+void Report::start()
+{
+    openDetail(&BandSource::open);
     firstRow();
 }
 
 void Report::begin()
 {
-    reset();
-    try {
-        if (beforePrint)
-            beforePrint();
-        if (BandSource *source = detailSource())
-            source->begin();
-    } catch (...) {
-        discard();
-        throw;
-    }
+    openDetail(&BandSource::begin);
     m_phase = Phase::Query;
 }
 

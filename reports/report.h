@@ -295,6 +295,8 @@ public:
 private:
     enum class Phase { Idle, Query, Rows, Footers };
     void reset();
+    // A new pass, its detail rows opened by `opening` (open or begin); a failure keeps nothing.
+    void openDetail(void (BandSource::*opening)());
     void firstRow();
     BandSource *detailSource() const;
     void startPage();
