@@ -440,9 +440,8 @@ void TfmMain::CalculaDiaPreco()
     tDataHora->setInterval(10000);
     const QDateTime agora = dmDados->DataHoraAtual;
     ui->lbRelogio->setText(Formats::formataData(QStringLiteral("hh:nn"), agora));
-    const QDate dia = DiaPreco::businessDay(agora, dmDados->HoraEncerramentoDia);
-    const DiaPreco::Feriados f = m_calendario.feriados(dmDados->ConexaoBD(), dia, m_board->marcaFeriados());
-    const QString codigo = DiaPreco::code(dia, f.feriado, f.vespera);
+    const QString codigo =
+        m_calendario.code(dmDados->ConexaoBD(), agora, dmDados->HoraEncerramentoDia, m_board->marcaFeriados());
     GridQuery &precos = m_board->qyPrecosDesocupados;
     if (codigo != precos.param(QStringLiteral("pards")).toString()) {
         precos.close();

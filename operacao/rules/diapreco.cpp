@@ -65,11 +65,16 @@ Feriados Calendario::feriados(const QSqlDatabase &db, const QDate &d, const QByt
     return f;
 }
 
-QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento)
+QString Calendario::code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento, const QByteArray &marca)
 {
     const QDate d = businessDay(t, horaEncerramento);
-    const Feriados f = feriados(db, d);
-    return code(d, f.feriado, f.vespera);
+    const Feriados f = feriados(db, d, marca);
+    return DiaPreco::code(d, f.feriado, f.vespera);
+}
+
+QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento)
+{
+    return Calendario().code(db, t, horaEncerramento, {});
 }
 
 } // namespace operacao::DiaPreco

@@ -36,13 +36,15 @@ class Calendario {
 public:
     // Throws DbError.
     Feriados feriados(const QSqlDatabase &db, const QDate &d, const QByteArray &marca);
+    // The code for the time `t`, with these holidays. Throws DbError.
+    QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento, const QByteArray &marca);
 
 private:
     QByteArray m_marca;
     QHash<QDate, Feriados> m_dias;
 };
 
-// The code for the time `t`, with the holidays of `feriados`. Throws DbError.
+// The code for the time `t`, with the holidays read now. Throws DbError.
 QString code(const QSqlDatabase &db, const QDateTime &t, int horaEncerramento);
 
 } // namespace DiaPreco
