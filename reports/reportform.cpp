@@ -4,8 +4,6 @@
 #include "formats.h"
 #include "reportpreview.h"
 
-#include "apptitle.h"
-
 #include <QCoreApplication>
 #include <QDialog>
 #include <QEventLoop>
@@ -155,21 +153,15 @@ bool awaitQuery(Report &report, QWidget *parent)
     moment.start(250);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!done) {
-        QProgressDialog dialog(parent);
-        dialog.setWindowTitle(AppTitle::get());
-        dialog.setLabelText(QStringLiteral("Lendo os dados do relatório..."));
-        dialog.setCancelButtonText(QStringLiteral("Cancelar"));
-        dialog.setWindowModality(Qt::ApplicationModal);
-        dialog.setRange(0, 0);
-        dialog.setMinimumDuration(0);
-        dialog.setAutoReset(false);
-        dialog.setAutoClose(false);
-        QObject::connect(&dialog, &QProgressDialog::canceled, &loop, [&] {
+        const std::unique_ptr<QProgressDialog> dialog = progressWindow(parent, Qt::ApplicationModal);
+        dialog->setLabelText(QStringLiteral("Lendo os dados do relatório..."));
+        dialog->setRange(0, 0);
+        QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
             cancelled = true;
             loop.quit();
         });
-        progress = &dialog;
-        dialog.show();
+        progress = dialog.get();
+        dialog->show();
         loop.exec();
         progress = nullptr;
     }

@@ -66,6 +66,18 @@ protected:
 
 using namespace Reports;
 
+std::unique_ptr<QProgressDialog> Reports::progressWindow(QWidget *parent, Qt::WindowModality modality)
+{
+    auto dialog = std::make_unique<QProgressDialog>(parent);
+    dialog->setWindowTitle(AppTitle::get());
+    dialog->setCancelButtonText(QStringLiteral("Cancelar"));
+    dialog->setWindowModality(modality);
+    dialog->setAutoReset(false);
+    dialog->setAutoClose(false);
+    dialog->setMinimumDuration(0);
+    return dialog;
+}
+
 namespace {
 ReportPreview::EmailSender emailSender;
 
@@ -82,13 +94,7 @@ public:
             return !m_dialog || !m_dialog->wasCanceled();
         m_clock.restart();
         if (!m_dialog && (m_shownAfter += 25) >= 100) {
-            m_dialog = std::make_unique<QProgressDialog>(m_parent);
-            m_dialog->setWindowTitle(AppTitle::get());
-            m_dialog->setCancelButtonText(QStringLiteral("Cancelar"));
-            m_dialog->setWindowModality(Qt::WindowModal);
-            m_dialog->setAutoReset(false);
-            m_dialog->setAutoClose(false);
-            m_dialog->setMinimumDuration(0);
+            m_dialog = progressWindow(m_parent, Qt::WindowModal);
             m_dialog->setRange(0, total);
             m_dialog->show();
         }

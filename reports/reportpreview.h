@@ -6,9 +6,15 @@
 #include <memory>
 
 class QPrinter;
+class QProgressDialog;
 namespace Ui { class ReportPreview; }
 
-namespace Reports { class PageView; }
+namespace Reports {
+class PageView;
+// A progress window of the reports: the program's title, "Cancelar", kept
+// open until its owner ends it, shown without delay once shown.
+std::unique_ptr<QProgressDialog> progressWindow(QWidget *parent, Qt::WindowModality modality);
+} // namespace Reports
 
 // The modal preview "Pré-visualização": pages, zoom, search, copy, printer
 // set-up, printing, saving as a report file or PDF, and opening a saved report.
