@@ -22,7 +22,6 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <ctime>
-#include <malloc.h>
 #include <sys/resource.h>
 
 namespace {
@@ -99,9 +98,8 @@ double writerAloneMs(const Reports::Document &doc, const QString &path)
         texts << doc.pages.at(i).texts();
     const QFont font = Reports::Document::unitFont(Reports::arial(8));
     const double ascent = QFontMetricsF(font).ascent();
-    // The same heap settings the engine uses while it writes (see reportdocument.cpp).
-    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    // The same heap settings the engine uses while it writes.
+    const Reports::KeepBuffersInHeap keep;
     QElapsedTimer t;
     t.start();
     QPdfWriter writer(path);
@@ -119,10 +117,7 @@ double writerAloneMs(const Reports::Document &doc, const QString &path)
                              r.text);
     }
     painter.end();
-    const double ms = t.nsecsElapsed() / 1e6;
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    return ms;
+    return t.nsecsElapsed() / 1e6;
 }
 
 // The window's longest stand-still in each step of an interactive run: the

@@ -27,25 +27,6 @@ constexpr qint32 maxFonts = 10000;
 constexpr qint32 maxPages = 1000000;
 constexpr qint32 maxTextsPerPage = 1000000;
 
-// QPdfWriter compresses every page through buffers of several megabytes. glibc
-// maps and unmaps them (or trims the heap) once per page, which costs more
-// than drawing the page; keep them in the heap while a file is written.
-class KeepBuffersInHeap {
-public:
-#if defined(__GLIBC__)
-    KeepBuffersInHeap()
-    {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-    }
-    ~KeepBuffersInHeap()
-    {
-        mallopt(M_MMAP_THRESHOLD, 128 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
-    }
-#endif
-};
-
 QString cannotWrite(const QString &path)
 {
     return QStringLiteral("Não foi possível gravar o arquivo %1.").arg(path);
@@ -149,6 +130,22 @@ void PageWriter::shape(Kind kind, const QRectF &mm, QRgb color, QRgb brush, doub
     r.pen = float(penMm);
     r.x = mm.x(), r.y = mm.y(), r.w = mm.width(), r.h = mm.height();
     append(m_items, r);
+}
+
+KeepBuffersInHeap::KeepBuffersInHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
+}
+
+KeepBuffersInHeap::~KeepBuffersInHeap()
+{
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+#endif
 }
 
 qint64 PageStore::append(const QByteArray &data)

@@ -44,6 +44,17 @@ struct TextRun {
 // `paper`, or a paper of exactly `customMm` when `paper` is QPageSize::Custom.
 QPageSize paperSize(QPageSize::PageSizeId paper, const QSizeF &customMm);
 
+// QPdfWriter compresses every page through buffers of several megabytes. glibc
+// maps and unmaps them (or trims the heap) once per page, which costs more
+// than drawing the page; keep them in the heap while a file is written.
+class KeepBuffersInHeap {
+public:
+    KeepBuffersInHeap();
+    ~KeepBuffersInHeap();
+    KeepBuffersInHeap(const KeepBuffersInHeap &) = delete;
+    KeepBuffersInHeap &operator=(const KeepBuffersInHeap &) = delete;
+};
+
 // Where the pages and rows of a long report wait, so memory stays small
 // however many pages it has: a temporary file, read back a page at a time.
 class PageStore {
