@@ -589,6 +589,71 @@ private slots:
         QVERIFY(w->monitor()->healthy());
         QVERIFY_DIALOGS(boxes);
     }
+
+    // With the server away each timer of the window runs without a box on the
+    // guest's screen (a failure is one line on stderr per outage), and does its
+    // work again once the server is back. The window has no other handler.
+    void everyTimerRidesOutAnOutage_data()
+    {
+        QTest::addColumn<QString>("timer");
+        QTest::addColumn<QString>("falha"); // the one stderr line of the outage; empty: the timer needs no server
+        QTest::newRow("Timer1 refresh") << "Timer1" << "atualização";
+        QTest::newRow("Timer2 blink") << "Timer2" << "";
+        QTest::newRow("Timer3 heartbeat") << "Timer3" << "sinal de vida";
+    }
+    void everyTimerRidesOutAnOutage()
+    {
+        QFETCH(QString, timer);
+        QFETCH(QString, falha);
+        const Db::Settings server = TestDb::server();
+        TcpForwarder net(server.host, quint16(server.port));
+        IniFile(iniPath()).writeString("BANCO", "PORTA", QString::number(net.port()));
+        setBill(1);
+        ScriptedDialogs boxes;
+        auto w = abre();
+        QVERIFY(w);
+        ticks(*w);
+        QCOMPARE(page(*w), 1);
+        const auto roda = [&] {
+            if (timer == "Timer1")
+                w->Timer1Timer();
+            else if (timer == "Timer2")
+                w->Timer2Timer();
+            else
+                w->Timer3Timer();
+        };
+
+        net.cut();
+        // The front desk, on its own connection, closes the stay and waits for the heartbeat.
+        sql("update tmovaptos set situacao = 2, ativo = -1");
+        if (!falha.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^conta: " + falha + " falhou: 20\\d\\d "));
+        QTest::failOnWarning(QRegularExpression("falhou"));
+        const bool piscando = w->ui->Label12->isHidden();
+        for (int i = 0; i < 3; ++i)
+            roda();
+        QVERIFY(w->Timer1->isActive() || timer != "Timer1");
+        QCOMPARE(page(*w), 1);
+        QCOMPARE(w->ui->dbtotal_conta->text(), QStringLiteral("R$ 17,30"));
+        QCOMPARE(val("select count(*) from tmovaptos where ativo = -1").toInt(), 2);
+        if (timer == "Timer2")
+            QCOMPARE(w->ui->Label12->isHidden(), !piscando); // three blinks
+
+        net.restore();
+        if (!falha.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, "conta: banco de dados respondendo de novo");
+        roda();
+        if (timer == "Timer1") {
+            QCOMPARE(page(*w), 2);
+            QCOMPARE(val("select count(*) from tmovaptos where situacao = 0").toInt(), 2);
+        } else if (timer == "Timer2") {
+            QCOMPARE(w->ui->Label12->isHidden(), piscando);
+        } else {
+            QCOMPARE(val("select numeromonitor from tmovaptos where ativo = 0").toInt(), 1);
+        }
+        QVERIFY_DIALOGS(boxes);
+        QVERIFY(boxes.shown.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestBillMonitor)

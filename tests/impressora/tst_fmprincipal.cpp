@@ -173,6 +173,59 @@ private slots:
         QCOMPARE(queued(), 1);
         QVERIFY_DIALOGS(dialogs);
     }
+
+    // With the server gone after the start each handler of the window runs with no
+    // box (the poll writes its failure on stderr), the program goes on polling, and
+    // the handler works again once the server is back. A start without the server
+    // is serverDownAtStartIsOneBoxThenPollingGoesOn.
+    void everyHandlerRidesOutAnOutage_data()
+    {
+        QTest::addColumn<QString>("handler");
+        QTest::newRow("Timer1 poll") << "Timer1";
+        QTest::newRow("bringToFront") << "bringToFront";
+    }
+    void everyHandlerRidesOutAnOutage()
+    {
+        QFETCH(QString, handler);
+        TcpForwarder net(TestDb::server().host, quint16(TestDb::server().port));
+        Db::Settings s = m_db->settings();
+        s.port = net.port();
+        m_station->writeBanco(s);
+        PtyPair pty(m_station->com(1));
+        ScriptedDialogs dialogs;
+        TfmPrincipal w;
+        QVERIFY(w.printer()->isConnected());
+        w.showMinimized();
+        QTRY_VERIFY(w.isMinimized());
+        const auto roda = [&] {
+            if (handler == "Timer1")
+                w.Timer1Timer();
+            else
+                w.bringToFront();
+        };
+
+        net.cut();
+        queue("A");
+        for (int i = 0; i < 3; ++i)
+            roda();
+        QVERIFY(w.Timer1.isActive());
+        QCOMPARE(queued(), 1);
+        QCOMPARE(pty.readAll(), QByteArray());
+
+        net.restore();
+        w.showMinimized();
+        QTRY_VERIFY(w.isMinimized());
+        roda();
+        if (handler == "Timer1") {
+            QCOMPARE(pty.readAll(), QByteArray("A\n\r"));
+            QCOMPARE(queued(), 0);
+        } else {
+            QVERIFY(!w.isMinimized());
+        }
+        QVERIFY(w.Timer1.isActive());
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(dialogs.shown.isEmpty());
+    }
 };
 
 QTEST_MAIN(TestFmPrincipal)
