@@ -120,7 +120,8 @@ void TfmMain::verificaEstadiaDaConta()
 {
     const std::optional<Quarto> &q = m_conta->quarto;
     GridQuery &lista = qyOcupados();
-    if (!q || m_conta->soConsumo || !lista.isOpen())
+    // A bill being computed keeps its stay until the click ends, which checks the stay itself.
+    if (!q || m_conta->soConsumo || m_conta->CalculandoConta || !lista.isOpen())
         return;
     for (int i = 0; i < lista.count(); ++i)
         if (lista.value(i, QStringLiteral("codigo")).toInt() == q->codigo
@@ -153,8 +154,9 @@ void TfmMain::buFecharcontaClick()
         }
         QApplication::restoreOverrideCursor();
     });
-    // A failed click leaves the bill as it was before it.
+    // A failed click leaves the bill as it was before it, which the list may have left meanwhile.
     mostraConta();
+    verificaEstadiaDaConta();
 }
 
 void TfmMain::buSairClick()

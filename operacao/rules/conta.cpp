@@ -4,6 +4,7 @@
 #include "clock.h"
 #include "database.h"
 #include "diapreco.h"
+#include "fechamento.h"
 #include "operatorprompt.h"
 #include "recusa.h"
 #include "stationsettings.h"
@@ -202,10 +203,10 @@ std::optional<Conta::Saida> Conta::horaDeSaida(Estadia &estadia, const Pedido &p
             return std::nullopt;
         renova = r == OperatorPrompt::Yes;
     }
-    // The timers ran while the question was open: the stay must still be the one billed.
+    // The timers ran while the questions were open: the stay must still be the one billed.
     const std::optional<Quarto> agora = estadia.le(p.codigo);
     if (!agora || agora->situacao != QLatin1String("1") || agora->datahora_e != q->datahora_e)
-        return std::nullopt;
+        throw Recusada(Recusa::Erro, Fechamento::textoRecusaAlterada());
     q = agora;
     // The renewal is kept in the bill and written with it.
     const QDateTime saidaLida = q->datahora_s;
@@ -290,12 +291,14 @@ bool Conta::entregaAoMonitor(bool renovaSaida)
 
 void Conta::gravaConta(bool renovaSaida)
 {
+    // The row is locked and read again: another station may have closed the stay,
+    // or renewed its exit, while a question of the bill was open.
+    QSqlQuery r = Db::exec(m_db, QStringLiteral("select situacao, datahora_e, datahora_s from aptos where codigo = :cod for update"),
+                           {{"cod", quarto->codigo}});
+    if (!r.next() || r.value(0).toString().trimmed() != QLatin1String("1") || r.value(1).toDateTime() != quarto->datahora_e
+        || (!renovaSaida && r.value(2).toDateTime() != saida))
+        throw Recusada(Recusa::Erro, Fechamento::textoRecusaAlterada());
     if (renovaSaida) {
-        // The row is locked and checked again: another station may have closed the stay meanwhile.
-        QSqlQuery r = Db::exec(m_db, QStringLiteral("select situacao, datahora_e, datahora_s from aptos where codigo = :cod for update"),
-                               {{"cod", quarto->codigo}});
-        if (!r.next() || r.value(0).toString().trimmed() != QLatin1String("1") || r.value(1).toDateTime() != quarto->datahora_e)
-            throw Recusada(Recusa::Erro, QStringLiteral("Conta já encerrada ou alterada. Refaça a conta."));
         Db::exec(m_db, QStringLiteral("update aptos set datahora_s = :n where codigo = :cod"),
                  {{"n", saida}, {"cod", quarto->codigo}});
         quarto->datahora_s = saida;

@@ -12,6 +12,8 @@
 #include "ui_fmobservacao.h"
 
 #include <QFile>
+#include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -20,7 +22,12 @@ using operacao::TfmMain;
 
 namespace {
 const QDateTime agora(QDate(2026, 5, 4), QTime(16, 0));
-}
+const QString descontoHospede = "Deseja usar o desconto pré cadastrado para o hospede?";
+const QString renovar = "Atenção\rRenovar data de Saída ?";
+const QString pernoite = "Cobrar como pernoite?";
+const QString tipoHospede = "Deseja usar o percentual de desconto do cadastro de hóspedes?";
+const QString monitor = "Exibir esta conta no monitor externo?";
+} // namespace
 
 // The bill page of the front desk's window: the click, the panel, the exits
 // and the switch to counter sales.
@@ -179,6 +186,75 @@ private slots:
             w->buFecharcontaClick();
             QCOMPARE(w->ui->lbStatus->text(), QString());
         }
+    }
+
+    // Another station closes the stay while one of the bill's questions is open,
+    // and the board's tick sees the room leave the list: nothing reaches the
+    // guest's monitor, the room keeps what that station wrote, and the box says why.
+    void stayClosedWhileAQuestionIsOpen_data()
+    {
+        QTest::addColumn<QString>("pergunta");
+        QTest::addColumn<int>("resposta"); // to the renewal
+        const QStringList perguntas{descontoHospede, renovar, pernoite, tipoHospede, monitor};
+        for (const QString &p : perguntas)
+            for (const int r : {int(Dialogs::Yes), int(Dialogs::No)})
+                if (p != descontoHospede || r == Dialogs::Yes)
+                    QTest::addRow("%s, exit %s", qPrintable(QString(p).replace('\r', ' ')),
+                                  r == Dialogs::Yes ? "renewed" : "kept")
+                        << p << r;
+    }
+    void stayClosedWhileAQuestionIsOpen()
+    {
+        QFETCH(QString, pergunta);
+        QFETCH(int, resposta);
+        FakeClock clock(agora);
+        const int c = room("01");
+        room("02");
+        const QDateTime porta = agora.addSecs(-600), fechou = agora.addSecs(-60);
+        Db::exec(db(), "update aptos set datahora_e = :e, datahora_s = :s, idhospede = 7, tipohosp = '10' where codigo = :c",
+                 {{"e", agora.addSecs(-5 * 3600)}, {"s", porta}, {"c", c}});
+        Db::exec(db(), "update tmovaptos set numero = '99', total_conta = 7, situacao = 1");
+        Db::exec(db(), "insert into tconsumo (numero, codigo, descricao, quantidade, valor) values (99, '1', 'na tela', 1, 7)");
+        Db::commit(db());
+        IniFile ini(m_home.filePath("sistema.ini"));
+        ini.writeBool("CONFIG", "MostraPergMonitorExterno", true);
+        const auto volta = qScopeGuard([&ini] { ini.writeBool("CONFIG", "MostraPergMonitorExterno", false); });
+        auto w = window();
+        m_dm->TabelaPrecos = "02"; // asks whether to charge an overnight stay
+        w->AtualizaOcupados();
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+
+        ScriptedDialogs d;
+        d.when = pergunta;
+        d.meanwhile = [&] {
+            QSqlDatabase outra = m_db->second();
+            Db::exec(outra, "update aptos set situacao = '2', datahora_e = null, datahora_s = :s, idhospede = 0, "
+                            "tipohosp = '' where codigo = :c",
+                     {{"s", fechou}, {"c", c}});
+            Db::exec(outra, "update tmovaptos set situacao = 2");
+            Db::commit(outra);
+            w->Timer4Timer();
+        };
+        d.expect(descontoHospede, Dialogs::No).expect(renovar, resposta);
+        if (pergunta != descontoHospede && pergunta != renovar)
+            d.expect(pernoite, Dialogs::No).expect(tipoHospede, Dialogs::No).expect(monitor, Dialogs::Yes);
+        d.expect("Conta já encerrada ou alterada. Refaça a conta.");
+        w->buFecharcontaClick();
+        QVERIFY_DIALOGS(d);
+
+        QSqlDatabase outra = m_db->second();
+        Db::commit(outra);
+        QSqlQuery t = Db::exec(outra, "select numero, cast(total_conta as double), situacao from tmovaptos");
+        QVERIFY(t.next());
+        QCOMPARE(t.value(0).toString(), QString("99"));
+        QCOMPARE(t.value(1).toDouble(), 7.0);
+        QCOMPARE(t.value(2).toInt(), 2);
+        QCOMPARE(Db::scalar(outra, "select group_concat(descricao) from tconsumo").toString(), QString("na tela"));
+        QCOMPARE(Db::scalar(outra, "select datahora_s from aptos where codigo = :c", {{"c", c}}).toDateTime(), fechou);
+        // The bill was not cleared under the click: the box said why, and no bill stands.
+        QCOMPARE(w->ui->lbStatus->text(), QString());
+        QVERIFY(!w->ui->buSair->isEnabled());
+        QVERIFY(!w->conta().quarto);
     }
 
     void counterSaleSwitchFollowsTheGrid()

@@ -3,6 +3,7 @@
 #include "estadia.h"
 #include "fakeclock.h"
 #include "inifile.h"
+#include "recusa.h"
 #include "scripteddialogs.h"
 #include "stationsettings.h"
 #include "testdb.h"
@@ -17,19 +18,6 @@
 using operacao::Conta;
 
 namespace {
-// Scripted answers, with something the other timers do while a box is open.
-class DialogsWithTimers : public ScriptedDialogs {
-public:
-    QString when;
-    std::function<void()> meanwhile;
-    int show(const Message &m) override
-    {
-        if (meanwhile && m.text == when)
-            meanwhile();
-        return ScriptedDialogs::show(m);
-    }
-};
-
 const QDate segunda(2026, 5, 4);
 const QDateTime agora(segunda, QTime(16, 10));
 const QString renovar = "Atenção\rRenovar data de Saída ?";
@@ -185,7 +173,7 @@ private slots:
         const int livre = Db::scalar(db(), "select codigo from aptos where numero = '02'").toInt();
         Db::exec(db(), "insert into tconsumo (numero, codigo, descricao) values (5, '1', 'na tela')");
         Db::commit(db());
-        DialogsWithTimers d;
+        ScriptedDialogs d;
         d.when = pergunta;
         d.meanwhile = [&] {
             // Timer1: a door closed on room 02, its stay opens and the tick commits.
@@ -236,22 +224,55 @@ private slots:
         QVERIFY_DIALOGS(d);
     }
 
-    // The stay closed by another station while the renewal question was open.
-    void stayGoneMeanwhileIsRefused()
+    // Another station closed the stay, or renewed its exit, while a question was
+    // open: the bill is refused with its reason and nothing reaches the monitor.
+    void stayChangedMeanwhileIsRefused_data()
     {
+        QTest::addColumn<QString>("pergunta");
+        QTest::addColumn<int>("resposta"); // to the renewal
+        QTest::addColumn<QString>("outraEstacao");
+        const QString fecha = "update aptos set situacao = '2', datahora_e = null, datahora_s = :t where codigo = :c";
+        const QString renova = "update aptos set datahora_s = :t where codigo = :c";
+        QTest::newRow("closed at the renewal") << renovar << int(Dialogs::Yes) << fecha;
+        QTest::newRow("closed at the monitor, exit renewed") << monitor << int(Dialogs::Yes) << fecha;
+        QTest::newRow("closed at the monitor, exit kept") << monitor << int(Dialogs::No) << fecha;
+        QTest::newRow("exit renewed elsewhere, exit kept") << monitor << int(Dialogs::No) << renova;
+    }
+    void stayChangedMeanwhileIsRefused()
+    {
+        QFETCH(QString, pergunta);
+        QFETCH(int, resposta);
+        QFETCH(QString, outraEstacao);
+        settings("");
         FakeClock clock(agora);
-        const int c = room("01", agora.addSecs(-3 * 3600), agora.addSecs(-60));
-        DialogsWithTimers d;
-        d.when = renovar;
+        const int c = room("01", agora.addSecs(-3 * 3600), agora.addSecs(-600));
+        Db::exec(db(), "insert into tconsumo (numero, codigo, descricao) values (5, '1', 'na tela')");
+        Db::commit(db());
+        const QDateTime outraHora = agora.addSecs(-60);
+        ScriptedDialogs d;
+        d.when = pergunta;
         d.meanwhile = [&] {
-            Db::exec(m_db->second(), "update aptos set situacao = '2' where codigo = :c", {{"c", c}});
+            Db::exec(m_db->second(), outraEstacao, {{"t", outraHora}, {"c", c}});
             Db::commit(m_db->second());
         };
-        d.expect(renovar, Dialogs::Yes);
+        d.expect(renovar, resposta);
+        if (pergunta == monitor)
+            d.expect(monitor, Dialogs::Yes);
         Conta b(db(), *m_config, d);
-        QVERIFY(!b.FecharConta(param(c)));
-        QVERIFY(!b.contaPronta());
+        QString recusa;
+        try {
+            b.FecharConta(param(c));
+        } catch (const Recusada &e) {
+            recusa = e.texto();
+        }
         QVERIFY_DIALOGS(d);
+        QCOMPARE(recusa, QString("Conta já encerrada ou alterada. Refaça a conta."));
+        Db::rollback(db()); // the guard's rollback
+        QVERIFY(!b.contaPronta());
+        QVERIFY(!b.quarto);
+        QCOMPARE(second("select datahora_s from aptos where codigo = :c", {{"c", c}}).toDateTime(), outraHora);
+        QCOMPARE(second("select situacao from tmovaptos").toInt(), 0);
+        QCOMPARE(second("select group_concat(descricao) from tconsumo").toString(), QString("na tela"));
     }
 
     void noRoomIsRefusedSilently()
@@ -552,7 +573,7 @@ private slots:
         consumo(c, 7, "Água", 3, 9);
         Db::exec(db(), "insert into tconsumo (numero, codigo, descricao, quantidade, valor) values (99, '1', 'velho', 1, 1)");
         Db::commit(db());
-        DialogsWithTimers d;
+        ScriptedDialogs d;
         d.when = monitor;
         d.meanwhile = [&] { QCOMPARE(second("select situacao from tmovaptos").toInt(), 0); };
         d.expect(monitor, Dialogs::Yes);

@@ -29,6 +29,8 @@ ScriptedDialogs &ScriptedDialogs::expectInput(const QString &prompt, std::option
 int ScriptedDialogs::show(const Message &m)
 {
     shown.append(m);
+    if (meanwhile && m.text == when)
+        meanwhile();
     if (!m_queue.isEmpty() && !m_queue.first().input) {
         const Expect e = m_queue.first();
         if (e.prefix ? m.text.startsWith(e.text) : m.text == e.text) {

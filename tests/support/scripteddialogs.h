@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 // Dialogs for tests: each expected box is given with its exact text and the
 // answer; an unexpected box is recorded as a failure (and answered Cancel/No).
@@ -22,6 +23,11 @@ public:
     int show(const Message &m) override;
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value,
                                  bool password, int maxLength) override;
+
+    // Runs `meanwhile` when a box with exactly `when` is shown, before it is
+    // answered: what the timers or another station do while that box is open.
+    QString when;
+    std::function<void()> meanwhile;
 
     // Every box shown so far, in order.
     QList<Message> shown;
