@@ -257,6 +257,34 @@ private slots:
         QVERIFY(!w->conta().quarto);
     }
 
+    // A second bill of a room refused because its stay was closed meanwhile: the
+    // first bill, back in the panel, is cleared as soon as the click ends.
+    void refusedBillOfAStayThatLeftIsCleared()
+    {
+        FakeClock clock(agora);
+        const int c = room("01");
+        auto w = window();
+        w->AtualizaOcupados();
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+        ScriptedDialogs d;
+        w->buFecharcontaClick();
+        QVERIFY(w->ui->buSair->isEnabled());
+        d.when = renovar;
+        d.meanwhile = [&] {
+            Db::exec(m_db->second(), "update aptos set situacao = '2' where codigo = :c", {{"c", c}});
+            Db::commit(m_db->second());
+            w->Timer4Timer();
+            QVERIFY(w->ui->buSair->isEnabled()); // not under the click
+        };
+        d.expect(renovar, Dialogs::Yes).expect("Conta já encerrada ou alterada. Refaça a conta.");
+        w->buFecharcontaClick();
+        QVERIFY_DIALOGS(d);
+        QVERIFY(!w->ui->buSair->isEnabled());
+        QVERIFY(!w->conta().quarto);
+        QCOMPARE(w->ui->edTotal->text(), QString("0,00"));
+        QCOMPARE(w->ui->lbStatus->text(), QString("Conta da UH 01 limpa: UH liberada"));
+    }
+
     void counterSaleSwitchFollowsTheGrid()
     {
         FakeClock clock(agora);
