@@ -108,6 +108,7 @@ void TfmMain::associacao(const std::function<bool(Associacao &, const Quarto &)>
             Db::rollback(dmDados->ConexaoBD());
             AtualizaOcupados();
             CarregaQuartosAssociar();
+            mostra(Estadia::recusaOutraHospedagem());
             return;
         }
         dmDados->Commit();

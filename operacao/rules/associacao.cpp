@@ -5,6 +5,7 @@
 
 #include <QSqlQuery>
 #include <QTime>
+#include <algorithm>
 
 namespace operacao {
 
@@ -13,7 +14,6 @@ QVariant entradaDe(const QDateTime &e)
 {
     return e.isValid() ? QVariant(e) : QVariant(QMetaType(QMetaType::QDateTime));
 }
-QVariant entradaDe(const Quarto &q) { return entradaDe(q.datahora_e); }
 } // namespace
 
 QString Associacao::texto(const QString &numero, const QString &outro)
@@ -33,27 +33,46 @@ QList<Associacao::Opcao> Associacao::quartosParaAssociar(const QString &numero)
     return l;
 }
 
+// The server counts changed rows, and writing the texts a row already holds
+// changes none: whether the room still holds the stay is read under the row's
+// lock instead.
+bool Associacao::segura(int codigo, const QDateTime &entrada)
+{
+    return Db::exec(m_db,
+                    QStringLiteral("select codigo from aptos where codigo = :c and situacao = '1' "
+                                   "and datahora_e <=> :e for update"),
+                    {{"c", codigo}, {"e", entradaDe(entrada)}})
+        .next();
+}
+
+void Associacao::escreve(int codigo, const QString &observacao)
+{
+    Db::exec(m_db, QStringLiteral("update aptos set observacao = :pobs where codigo = :c"),
+             {{"pobs", cortaTexto(observacao, 500)}, {"c", codigo}});
+}
+
 bool Associacao::gravaObservacao(const Quarto &q, const QString &observacao)
 {
-    QSqlQuery u = Db::exec(m_db,
-                           QStringLiteral("update aptos set observacao = :pobs where codigo = :c and situacao = '1' "
-                                          "and datahora_e <=> :e"),
-                           {{"pobs", cortaTexto(observacao, 500)}, {"c", q.codigo}, {"e", entradaDe(q)}});
-    return u.numRowsAffected() > 0;
+    if (!segura(q.codigo, q.datahora_e))
+        return false;
+    escreve(q.codigo, observacao);
+    return true;
 }
 
 bool Associacao::associa(const Quarto &a, const Opcao &b)
 {
-    if (!gravaObservacao(a, texto(a.numero, b.numero)))
-        return false;
-    if (b.codigo <= 0)
-        return true;
-    QSqlQuery u = Db::exec(m_db,
-                           QStringLiteral("update aptos set observacao = :pobs where codigo = :c and situacao = '1' "
-                                          "and datahora_e <=> :e"),
-                           {{"pobs", cortaTexto(texto(b.numero, a.numero), 500)}, {"c", b.codigo},
-                            {"e", entradaDe(b.entrada)}});
-    return u.numRowsAffected() > 0;
+    // Both rows locked in key order, so two stations never wait on each other.
+    QList<std::pair<int, QDateTime>> estadias{{a.codigo, a.datahora_e}};
+    if (b.codigo > 0)
+        estadias.append({b.codigo, b.entrada});
+    std::sort(estadias.begin(), estadias.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    for (const auto &[codigo, entrada] : std::as_const(estadias))
+        if (!segura(codigo, entrada))
+            return false;
+    escreve(a.codigo, texto(a.numero, b.numero));
+    if (b.codigo > 0)
+        escreve(b.codigo, texto(b.numero, a.numero));
+    return true;
 }
 
 bool Associacao::desassocia(const Quarto &a)

@@ -53,28 +53,34 @@ QString Despertador::texto(Escolha escolha, const QDateTime &hora, const QString
     return (preAgendamento ? QStringLiteral("&") : QString()) + forma(hora);
 }
 
+// The server counts changed rows, and booking the call a room already holds
+// changes none: the room's state is read under the row's lock instead.
 bool Despertador::marcaOcupado(const Quarto &q, Chamada c, const QString &chamar, const QString &descricao)
 {
-    QSqlQuery u = Db::exec(m_db,
-                           QStringLiteral("update aptos set %1 = :cham, %2 = :desc where codigo = :cod "
-                                          "and situacao = '1' and datahora_e = :e")
-                               .arg(QLatin1String(colunaHora(c)), QLatin1String(colunaDescricao(c))),
-                           {{"cham", cortaTexto(chamar, larguraChamar)},
-                            {"desc", cortaTexto(descricao, larguraDescricao)},
-                            {"cod", q.codigo},
-                            {"e", q.datahora_e}});
-    return u.numRowsAffected() > 0;
+    if (!Db::exec(m_db,
+                  QStringLiteral("select codigo from aptos where codigo = :cod and situacao = '1' and datahora_e = :e "
+                                 "for update"),
+                  {{"cod", q.codigo}, {"e", q.datahora_e}})
+             .next())
+        return false;
+    Db::exec(m_db,
+             QStringLiteral("update aptos set %1 = :cham, %2 = :desc where codigo = :cod")
+                 .arg(QLatin1String(colunaHora(c)), QLatin1String(colunaDescricao(c))),
+             {{"cham", cortaTexto(chamar, larguraChamar)}, {"desc", cortaTexto(descricao, larguraDescricao)},
+              {"cod", q.codigo}});
+    return true;
 }
 
 bool Despertador::marcaLivre(const Quarto &q, const QString &chamar, const QString &descricao)
 {
-    QSqlQuery u = Db::exec(m_db,
-                           QStringLiteral("update aptos set chamar = :cham, descricaochamar = :desc "
-                                          "where codigo = :cod and situacao = '0'"),
-                           {{"cham", cortaTexto(chamar, larguraChamar)},
-                            {"desc", cortaTexto(descricao, larguraDescricao)},
-                            {"cod", q.codigo}});
-    return u.numRowsAffected() > 0;
+    if (!Db::exec(m_db, QStringLiteral("select codigo from aptos where codigo = :cod and situacao = '0' for update"),
+                  {{"cod", q.codigo}})
+             .next())
+        return false;
+    Db::exec(m_db, QStringLiteral("update aptos set chamar = :cham, descricaochamar = :desc where codigo = :cod"),
+             {{"cham", cortaTexto(chamar, larguraChamar)}, {"desc", cortaTexto(descricao, larguraDescricao)},
+              {"cod", q.codigo}});
+    return true;
 }
 
 QList<ChamadaDevida> Despertador::devidas(Chamada c, const QDateTime &agora)

@@ -73,6 +73,12 @@ public:
     static std::optional<Recusa> recusaTempo(const Quarto &q, const QDateTime &agora, int tempoCancelamento,
                                              Recusa::Tipo tipo);
 
+    // A command on a room that no longer holds the stay it was decided on.
+    static Recusa recusaOutraHospedagem()
+    {
+        return {Recusa::Aviso, QStringLiteral("UH não está mais ocupado com esta hospedagem!")};
+    }
+
     // Cancel: the room goes to cleaning with the exit time `agora`. False when
     // the stay is no longer the one decided on.
     bool cancela(const Quarto &q, const QDateTime &agora, const QString &operador);

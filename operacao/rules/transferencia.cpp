@@ -16,7 +16,7 @@ Transferencia::Verificacao::Estado Transferencia::Verificacao::estado(const QStr
 std::optional<Recusa> Transferencia::recusa(bool antigoConfere, bool novoConfere)
 {
     if (!antigoConfere)
-        return Recusa{Recusa::Aviso, QStringLiteral("UH não está mais ocupado com esta hospedagem!")};
+        return Estadia::recusaOutraHospedagem();
     if (!novoConfere)
         return Recusa{Recusa::Aviso, QStringLiteral("Não tem UH Desocupado para transferência!")};
     return std::nullopt;

@@ -261,6 +261,32 @@ private slots:
         QCOMPARE(chamar(livre), QString("&$03:00"));
     }
 
+    // The same call booked again writes what the row already holds: still booked.
+    void bookingTheSameCallAgain_data()
+    {
+        QTest::addColumn<QString>("situacao");
+        QTest::newRow("occupied room") << "1";
+        QTest::newRow("free room's preset") << "0";
+    }
+    void bookingTheSameCallAgain()
+    {
+        QFETCH(QString, situacao);
+        const QDateTime entrada(QDate(2026, 5, 1), QTime(21, 0));
+        const bool ocupado = situacao == "1";
+        const int codigo = room("01", situacao, QVariant(), QVariant(), ocupado ? entrada : QDateTime());
+        Despertador desp(db());
+        const auto marca = [&] {
+            const Quarto q = *Estadia(db()).le(codigo);
+            return ocupado ? desp.marcaOcupado(q, Chamada::Primeira, "2026/05/01 23:50", "Acordar")
+                           : desp.marcaLivre(q, "&$03:00", "Acordar");
+        };
+        for (int vez = 1; vez <= 2; ++vez) {
+            QVERIFY2(marca(), qPrintable(QString("booking %1").arg(vez)));
+            Db::commit(db());
+        }
+        QCOMPARE(chamar(codigo), ocupado ? QString("2026/05/01 23:50") : QString("&$03:00"));
+    }
+
     void alarmFlashesAndItsButtonsAnswer()
     {
         ScriptedDialogs d;

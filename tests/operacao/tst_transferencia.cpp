@@ -552,6 +552,24 @@ private slots:
         QCOMPARE(committed(c).value("observacao").toString(), "Cliente VIP");
     }
 
+    // A second click on the same two rooms writes what the rows already hold:
+    // the association stands, and is said, every time.
+    void associatingTheSameRoomsAgain()
+    {
+        const int a = room("101", 1, "1");
+        const int b = room("102", 2, "1");
+        auto w = window("[CONFIG]\nobshosp=1\n");
+        QVERIFY(w->qyOcupados().locate("numero", "101"));
+        w->ui->ComboBox1->setCurrentIndex(w->ui->ComboBox1->findText("102"));
+        ScriptedDialogs d;
+        d.expect("Quartos associados!").expect("Quartos associados!");
+        w->button6Click();
+        w->button6Click();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(committed(a).value("observacao").toString(), "Quarto 101 ocupado juntamente com o quarto 102");
+        QCOMPARE(committed(b).value("observacao").toString(), "Quarto 102 ocupado juntamente com o quarto 101");
+    }
+
     void dissociationKeepsNotes_data()
     {
         QTest::addColumn<QString>("selecionado");
@@ -590,7 +608,7 @@ private slots:
     }
 
     // The second room must still hold the stay it was listed with; otherwise
-    // neither room is written and the list is read again.
+    // neither room is written, the box says why and the list is read again.
     void associatingWithARoomThatChangedWritesNothing_data()
     {
         QTest::addColumn<QString>("outraEstacao");
@@ -610,7 +628,10 @@ private slots:
         QCOMPARE(w->ui->ComboBox1->currentText(), "102");
         Db::exec(m_db->second(), outraEstacao);
         Db::commit(m_db->second());
+        ScriptedDialogs d;
+        d.expect("UH não está mais ocupado com esta hospedagem!");
         w->button6Click();
+        QVERIFY_DIALOGS(d);
         QCOMPARE(committed(a).value("observacao").toString(), "Nota");
         QCOMPARE(committed(b).value("observacao").toString(), "Nota");
     }
