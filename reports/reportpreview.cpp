@@ -136,6 +136,12 @@ ReportPreview::ReportPreview(const Document &document, QWidget *parent)
     for (QToolButton *b : {ui->openButton, ui->saveButton})
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ui->EnviaEmail->setVisible(bool(emailSender));
+    // A full toolbar squeezes the counter to its minimum: keep room for the
+    // largest count it shows.
+    QLabel *counter = ui->pageLabel;
+    counter->setMinimumWidth(counter->fontMetrics().horizontalAdvance(QStringLiteral("Página 99999 de 99999"))
+                             + counter->contentsMargins().left() + counter->contentsMargins().right()
+                             + 2 * counter->margin() + 8);
 
     connect(ui->firstButton, &QToolButton::clicked, this, &ReportPreview::firstPage);
     connect(ui->previousButton, &QToolButton::clicked, this, &ReportPreview::previousPage);

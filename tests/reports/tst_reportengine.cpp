@@ -1,5 +1,6 @@
 #include "database.h"
 #include "fakeclock.h"
+#include "labeltext.h"
 #include "modal.h"
 #include "pdftext.h"
 #include "reportform.h"
@@ -487,6 +488,26 @@ private slots:
         QVERIFY(!preview.openFile(path));
         QVERIFY_DIALOGS(dialogs);
         QCOMPARE(preview.document().pageCount(), 1); // the report shown stays
+    }
+
+    // The page counter reads whole from the size the preview opens at, however
+    // many pages the layout adds after it opened.
+    void thePageCounterReadsWholeUpToItsLargestCount()
+    {
+        Document growing;
+        growing.pages.resize(1);
+        ReportPreview preview(Document{});
+        preview.follow(growing);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        QCOMPARE(preview.ui->pageLabel->text(), QStringLiteral("Página 1 de 1"));
+        growing.pages.resize(99999);
+        preview.pagesAdded();
+        preview.pagesComplete();
+        preview.lastPage();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(preview.ui->pageLabel->text(), QStringLiteral("Página 99999 de 99999"));
+        QCOMPARE(textoCortado(preview.ui->pageLabel), QString());
     }
 
     void previewPagesZoomsAndFinds()
