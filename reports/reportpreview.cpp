@@ -387,10 +387,15 @@ void ReportPreview::saveClick()
     QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Salvar relatório"), QString(), filters, &selected);
     if (path.isEmpty())
         return;
-    const bool asPdf = selected == pdfFilter;
-    const QString suffix = asPdf ? QStringLiteral("pdf") : QString::fromLatin1(reportFileSuffix);
-    if (QFileInfo(path).suffix().isEmpty())
-        path += '.' + suffix;
+    // A typed extension that names a format chooses it over the type shown.
+    const QString typed = QFileInfo(path).suffix();
+    bool asPdf = selected == pdfFilter;
+    if (typed.compare(QLatin1String("pdf"), Qt::CaseInsensitive) == 0)
+        asPdf = true;
+    else if (typed.compare(QLatin1String(reportFileSuffix), Qt::CaseInsensitive) == 0)
+        asPdf = false;
+    else if (typed.isEmpty())
+        path += '.' + (asPdf ? QStringLiteral("pdf") : QString::fromLatin1(reportFileSuffix));
     saveTo(path, asPdf ? SaveFormat::Pdf : SaveFormat::ReportFile);
 }
 

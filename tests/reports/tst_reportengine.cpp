@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QDataStream>
+#include <QFileDialog>
 #include <QtTest>
 
 using namespace Reports;
@@ -471,6 +472,59 @@ private slots:
         const QString again = m_dir.filePath("reaberto.pdf");
         QVERIFY(preview.saveTo(again, SaveFormat::Pdf));
         QCOMPARE(PdfText::text(again), PdfText::text(pdfOf(form.QuickRep1, "original")));
+    }
+
+    // "Salvar" writes the format the typed name's extension names, whatever type
+    // the dialog shows; a name without one takes the type's.
+    void savingWritesTheFormatTheTypedNameNames_data()
+    {
+        QTest::addColumn<SaveFormat>("padrao");
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("gravado");
+        QTest::newRow("pdf under the report type") << SaveFormat::ReportFile << "salvo.pdf" << "salvo.pdf";
+        QTest::newRow("PDF in capitals") << SaveFormat::ReportFile << "maiusculas.PDF" << "maiusculas.PDF";
+        QTest::newRow("report file under the PDF type") << SaveFormat::Pdf << "salvo.mrel" << "salvo.mrel";
+        QTest::newRow("no extension, report type") << SaveFormat::ReportFile << "semtipo" << "semtipo.mrel";
+        QTest::newRow("no extension, PDF type") << SaveFormat::Pdf << "semtipo" << "semtipo.pdf";
+    }
+
+    void savingWritesTheFormatTheTypedNameNames()
+    {
+        QFETCH(SaveFormat, padrao);
+        QFETCH(QString, digitado);
+        QFETCH(QString, gravado);
+        ScriptedDialogs dialogs;
+        SampleForm form(60);
+        form.QuickRep1.prepare();
+        ReportPreview preview(form.QuickRep1.document());
+        preview.setDefaultSaveFormat(padrao);
+        preview.show();
+        // A folder of its own that stays: the next file dialog opens in it.
+        const QDir pasta(m_dir.filePath(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(pasta.path()));
+        QString tipo;
+        ModalWatch<QFileDialog> salvar([&](QFileDialog *d) {
+            tipo = d->selectedNameFilter();
+            // Typed as the operator types it, whole path included.
+            d->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(pasta.filePath(digitado));
+            QMetaObject::invokeMethod(d, "accept"); // the file dialog checks the typed name there
+        });
+        preview.ui->saveButton->click();
+        QCOMPARE(tipo, padrao == SaveFormat::Pdf ? QStringLiteral("Arquivo PDF (*.pdf)")
+                                                 : QStringLiteral("Relatório (*.mrel)"));
+        QCOMPARE(pasta.entryList(QDir::Files), QStringList{gravado});
+        const QString path = pasta.filePath(gravado);
+        const int n = form.QuickRep1.document().pageCount();
+        if (gravado.endsWith(QStringLiteral("mrel"))) {
+            Document lido;
+            QVERIFY_THROWS_NO_EXCEPTION(lido = Document::load(path));
+            QCOMPARE(lido.pageCount(), n);
+            QCOMPARE(lido.pageText(n - 1), form.QuickRep1.document().pageText(n - 1));
+        } else {
+            QCOMPARE(PdfText::pages(path), n);
+            QVERIFY(PdfText::text(path).contains(QStringLiteral("Linha 0060")));
+        }
+        QVERIFY_DIALOGS(dialogs);
     }
 
     void aFileThatIsNotAReportIsRefused()
