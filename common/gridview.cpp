@@ -74,19 +74,23 @@ void repartePorConteudo(QTableView *grid, const GridQuery *query)
 // scroll bar came or went).
 class LarguraPorConteudo : public QObject {
 public:
-    LarguraPorConteudo(QTableView *grid, const GridQuery *query) : QObject(grid), m_grid(grid), m_query(query)
+    LarguraPorConteudo(QTableView *grid, const GridQuery *query)
+        : QObject(grid), m_grid(grid), m_viewport(grid->viewport()), m_query(query)
     {
-        grid->viewport()->installEventFilter(this);
+        m_viewport->installEventFilter(this);
     }
     bool eventFilter(QObject *o, QEvent *e) override
     {
-        if (o == m_grid->viewport() && e->type() == QEvent::Resize)
+        // The viewport still gets events while the grid is destroyed, when the
+        // grid is no table view any more: then there is nothing to share.
+        if (o == m_viewport && e->type() == QEvent::Resize && qobject_cast<QTableView *>(parent()))
             repartePorConteudo(m_grid, m_query);
         return false;
     }
 
 private:
     QTableView *m_grid;
+    QWidget *m_viewport;
     const GridQuery *m_query;
 };
 
