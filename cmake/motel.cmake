@@ -28,6 +28,7 @@ function(motel_test_runtime name)
   file(MAKE_DIRECTORY "${dir}")
   file(CHMOD "${dir}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
   set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "XDG_RUNTIME_DIR=${dir}")
+  motel_sanitizer_environment(${name})
 endfunction()
 
 # motel_version(<target> <a.b.c.d>): the program's file version, which main()

@@ -46,6 +46,8 @@ ln -s "$src/sql" "$root/sql"
 printf '#!/bin/sh\nprintf "%%s\\n" "$*" >>"%s"\n' "$tmp/cmake.args" >"$tmp/bin/cmake"
 chmod +x "$root/scripts/setup" "$tmp/bin/cmake"
 touch "$tmp/build/build.ninja"
+# A folder that the tests' sanitized build took: the programs are built plain again.
+printf 'MOTEL_SANITIZE:BOOL=ON\n' >"$tmp/build/CMakeCache.txt"
 ln -s "$build/bin" "$tmp/build/bin"
 export PATH="$tmp/bin:$PATH" MOTEL_BUILD=$tmp/build QT_QPA_PLATFORM=offscreen
 unset DISPLAY WAYLAND_DISPLAY MOTEL_DB_DIR MOTEL_HOME MOTEL_WINDIR MOTEL_DRIVE_C MOTEL_DB_RELAXED
@@ -111,6 +113,7 @@ grep -q "^run: database stopped" "$log" || fail "scripts/run stop did not say so
 grep -q -- "--build" "$tmp/cmake.args" || fail "nothing was built"
 grep -- "--build" "$tmp/cmake.args" | grep -v -- "--target operacao administracao conta impressora motel-criabanco$" \
   && fail "scripts/run built more than the programs"
+grep -q -- "-DMOTEL_SANITIZE=OFF" "$tmp/cmake.args" || fail "scripts/run kept the sanitized build"
 
 # The settings each program got on first use: sistema.ini points at the database,
 # the bill monitor has its number, the ticket printer its two files (mode 0600).

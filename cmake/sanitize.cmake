@@ -1,0 +1,21 @@
+# MOTEL_SANITIZE: the test build (scripts/test) checks the standard library's
+# preconditions and runs under AddressSanitizer and UndefinedBehaviorSanitizer;
+# the first report of either ends the program, so a report fails its test.
+# The programs that scripts/run builds stay plain.
+option(MOTEL_SANITIZE "Build with _GLIBCXX_ASSERTIONS, AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+if(MOTEL_SANITIZE)
+  add_compile_definitions(_GLIBCXX_ASSERTIONS)
+  # -O1 and line tables only: half the compile time of -O2 -g here, and the
+  # reports still name file and line.
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer -O1 -g1)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# motel_sanitizer_environment(<test>): how a test of the sanitized build reports.
+function(motel_sanitizer_environment name)
+  if(MOTEL_SANITIZE)
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+      "ASAN_OPTIONS=detect_leaks=0"
+      "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+  endif()
+endfunction()

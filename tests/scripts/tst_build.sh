@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Which kind of build each command makes, with a cmake that only notes its
+# arguments: scripts/build keeps the kind a folder was configured with (a new
+# one is plain) unless MOTEL_SANITIZE names one, scripts/test makes the sanitized
+# test build even of a folder configured plain, and scripts/run a plain one.
+set -euo pipefail
+src=${MOTEL_SOURCE_DIR:?}
+tmp=$(mktemp -d)
+root=$tmp/motel
+cleanup() { MOTEL_DB_DIR=$root/build/mariadb "$src/scripts/db" stop >/dev/null 2>&1 || true; rm -rf "$tmp"; }
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+mkdir -p "$root/scripts" "$tmp/bin"
+for s in build test db; do ln -s "$src/scripts/$s" "$root/scripts/$s"; done
+printf '#!/bin/sh\nexit 0\n' >"$root/scripts/setup"
+for t in cmake ctest; do
+  printf '#!/bin/sh\nprintf "%%s\\n" "%s $*" >>"%s"\n' "$t" "$tmp/args" >"$tmp/bin/$t"
+done
+chmod +x "$root/scripts/setup" "$tmp/bin/"*
+export PATH="$tmp/bin:$PATH"
+unset MOTEL_BUILD MOTEL_SANITIZE MOTEL_DB_DIR
+
+# folder state: "" (new), ON or OFF (configured so)
+folder() {
+  rm -rf "$1"
+  mkdir -p "$1"
+  [ -z "$2" ] && return
+  touch "$1/build.ninja"
+  printf 'MOTEL_SANITIZE:BOOL=%s\n' "$2" >"$1/CMakeCache.txt"
+}
+# configure: the -DMOTEL_SANITIZE it was given, "plain" without one, "-" when not configured
+configured() {
+  local line
+  line=$(grep -- "^cmake -S" "$tmp/args" || true)
+  if [ -z "$line" ]; then echo -; elif [[ $line =~ -DMOTEL_SANITIZE=([A-Z]+) ]]; then echo "${BASH_REMATCH[1]}"; else echo plain; fi
+}
+check() { # what, folder state, expected configure, command...
+  local what=$1 state=$2 want=$3
+  shift 3
+  folder "$root/build" "$state"
+  : >"$tmp/args"
+  (cd "$root" && env "$@" >/dev/null 2>"$tmp/err") || fail "$what: $(cat "$tmp/err")"
+  [ "$(configured)" = "$want" ] || fail "$what: configured $(configured), not $want"
+  grep -q -- "^cmake --build $root/build" "$tmp/args" || fail "$what: nothing built"
+}
+
+check "a new folder" "" plain scripts/build
+check "a plain folder" OFF - scripts/build
+check "a sanitized folder" ON - scripts/build
+check "a plain folder asked sanitized" OFF ON MOTEL_SANITIZE=1 scripts/build
+check "a sanitized folder asked sanitized" ON - MOTEL_SANITIZE=1 scripts/build
+check "a sanitized folder asked plain" ON OFF MOTEL_SANITIZE=0 scripts/build
+
+# scripts/test: a private server of the clone on a port the kernel gives.
+export MOTEL_DB_PORT=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+check "scripts/test on a new folder" "" ON scripts/test
+check "scripts/test on a plain folder" OFF ON scripts/test
+grep -q "^ctest " "$tmp/args" || fail "scripts/test ran no test"
+echo PASS
