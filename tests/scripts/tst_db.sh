@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # scripts/db on a throwaway data folder and port: the password of the server's
 # user never reaches a command line, quotes and backslashes in it are taken
-# literally, only a test server gives up durability, and the user reaches its
-# own databases and administers nothing else.
+# literally, only a test server gives up durability, status tells the port of
+# the running server, and the user reaches its own databases and administers
+# nothing else.
 set -euo pipefail
 src=${MOTEL_SOURCE_DIR:?}
 tmp=$(mktemp -d)
@@ -34,6 +35,9 @@ ask() { MYSQL_PWD="$password" "$real" --no-defaults --protocol=tcp -h127.0.0.1 -
 refused() { ! ask "$1" >/dev/null 2>&1; }
 
 "$src/scripts/db" start || fail "start: exit $?"
+# Without MOTEL_DB_PORT, status tells the port that the server listens on.
+said=$(env -u MOTEL_DB_PORT "$src/scripts/db" status) || fail "status: the server is not running"
+[ "$said" = "running on 127.0.0.1:$port ($MOTEL_DB_DIR)" ] || fail "status: $said"
 [ -s "$tmp/args" ] || fail "the wrapper saw no client call"
 if grep -qF -- "$password" "$tmp/args" || grep -qF "it's a" "$tmp/args"; then
   fail "the password reached a command line"

@@ -82,6 +82,12 @@ while IFS= read -r line <&3; do
       # The creation routine has ended when the program opens.
       wait_for "$line did not open its program" $! more_lines "^run: opening" "$opened"
       wait_for "$line: no connection to the database" $! more_connections "$before"
+      if [ "$line" = scripts/run ]; then
+        # A second start only brings the running front desk forward, and says so.
+        scripts/run </dev/null >"$tmp/second" 2>&1 || fail "a second scripts/run failed: $(cat "$tmp/second")"
+        grep -q "^run: operacao is already running .*brought forward" "$tmp/second" \
+          || fail "a second scripts/run did not say the first was brought forward: $(cat "$tmp/second")"
+      fi
       if [ "$line" = "scripts/run impressora" ]; then
         db client motel -e "insert into impressao (texto) values ('Teste do roteiro')"
         wait_for "the ticket printer printed nothing" "" printed "Teste do roteiro"
@@ -156,4 +162,44 @@ fake "$tmp/broken" /bin/false
 MOTEL_BUILD=$tmp/broken scripts/run >"$tmp/out" 2>&1 && fail "a failed creation went on"
 db status >/dev/null && fail "a failed run left the database running"
 grep -q "database stopped after the failure" "$tmp/out" || fail "the failed run did not say it stopped the database"
+
+# A port that another program holds: one line that says so and how to choose another.
+python3 -c 'import socket, sys, time
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(); print(s.getsockname()[1], flush=True); sys.stdin.read()' \
+  <> <(:) >"$tmp/taken" &
+wait_for "no program holds a port" "" test -s "$tmp/taken"
+MOTEL_BUILD=$tmp/fake MOTEL_DB_PORT=$(cat "$tmp/taken") scripts/run >"$tmp/out" 2>&1 && fail "a run on a taken port went on"
+grep -v "^run: " "$tmp/out" >"$tmp/said" || true
+[ "$(grep -c . "$tmp/said")" = 1 ] && grep -q "port $(cat "$tmp/taken") .*taken.*MOTEL_DB_PORT" "$tmp/said" \
+  || fail "a taken port: $(cat "$tmp/out")"
+db status >/dev/null && fail "a run on a taken port left a server"
+
+# Ctrl+C while the database starts, or while the database is created, stops the
+# server that the run started: a client that holds the start, a creation routine
+# that holds the creation.
+real=$(command -v mariadb || command -v mysql)
+mkdir -p "$tmp/hold"
+printf '#!/bin/sh
+[ -f "%s/hold/start" ] && { touch "%s/held"; exec sleep 60; }
+exec "%s" "$@"
+' \
+  "$tmp" "$tmp" "$real" >"$tmp/hold/mariadb"
+printf '#!/bin/sh
+touch "%s/held"
+exec sleep 60
+' "$tmp" >"$tmp/hold/criabanco"
+chmod +x "$tmp/hold/mariadb" "$tmp/hold/criabanco"
+fake "$tmp/slow" "$tmp/hold/criabanco"
+server_gone() { ! db status >/dev/null 2>&1 && ! pgrep -f -- "--datadir=$root/var/mariadb/data" >/dev/null; }
+for stage in start creation; do
+  rm -f "$tmp/held" "$tmp/hold/start"
+  [ $stage = start ] && touch "$tmp/hold/start"
+  PATH="$tmp/hold:$PATH" MOTEL_BUILD=$tmp/slow scripts/run </dev/null >"$tmp/out" 2>&1 &
+  run=$!
+  wait_for "the $stage did not begin" $run test -f "$tmp/held"
+  [ $stage = start ] && { pgrep -f -- "--datadir=$root/var/mariadb/data" >/dev/null || fail "no server was starting"; }
+  kill -INT -- -$run
+  wait $run 2>/dev/null && fail "an interrupted run ended well"
+  wait_for "Ctrl+C during the $stage left the server running" "" server_gone
+done
 echo PASS
