@@ -79,6 +79,7 @@ public:
         m_env.remove("MOTEL_DB_RELAXED");
         m_env.remove("MOTEL_DB_PASSWORD");
         m_env.insert("MOTEL_DB_STATEMENT_STATS", digests() ? "1" : "0");
+        vigia();
         if (roda("start") != 0)
             falha(QStringLiteral("the benchmark's server did not start"));
         qputenv("MOTEL_TEST_DB_CONFIG", QFile::encodeName(m_pasta.filePath("mariadb/connection.ini")));
@@ -103,6 +104,22 @@ public:
     }
 
 private:
+    // A watcher outside this process stops the server and removes its folder
+    // however the benchmark ends: a failure at start ends it through qFatal,
+    // and Ctrl+C without any destructor.
+    void vigia()
+    {
+        QProcess p;
+        p.setProcessEnvironment(m_env);
+        p.setProgram(QStringLiteral("/bin/sh"));
+        p.setArguments({QStringLiteral("-c"),
+                        QStringLiteral("while kill -0 \"$1\" 2>/dev/null; do sleep 1; done; \"$2\" stop; rm -rf \"$3\""),
+                        QStringLiteral("vigia"), QString::number(QCoreApplication::applicationPid()),
+                        QStringLiteral(MOTEL_SOURCE_DIR "/scripts/db"), m_pasta.path()});
+        p.setStandardOutputFile(QProcess::nullDevice());
+        if (!p.startDetached())
+            falha(QStringLiteral("cannot start the watcher of the server"));
+    }
     int roda(const char *comando)
     {
         QProcess p;
