@@ -22,9 +22,9 @@ QString quantidade(const QVariant &v)
 }
 } // namespace
 
-TfmMinimo::TfmMinimo(QSqlQuery *qySQL, const HeaderData &header)
+TfmMinimo::TfmMinimo(const QSqlDatabase &db, const HeaderData &header)
     : ReportForm(QStringLiteral("Compras"), QPageSize::Letter, QPageLayout::Portrait, header)
-    , qyRelatorio(qySQL)
+    , qyRelatorio(db, consulta())
     , DetailBand1(addDetail(QStringLiteral("DetailBand1"), qyRelatorio))
 {
     cabecalho.label(QStringLiteral("lbLista"), QStringLiteral("Lista de produtos que estão com saldo abaixo do mínimo"),
@@ -63,9 +63,6 @@ QString TfmMinimo::consulta()
 
 void TfmMinimo::executa(const QSqlDatabase &db, const HeaderData &header, QWidget *parent)
 {
-    QSqlQuery qySQL(db);
-    qySQL.prepare(consulta());
-    Db::run(qySQL);
-    TfmMinimo form(&qySQL, header);
+    TfmMinimo form(db, header);
     run(form.QuickRep1, parent);
 }

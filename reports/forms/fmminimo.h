@@ -1,18 +1,15 @@
 #pragma once
 #include "reportform.h"
 
-#include <QSqlQuery>
-
-// "Compras": the products at or below their minimum stock, from the query the
-// launcher ran.
+// "Compras": the products at or below their minimum stock.
 class TfmMinimo : public Reports::ReportForm {
 public:
-    TfmMinimo(QSqlQuery *qySQL, const Reports::HeaderData &header);
+    TfmMinimo(const QSqlDatabase &db, const Reports::HeaderData &header);
 
     Reports::SqlSource qyRelatorio;
     Reports::Band &DetailBand1;
 
-    // The launcher's query: products whose quantity is at most their minimum (an
+    // The report's query: products whose quantity is at most their minimum (an
     // empty minimum compares as not true), by description.
     static QString consulta();
     static void executa(const QSqlDatabase &db, const Reports::HeaderData &header, QWidget *parent = nullptr);

@@ -83,15 +83,10 @@ void TfmRelAnormal::ActOKExecute()
                                 escolhido(ui->combRegOp), ui->combRegOp->currentText());
         QVariantMap binds = f.binds;
         binds.insert({{"inicio", inicio}, {"fim", fim}});
-        QSqlQuery qySQL = Db::exec(m_db,
-                                   QStringLiteral("select datahora, operador, descricao from anormal "
-                                                  "where datahora between :inicio and :fim%1 order by datahora")
-                                       .arg(f.condicao.isEmpty() ? QString() : QStringLiteral(" and ") + f.condicao),
-                                   binds);
         const QString periodo = textoInicio + QStringLiteral(" a ") + textoFim;
         bool mostrado = false;
         {
-            TfmRelAnormalq form(&qySQL, periodo, dmDados ? dmDados->NomeOperador : QString(),
+            TfmRelAnormalq form(m_db, f.condicao, binds, periodo, dmDados ? dmDados->NomeOperador : QString(),
                                 Reports::HeaderData::fromDatabase(m_db));
             mostrado = Reports::run(form.QuickRep1, this);
         }

@@ -19,10 +19,14 @@ std::pair<int, int> TfmRelAnormalq::alturas(const QString &descricao)
     return {campo, banda};
 }
 
-TfmRelAnormalq::TfmRelAnormalq(QSqlQuery *qySQL, const QString &periodo, const QString &operador,
-                               const HeaderData &header)
+TfmRelAnormalq::TfmRelAnormalq(const QSqlDatabase &db, const QString &condicao, const QVariantMap &binds,
+                               const QString &periodo, const QString &operador, const HeaderData &header)
     : ReportForm(QStringLiteral("Ocorrências"), QPageSize::Letter, QPageLayout::Portrait, header)
-    , qyRelatorio(qySQL)
+    , qyRelatorio(db,
+                  QStringLiteral("select datahora, operador, descricao from anormal "
+                                 "where datahora between :inicio and :fim%1 order by datahora")
+                      .arg(condicao.isEmpty() ? QString() : QStringLiteral(" and ") + condicao),
+                  [binds] { return binds; })
     , DetailBand1(addDetail(QStringLiteral("DetailBand1"), qyRelatorio, px(12)))
 {
     Gerencial::rotuloPeriodo(*this, {});

@@ -109,7 +109,7 @@ QList<TfmRelmovaptos::Opcao> TfmRelmovaptos::opcoes(const QSqlDatabase &db, int 
     return out;
 }
 
-QSqlQuery TfmRelmovaptos::filtra(const QSqlDatabase &db, const Condicao &c1, bool ou, const std::optional<Condicao> &c2)
+TfmRelmovaptos::Consulta TfmRelmovaptos::consulta(const Condicao &c1, bool ou, const std::optional<Condicao> &c2)
 {
     auto termo = [](const Condicao &c, const char *nome) {
         return expressao(campos().at(c.campo)) + QLatin1Char(' ') + operadores().at(c.operador).second
@@ -126,7 +126,13 @@ QSqlQuery TfmRelmovaptos::filtra(const QSqlDatabase &db, const Condicao &c1, boo
         sql += (ou ? QStringLiteral(" or ") : QStringLiteral(" and ")) + termo(*c2, "valor2");
         binds.insert("valor2", valor(*c2));
     }
-    return Db::exec(db, sql, binds);
+    return {sql, binds};
+}
+
+QSqlQuery TfmRelmovaptos::filtra(const QSqlDatabase &db, const Condicao &c1, bool ou, const std::optional<Condicao> &c2)
+{
+    const Consulta c = consulta(c1, ou, c2);
+    return Db::exec(db, c.sql, c.binds);
 }
 
 TfmRelmovaptos::TfmRelmovaptos(const QSqlDatabase &db, QWidget *parent)
@@ -326,8 +332,9 @@ void TfmRelmovaptos::ExecutaFiltro()
         std::optional<Condicao> c2;
         if (ui->ComboBox3->currentIndex() >= 0)
             c2 = condicao(ui->combocampo2, ui->combooperador2, ui->Combo2, m_opcoes2);
-        qyTemp = std::make_unique<QSqlQuery>(filtra(m_db, *c1, conector != QLatin1String("e"), c2));
+        const bool ou = conector != QLatin1String("e");
         if (modo == 1) {
+            qyTemp = std::make_unique<QSqlQuery>(filtra(m_db, *c1, ou, c2));
             totais(false);
             m_model->setQuery(std::move(*qyTemp));
             qyTemp.reset();
@@ -343,7 +350,8 @@ void TfmRelmovaptos::ExecutaFiltro()
                 ui->DBGrid1->hideColumn(i);
         } else if (modo == 2) {
             totais(true);
-            TfmRelmovaptosq form(qyTemp.get(), Reports::HeaderData::fromDatabase(m_db));
+            const Consulta c = consulta(*c1, ou, c2);
+            TfmRelmovaptosq form(m_db, c.sql, c.binds, Reports::HeaderData::fromDatabase(m_db));
             Reports::run(form.QuickRep1, this);
         }
         modo = 0;

@@ -43,7 +43,12 @@ public:
         int operador;
         QVariant valor;
     };
-    // The stays matching `c1` (and/or `c2`), every value bound.
+    // The query of the stays matching `c1` (and/or `c2`), with the values it binds.
+    struct Consulta {
+        QString sql;
+        QVariantMap binds;
+    };
+    static Consulta consulta(const Condicao &c1, bool ou = false, const std::optional<Condicao> &c2 = std::nullopt);
     static QSqlQuery filtra(const QSqlDatabase &db, const Condicao &c1, bool ou = false,
                             const std::optional<Condicao> &c2 = std::nullopt);
 

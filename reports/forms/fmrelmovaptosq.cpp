@@ -5,9 +5,10 @@
 
 using namespace Reports;
 
-TfmRelmovaptosq::TfmRelmovaptosq(QSqlQuery *qyTemp, const HeaderData &header)
+TfmRelmovaptosq::TfmRelmovaptosq(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds,
+                                 const HeaderData &header)
     : ReportForm(QStringLiteral("Movimentações"), QPageSize::Letter, QPageLayout::Portrait, header)
-    , qyRelatorio(qyTemp)
+    , qyRelatorio(db, sql, [binds] { return binds; })
     , DetailBand1(addDetail(QStringLiteral("DetailBand1"), qyRelatorio, 30))
 {
     const QFont negrito = arial(8, true);

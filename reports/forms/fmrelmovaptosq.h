@@ -4,7 +4,9 @@
 // "Movimentações": a card per stay of the movement filter's result.
 class TfmRelmovaptosq : public Reports::ReportForm {
 public:
-    TfmRelmovaptosq(QSqlQuery *qyTemp, const Reports::HeaderData &header);
+    // The filter's query and the values it binds.
+    TfmRelmovaptosq(const QSqlDatabase &db, const QString &sql, const QVariantMap &binds,
+                    const Reports::HeaderData &header);
 
     Reports::SqlSource qyRelatorio;
     Reports::Band &DetailBand1;

@@ -71,10 +71,7 @@ private slots:
     {
         fixture();
         FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(22, 0)));
-        QSqlQuery q(db());
-        q.prepare(TfmMinimo::consulta());
-        Db::run(q);
-        TfmMinimo form(&q, header);
+        TfmMinimo form(db(), header);
         QCOMPARE(form.QuickRep1.prepare(), 1);
         // Equal to the minimum is listed, an empty minimum is not.
         QCOMPARE(valores(form.QuickRep1, "DetailBand1"),
@@ -96,10 +93,7 @@ private slots:
     {
         produto("Cerveja", 30, 5, 3, 8);
         Db::commit(db());
-        QSqlQuery q(db());
-        q.prepare(TfmMinimo::consulta());
-        Db::run(q);
-        TfmMinimo form(&q, header);
+        TfmMinimo form(db(), header);
         QCOMPARE(form.QuickRep1.prepare(), 1);
         QVERIFY(form.QuickRep1.rows().isEmpty());
         QVERIFY(form.QuickRep1.document().pageText(0).contains("MÍNIMO"));

@@ -1,10 +1,14 @@
 #include "fakeclock.h"
+#include "fmminimo.h"
+#include "fmrelanormal.h"
+#include "fmrelmovaptos.h"
 #include "modal.h"
 #include "pdftext.h"
 #include "reportform.h"
 #include "reportpreview.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
+#include "ui_fmrelmovaptos.h"
 #include "ui_reportpreview.h"
 
 #include <QPrinter>
@@ -52,20 +56,46 @@ class TestReportProgress : public QObject {
 private slots:
     // A cancel while the server still works on the detail query stops it
     // there: no preview, no connection or statement left, no event written.
+    // The forms' own queries are held on the server by a table another
+    // station locks; the window's connection gives up on such a wait soon, so
+    // a query run there fails instead of waiting.
+    void cancellingWhileTheQueryRunsKeepsNothing_data()
+    {
+        QTest::addColumn<QString>("relatorio");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<QString>("consulta");
+        QTest::newRow("engine") << "engine" << "" << "select sleep%";
+        QTest::newRow("occurrences") << "ocorrencias" << "anormal" << "select datahora, operador, descricao from anormal%";
+        QTest::newRow("purchase list") << "compras" << "estoque" << "select contador, codigo, descricao%from estoque%";
+        QTest::newRow("movement filter") << "movimentacoes" << "movaptos" << "select m.numero%from movaptos%";
+    }
+
     void cancellingWhileTheQueryRunsKeepsNothing()
     {
+        QFETCH(QString, relatorio);
+        QFETCH(QString, tabela);
+        QFETCH(QString, consulta);
         ScriptedDialogs dialogs;
         TestDb banco(QStringLiteral("reportprogress"));
         QSqlDatabase db = banco.db();
+        QSqlDatabase outra = banco.second();
         auto conta = [&](const QString &sql) { return Db::scalar(db, sql).toInt(); };
         const QString conexoes = QStringLiteral(
             "select count(*) from information_schema.processlist where db = database() and command <> 'Killed'");
-        const QString consultas =
-            QStringLiteral("select count(*) from information_schema.processlist where info like 'select sleep%'");
-        const int eventos = conta(QStringLiteral("select count(*) from logsistema"));
-        const int abertas = conta(conexoes);
-        const QStringList nomes = QSqlDatabase::connectionNames();
+        auto rodando = [&] {
+            return Db::scalar(db, QStringLiteral("select count(*) from information_schema.processlist "
+                                                 "where info like :consulta and id <> connection_id()"),
+                              {{"consulta", consulta}})
+                .toInt();
+        };
+        Db::exec(db, QStringLiteral("insert into movaptos (numero, datahora_e, datahora_s) values "
+                                    "('101', '2026-05-01 10:00:00', '2026-05-01 12:00:00')"));
+        Db::exec(db, QStringLiteral("set session lock_wait_timeout = 3"));
         Db::commit(db);
+        auto eventos = [&] { return conta(QStringLiteral("select count(*) from logsistema"))
+                                    + conta(QStringLiteral("select count(*) from anormal")); };
+        const int antes = eventos();
+        const QStringList nomes = QSqlDatabase::connectionNames();
 
         SqlSource lenta(db, QStringLiteral("select sleep(:segundos) as texto"), [] {
             return QVariantMap{{QStringLiteral("segundos"), 30}};
@@ -74,12 +104,30 @@ private slots:
         Band &detalhe = form.addDetail(QStringLiteral("DetailBand1"), lenta);
         detalhe.field(QStringLiteral("qrTexto"), [&] { return lenta.value("texto").toString(); },
                       QRectF(0, 0.4, 80, 3.8));
+        TfmRelAnormal ocorrencias(db);
+        TfmRelmovaptos filtro(db);
+        if (relatorio == QLatin1String("movimentacoes")) {
+            for (auto [lista, texto] : {std::pair{filtro.ui->combocampo, "Número"},
+                                        std::pair{filtro.ui->combooperador, "Igual"},
+                                        std::pair{filtro.ui->combo1, "101"}}) {
+                const int i = lista->findText(QString::fromUtf8(texto));
+                QVERIFY2(i >= 0, texto);
+                lista->setCurrentIndex(i);
+                emit lista->activated(i);
+            }
+        }
+        const int abertas = conta(conexoes);
+        // What this connection read holds no table against the lock.
+        Db::commit(db);
+        if (!tabela.isEmpty())
+            Db::exec(outra, QStringLiteral("lock tables %1 write").arg(tabela));
+
         TotalPaginas = 7;
         QString rotulo;
-        int rodando = -1;
+        int consultas = -1;
         ModalWatch<QProgressDialog> vigia([&](QProgressDialog *p) {
             rotulo = p->labelText();
-            rodando = conta(consultas);
+            consultas = rodando();
             p->cancel();
         });
         bool previa = false;
@@ -87,20 +135,35 @@ private slots:
             previa = true;
             p->reject();
         });
-        QVERIFY(!run(form.QuickRep1));
+        try {
+            if (relatorio == QLatin1String("engine"))
+                QVERIFY(!run(form.QuickRep1));
+            else if (relatorio == QLatin1String("ocorrencias"))
+                ocorrencias.ActOKExecute();
+            else if (relatorio == QLatin1String("compras"))
+                TfmMinimo::executa(db, {}, nullptr);
+            else
+                filtro.RelatorioClick();
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.text()));
+        }
+        if (!tabela.isEmpty())
+            Db::exec(outra, QStringLiteral("unlock tables"));
         QVERIFY(!previa);
         QCOMPARE(rotulo, QStringLiteral("Lendo os dados do relatório..."));
-        QCOMPARE(rodando, 1);
-        QVERIFY(form.QuickRep1.cancelled());
-        QCOMPARE(form.QuickRep1.document().pageCount(), 0);
-        QVERIFY(form.QuickRep1.rows().isEmpty());
+        QCOMPARE(consultas, 1);
+        if (relatorio == QLatin1String("engine")) {
+            QVERIFY(form.QuickRep1.cancelled());
+            QCOMPARE(form.QuickRep1.document().pageCount(), 0);
+            QVERIFY(form.QuickRep1.rows().isEmpty());
+        }
         QCOMPARE(TotalPaginas, 7);
         QCOMPARE(janelas(), 0);
         QCOMPARE(QSqlDatabase::connectionNames(), nomes);
         // The server ends a killed session on its own time.
-        QTRY_COMPARE(conta(consultas), 0);
+        QTRY_COMPARE(rodando(), 0);
         QTRY_COMPARE(conta(conexoes), abertas);
-        QCOMPARE(conta(QStringLiteral("select count(*) from logsistema")), eventos);
+        QCOMPARE(eventos(), antes);
         QVERIFY_DIALOGS(dialogs);
     }
 
