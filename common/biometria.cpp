@@ -4,6 +4,7 @@
 #include "database.h"
 #include "dialogs.h"
 #include "fingerprint.h"
+#include "record.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,6 +14,16 @@
 #include <QTimer>
 
 namespace Digitais {
+
+namespace {
+// Holds the guest's row to the end of the unit: an enrolment and the guest's
+// deletion at two stations take their turns, so no print outlives its guest.
+bool seguraHospede(const QSqlDatabase &db, const QVariant &idhospede)
+{
+    return Db::exec(db, "select idhospede from hospedes where idhospede = :idhospede for update",
+                    {{"idhospede", idhospede}}).next();
+}
+} // namespace
 
 QList<int> dedos(const QSqlDatabase &db, const QVariant &idhospede)
 {
@@ -28,6 +39,8 @@ void substitui(const QSqlDatabase &db, const QVariant &idhospede, int dedo, cons
                const QByteArray &imagem)
 {
     try {
+        if (!seguraHospede(db, idhospede))
+            throw RecordError(Record::alteradoPorOutraEstacao());
         Db::exec(db, "delete from digital where idhospede = :idhospede and dedo = :dedo",
                  {{"idhospede", idhospede}, {"dedo", dedo}});
         // enginesdk is left to its default "N".
@@ -36,7 +49,7 @@ void substitui(const QSqlDatabase &db, const QVariant &idhospede, int dedo, cons
                  {{"idhospede", idhospede}, {"dedo", dedo},
                   {"imagem", imagem.isNull() ? QByteArray("") : imagem}, {"digital", modelo.toUtf8()}});
         Db::commit(db);
-    } catch (const DbError &) {
+    } catch (const std::exception &) {
         Db::rollbackQuietly(db);
         throw;
     }
@@ -47,6 +60,12 @@ void exclui(const QSqlDatabase &db, const QVariant &idhospede, int dedo)
     Db::exec(db, "delete from digital where idhospede = :idhospede and dedo = :dedo",
              {{"idhospede", idhospede}, {"dedo", dedo}});
     Db::commit(db);
+}
+
+void excluiDoHospede(const QSqlDatabase &db, const QVariant &idhospede)
+{
+    seguraHospede(db, idhospede);
+    Db::exec(db, "delete from digital where idhospede = :idhospede", {{"idhospede", idhospede}});
 }
 
 QList<Modelo> todos(const QSqlDatabase &db)

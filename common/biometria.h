@@ -18,11 +18,15 @@ namespace Digitais {
 QList<int> dedos(const QSqlDatabase &db, const QVariant &idhospede);
 // Puts a new print in place of the finger's old one as one unit of work: the old
 // row goes and the new one comes in the same commit. When anything fails the unit
-// is rolled back, so the finger keeps its old print, and the DbError goes on.
+// is rolled back, so the finger keeps its old print, and the DbError goes on. A
+// guest that no longer exists gets no print (RecordError).
 void substitui(const QSqlDatabase &db, const QVariant &idhospede, int dedo, const QString &modelo,
                const QByteArray &imagem);
 // Deletes the finger's print and commits.
 void exclui(const QSqlDatabase &db, const QVariant &idhospede, int dedo);
+// Deletes every print of the guest inside the caller's unit (the guest's own
+// deletion), without committing.
+void excluiDoHospede(const QSqlDatabase &db, const QVariant &idhospede);
 
 struct Modelo {
     int idhospede = 0;
@@ -74,7 +78,7 @@ public:
 
     // Enrols the finger of a saved guest: reader held (Suspensao), capture, the
     // print replaced (Digitais::substitui), pictures removed. True when a print
-    // was stored. Throws DbError (already rolled back).
+    // was stored. Throws DbError or RecordError (already rolled back).
     bool cadastra(const QVariant &idhospede, int dedo);
 
     // While it lives the reader is the enrolment's: the polling and the pause

@@ -157,6 +157,22 @@ bool TfmHospedes::ActGravarExecute()
     return true;
 }
 
+void TfmHospedes::ActExcluirExecute()
+{
+    const QVariant antes = hospedeGravado();
+    T_FPai::ActExcluirExecute();
+    // The list follows the guest: a deleted one takes its fingers off the page,
+    // one that stays (No, or a failed deletion) keeps them.
+    if (hospedeGravado() != antes)
+        ListaDigitais();
+}
+
+void TfmHospedes::excluiComplementos()
+{
+    // Fingerprints are personal data: none may outlive its guest.
+    Digitais::excluiDoHospede(dmDados->ConexaoBD(), tbHospede->value(QStringLiteral("idhospede")));
+}
+
 void TfmHospedes::PageControl1Change() { ListaDigitais(); }
 
 QVariant TfmHospedes::hospedeGravado() const

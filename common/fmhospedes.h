@@ -33,6 +33,7 @@ public slots:
     void edPesquisaEnter() override;
     void ActIncluirExecute() override;
     bool ActGravarExecute() override;
+    void ActExcluirExecute() override;
     void btDigitaisClick();
     void Excluir1Click();
     void PageControl1Change();
@@ -42,6 +43,8 @@ public slots:
     void ListaDigitais();
 
 protected:
+    // The guest's prints go with the guest, in the same unit.
+    void excluiComplementos() override;
     void closeEvent(QCloseEvent *e) override;
 
 private:

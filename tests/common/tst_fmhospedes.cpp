@@ -8,8 +8,10 @@
 #include "fmhospedes.h"
 #include "fpesquisa.h"
 #include "fselecionadedo.h"
+#include "inifile.h"
 #include "record.h"
 #include "scripteddialogs.h"
+#include "tcpforwarder.h"
 #include "testdb.h"
 #include "ui_fmhospedes.h"
 #include "ui_fpai.h"
@@ -17,6 +19,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -29,6 +32,20 @@ QStringList legendas(TfmHospedes &w)
         out << w.form->ListView1->item(i)->text();
     return out;
 }
+
+// Runs `depois` once the next box was answered: what happens between the
+// question and the work it confirms.
+class DepoisDaResposta : public ScriptedDialogs {
+public:
+    std::function<void()> depois;
+    int show(const Message &m) override
+    {
+        const int r = ScriptedDialogs::show(m);
+        if (depois)
+            std::exchange(depois, {})();
+        return r;
+    }
+};
 } // namespace
 
 // The guest window over the real server, with the simulated reader.
@@ -36,6 +53,8 @@ class TestFmHospedes : public QObject {
     Q_OBJECT
     QTemporaryDir m_home;
     std::unique_ptr<TestDb> m_db;
+    // The station reaches the server through it, so a test can take the server away.
+    std::unique_ptr<TcpForwarder> m_rede;
     std::unique_ptr<TdmDados> m_dm;
     Biometria *bio() { return TFCadDigital::garante()->bio; }
     QString pasta() { return m_home.filePath("leitor"); }
@@ -78,18 +97,29 @@ private slots:
         qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
         m_db = std::make_unique<TestDb>("fmhospedes");
         m_db->writeSettings(m_home.filePath("sistema.ini"));
+        m_rede = std::make_unique<TcpForwarder>(TestDb::server().host, quint16(TestDb::server().port));
+        IniFile(m_home.filePath("sistema.ini")).writeString("BANCO", "PORTA", QString::number(m_rede->port()));
         m_dm = loggedIn(Login::Program::Operacao);
+        m_dm->IntervaloReconexao = 0;
         Fingerprint::setReader(std::make_unique<SimulatedFingerprintReader>(pasta()));
+        Db::exec(m_db->db(), "CREATE TRIGGER recusa_hospede BEFORE DELETE ON hospedes FOR EACH ROW "
+                             "BEGIN IF @recusa = 'hospede' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'recusado'; END IF; END");
+        Db::exec(m_db->db(), "CREATE TRIGGER recusa_log BEFORE INSERT ON logsistema FOR EACH ROW "
+                             "BEGIN IF @recusa = 'log' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'log cheio'; END IF; END");
     }
     void cleanupTestCase()
     {
         TFCadDigital::libera();
         Fingerprint::setReader(nullptr);
         m_dm.reset();
+        m_rede.reset();
     }
     void init()
     {
+        m_rede->restore();
+        QVERIFY(m_dm->reconecta());
         Db::rollback(m_dm->ConexaoBD());
+        Db::exec(m_dm->ConexaoBD(), "SET @recusa = ''");
         m_db->truncate({"hospedes", "digital", "logsistema"});
         QDir(pasta()).removeRecursively();
         bio()->tmCheckFinger->stop();
@@ -316,6 +346,108 @@ private slots:
         QCOMPARE(legendas(*w), left);
         // Another station sees it at once.
         QCOMPARE(digitais(ana).keys(), (answer == Dialogs::Yes ? QList<int>{3} : QList<int>{1, 3}));
+    }
+
+    // The prints go with their guest in the deletion's own unit: no window could
+    // reach them afterwards, and the front desk's next load would still recognise
+    // the finger. The page shows the fingers of the guest now current (none).
+    void deletingTheGuestDeletesItsPrints()
+    {
+        ScriptedDialogs dialogs;
+        const int ana = hospede("ANA");
+        const int bruno = hospede("BRUNO");
+        digital(ana, 1, "ana-polegar");
+        digital(ana, 3, "ana-medio");
+        digital(bruno, 6, "bruno");
+        auto w = janela(ana);
+        QCOMPARE(legendas(*w), (QStringList{"Médio Direito", "Polegar Direito"}));
+        dialogs.expect("Confirma a exclusão do registro?", Dialogs::Yes);
+        w->ui->ActExcluir->trigger();
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(w->tbHospede->isEmpty());
+        QCOMPARE(legendas(*w), QStringList());
+        QCOMPARE(m_db->committed("SELECT idhospede FROM hospedes"), QStringList{QString::number(bruno)});
+        QCOMPARE(m_db->committed("SELECT idhospede FROM digital"), QStringList{QString::number(bruno)});
+
+        // The front desk's next start loads what is left.
+        QList<int> mostrados;
+        const auto fim = qScopeGuard([] { Portaria::aberta = {}; Portaria::ExibeCliente = {}; });
+        Portaria::aberta = [] { return false; };
+        Portaria::ExibeCliente = [&](int id) { mostrados << id; };
+        bio()->CarregaDigitais();
+        dedo("ana-polegar");
+        dialogs.expect("Não encontrado o hóspede.");
+        bio()->tmCheckFingerTimer();
+        QVERIFY_DIALOGS(dialogs);
+        bio()->tmNovaLeituraTimer();
+        dedo("bruno");
+        bio()->tmCheckFingerTimer();
+        QCOMPARE(mostrados, QList<int>{bruno});
+        bio()->tmCheckFinger->stop();
+        bio()->tmNovaLeitura->stop();
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // A deletion that does not go through leaves the guest with every print, in
+    // the database and on the page.
+    void failedDeletionKeepsTheGuestAndItsPrints_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("recusa");
+        QTest::addColumn<QString>("box");
+        QTest::newRow("No to the question") << int(Dialogs::No) << "" << "";
+        QTest::newRow("the server refuses the guest's row") << int(Dialogs::Yes) << "hospede" << "recusado";
+        QTest::newRow("the audit row is refused") << int(Dialogs::Yes) << "log" << "log cheio";
+        QTest::newRow("the server goes away") << int(Dialogs::Yes) << "" << "Sem conexão com o servidor de banco de dados";
+    }
+    void failedDeletionKeepsTheGuestAndItsPrints()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, recusa);
+        QFETCH(QString, box);
+        DepoisDaResposta dialogs;
+        const int ana = hospede("ANA");
+        digital(ana, 1, "ana-polegar");
+        digital(ana, 3, "ana-medio");
+        auto w = janela(ana);
+        Db::exec(m_dm->ConexaoBD(), "SET @recusa = :r", {{"r", recusa}});
+        dialogs.expect("Confirma a exclusão do registro?", answer);
+        if (box.startsWith("Sem conexão")) {
+            dialogs.depois = [this] { m_rede->cut(); };
+            dialogs.expectPrefix(box);
+        } else if (!box.isEmpty()) {
+            dialogs.expect(box);
+        }
+        w->ui->ActExcluir->trigger();
+        QVERIFY_DIALOGS(dialogs);
+        m_rede->restore();
+        QCOMPARE(w->tbHospede->value("idhospede").toInt(), ana);
+        QCOMPARE(legendas(*w), (QStringList{"Médio Direito", "Polegar Direito"}));
+        QCOMPARE(m_db->committed("SELECT idhospede FROM hospedes"), QStringList{QString::number(ana)});
+        QCOMPARE(digitais(ana).keys(), (QList<int>{1, 3}));
+        // Nothing of the failed unit is left pending for the next commit.
+        QVERIFY(m_dm->reconecta());
+        m_dm->Commit();
+        QCOMPARE(digitais(ana).keys(), (QList<int>{1, 3}));
+    }
+
+    // A guest that another station deleted while the window showed it gets no
+    // print: it would be one that no window reaches.
+    void enrolmentOfAGuestDeletedElsewhere()
+    {
+        ScriptedDialogs dialogs;
+        const int ana = hospede("ANA");
+        auto w = janela(ana);
+        Db::exec(m_db->db(), "DELETE FROM hospedes WHERE idhospede = :id", {{"id", ana}});
+        Db::commit(m_db->db());
+        dedo("ana");
+        whenModal<TFSelecionaDedo>([](TFSelecionaDedo *c) { QTest::mouseClick(c->circulo(2), Qt::LeftButton); });
+        dialogs.expect(Record::alteradoPorOutraEstacao());
+        w->form->btDigitais->click();
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(dialogs.shown.last().kind, Dialogs::Error);
+        QCOMPARE(m_db->committed("SELECT idhospede FROM digital"), QStringList());
+        QCOMPARE(legendas(*w), QStringList());
     }
 
     void chooserCircles_data()
