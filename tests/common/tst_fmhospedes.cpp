@@ -32,20 +32,6 @@ QStringList legendas(TfmHospedes &w)
         out << w.form->ListView1->item(i)->text();
     return out;
 }
-
-// Runs `depois` once the next box was answered: what happens between the
-// question and the work it confirms.
-class DepoisDaResposta : public ScriptedDialogs {
-public:
-    std::function<void()> depois;
-    int show(const Message &m) override
-    {
-        const int r = ScriptedDialogs::show(m);
-        if (depois)
-            std::exchange(depois, {})();
-        return r;
-    }
-};
 } // namespace
 
 // The guest window over the real server, with the simulated reader.
@@ -405,7 +391,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, recusa);
         QFETCH(QString, box);
-        DepoisDaResposta dialogs;
+        ScriptedDialogs dialogs;
         const int ana = hospede("ANA");
         digital(ana, 1, "ana-polegar");
         digital(ana, 3, "ana-medio");
@@ -413,7 +399,9 @@ private slots:
         Db::exec(m_dm->ConexaoBD(), "SET @recusa = :r", {{"r", recusa}});
         dialogs.expect("Confirma a exclusão do registro?", answer);
         if (box.startsWith("Sem conexão")) {
-            dialogs.depois = [this] { m_rede->cut(); };
+            // Gone while the question is open: the deletion's own unit meets it.
+            dialogs.when = QStringLiteral("Confirma a exclusão do registro?");
+            dialogs.meanwhile = [this] { m_rede->cut(); };
             dialogs.expectPrefix(box);
         } else if (!box.isEmpty()) {
             dialogs.expect(box);
