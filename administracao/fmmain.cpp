@@ -259,8 +259,11 @@ void TfmMain::Configuraesgerais1Click()
 
 void TfmMain::Parmetros1Click()
 {
-    TfmParametros fmParametros(this);
-    fmParametros.exec();
+    // The window reads its table's columns as it binds its edits.
+    executaUnidade([this] {
+        TfmParametros fmParametros(this);
+        fmParametros.exec();
+    });
 }
 
 void TfmMain::Operao1Click()
