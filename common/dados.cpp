@@ -44,7 +44,8 @@ TdmDados::TdmDados(Login::Program program, QObject *parent, const QString &conne
 {
 }
 
-bool executaUnidade(const std::function<void()> &work, const QString &prefixo)
+bool executaUnidade(const std::function<void()> &work, const QString &prefixo,
+                    const std::function<void()> &largaUnidade)
 {
     // While the server is away nothing runs; the loss was said once already.
     if (dmDados && !dmDados->reconecta())
@@ -54,7 +55,7 @@ bool executaUnidade(const std::function<void()> &work, const QString &prefixo)
         return true;
     } catch (const std::exception &e) {
         if (dmDados)
-            dmDados->desfaz(e, prefixo);
+            dmDados->desfaz(e, prefixo, largaUnidade);
         else
             Dialogs::error(prefixo + QString::fromUtf8(e.what()));
     } catch (...) {

@@ -17,4 +17,7 @@ public:
 
 // Runs one handler's unit of work: any failure rolls the data module's connection
 // back and shows the error box, its text after `prefixo`. False when it failed.
-bool executaUnidade(const std::function<void()> &work, const QString &prefixo = {});
+// `largaUnidade` runs before the box of a lost connection, so the handler lets go
+// of its re-entry flag and a timer goes on ticking while the box waits.
+bool executaUnidade(const std::function<void()> &work, const QString &prefixo = {},
+                    const std::function<void()> &largaUnidade = {});

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QScopeGuard>
 
 TFCadDigital *FCadDigital = nullptr;
 
@@ -43,7 +44,12 @@ void TFCadDigital::CarregaDigitais()
 {
     QPointer<TfmStatus> status = new TfmStatus;
     status->show();
-    try {
+    // The load is a unit of work of its own, so a lost server is said as everywhere.
+    const auto fecha = qScopeGuard([&status] {
+        if (status)
+            status->close();
+    });
+    executaUnidade([&] {
         bio->CarregaDigitais([&status](int posicao, int maximo) {
             if (!status)
                 return;
@@ -53,15 +59,7 @@ void TFCadDigital::CarregaDigitais()
             if (status)
                 status->ui->ProgressBar1->setValue(posicao + 1);
         });
-    } catch (const DbError &e) {
-        Db::rollbackQuietly(dmDados->ConexaoBD());
-        if (status)
-            status->close();
-        Dialogs::error(e.text());
-        return;
-    }
-    if (status)
-        status->close();
+    });
 }
 
 void TFCadDigital::IdentificaDigital() { bio->IdentificaDigital(); }

@@ -113,13 +113,16 @@ TfmHospedes::~TfmHospedes() { delete form; }
 
 void TfmHospedes::pesquisa(const QString &textoInicial)
 {
-    const std::optional<ValoresPesquisa> r = AbrePesquisa(Pesquisas::hospedes, textoInicial, this);
-    if (dmDados)
-        dmDados->ResultadoPesquisa = r ? *r : ValoresPesquisa{};
-    if (!r)
-        return;
-    executaUnidade([&] { tbHospede->open((*r)[3]); });
-    ListaDigitais();
+    // The search and the guest it chose are one unit, as in every registration window.
+    const bool aberto = executaUnidade([&] {
+        const std::optional<ValoresPesquisa> r = AbrePesquisa(Pesquisas::hospedes, textoInicial, this);
+        if (dmDados)
+            dmDados->ResultadoPesquisa = r ? *r : ValoresPesquisa{};
+        if (r)
+            tbHospede->open((*r)[3]);
+    });
+    if (aberto)
+        ListaDigitais();
 }
 
 void TfmHospedes::ActLocalizarExecute() { pesquisa({}); }

@@ -269,11 +269,13 @@ void T_FPai::localiza(const QString &textoInicial)
 {
     if (!m_pesquisa || !m_record)
         return;
-    const std::optional<ValoresPesquisa> r = AbrePesquisa(*m_pesquisa, textoInicial, this);
-    if (!r)
-        return;
-    const QVariant chave = (*r)[size_t(qBound(0, m_chave, 5))];
-    executaUnidade([&] { m_record->open(chave); });
+    // The search and the record it chose are one unit: while the server is away
+    // the window does not open.
+    executaUnidade([&] {
+        const std::optional<ValoresPesquisa> r = AbrePesquisa(*m_pesquisa, textoInicial, this);
+        if (r)
+            m_record->open((*r)[size_t(qBound(0, m_chave, 5))]);
+    });
 }
 
 void T_FPai::ActLocalizarExecute() { localiza({}); }

@@ -243,11 +243,11 @@ QSet<QString> TfPesquisa::camposFloat()
 void TfPesquisa::ExecutaPesquisa()
 {
     Timer1->stop();
-    try {
-        executa();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
+    // Each search is a unit of work of its own: a lost server is said once and
+    // marked away, and a later keystroke reconnects once it answers. Rows of a
+    // failed search are not offered for confirmation.
+    if (!executaUnidade([this] { executa(); }))
+        QyPesquisa->clear();
 }
 
 void TfPesquisa::Timer1Timer() { ExecutaPesquisa(); }

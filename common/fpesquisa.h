@@ -45,7 +45,8 @@ public:
     ValoresPesquisa valores() const;
 
 public slots:
-    // Throws nothing: a refused search shows the error box and the window stays.
+    // Throws nothing: a refused search goes through the data module's guard (the
+    // error box, or the box of a lost server once) and the window stays, empty.
     void ExecutaPesquisa();
     void Timer1Timer();
     // Confirms the selected row when there is one.

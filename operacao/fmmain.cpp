@@ -282,7 +282,7 @@ bool TfmMain::guarda(bool &emCurso, const std::function<void()> &f)
             recarregaListas();
         f();
         reinicia.dismiss();
-    });
+    }, {}, [&emCurso] { emCurso = false; });
 }
 
 void TfmMain::recarregaListas()

@@ -128,9 +128,10 @@ public:
     static QVariant DBGrid6DrawColumnCell(const QString &descricao, double saldo, const QString &campo);
 
     // One handler or timer tick as a unit of work, not entered again while it runs
-    // (its own box included) and skipped while the server is away. Any exception rolls
-    // the unit back, starts again the timers it stopped and is reported. False when
-    // `f` did not run to its end.
+    // (its own box included, except the box of a lost connection, which waits for
+    // nobody) and skipped while the server is away. Any exception rolls the unit back,
+    // starts again the timers it stopped and is reported. False when `f` did not run
+    // to its end.
     bool guarda(bool &emCurso, const std::function<void()> &f);
 
 public slots:

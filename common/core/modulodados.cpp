@@ -85,7 +85,11 @@ bool ModuloDados::reconecta()
     return true;
 }
 
-void ModuloDados::desfaz(const std::exception &e, const QString &prefixo)
+const QString ModuloDados::TextoSemConexao = QStringLiteral(
+    "Sem conexão com o servidor de banco de dados. A operação em andamento foi desfeita; o sistema volta a "
+    "funcionar sozinho quando o servidor responder.");
+
+void ModuloDados::desfaz(const std::exception &e, const QString &prefixo, const std::function<void()> &largaUnidade)
 {
     // While the server is away every failure is that one, said already.
     if (m_ausente)
@@ -95,10 +99,11 @@ void ModuloDados::desfaz(const std::exception &e, const QString &prefixo)
         ConexaoBD().close();
         m_ausente = true;
         m_tentativa.invalidate(); // a server that restarted is back at the next attempt
+        std::fprintf(stderr, "connection lost: %d %s\n", erro->number(), qPrintable(erro->text()));
         emit servidorMudou(false);
-        m_janelas.mensagens().error(QStringLiteral("Sem conexão com o servidor de banco de dados. A operação em andamento foi "
-                                      "desfeita; o sistema volta a funcionar sozinho quando o servidor responder.\n")
-                       + erro->text());
+        if (largaUnidade)
+            largaUnidade();
+        m_janelas.mensagens().error(TextoSemConexao);
         return;
     }
     Db::rollbackQuietly(ConexaoBD());

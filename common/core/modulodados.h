@@ -86,8 +86,12 @@ public:
     // A unit of work failed with `e`: rolled back and given up, then reported in the
     // error box (a refusal in its own box), its text after `prefixo` (the window's
     // own words for the failure);
-    // a lost connection is reported once per outage, in words of its own.
-    void desfaz(const std::exception &e, const QString &prefixo = {});
+    // a lost connection is reported once per outage, in words of its own, the driver's
+    // text on stderr only. `largaUnidade` runs before that box: the handler lets go of
+    // what it holds, so no timer waits for an operator's OK to run again.
+    void desfaz(const std::exception &e, const QString &prefixo = {},
+                const std::function<void()> &largaUnidade = {});
+    static const QString TextoSemConexao;
 
     // Event log; writes nothing when AnormalAtivo is off. Does not commit. The
     // first form writes on ConexaoBD, the second on the connection of the unit of work.

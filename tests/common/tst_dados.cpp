@@ -405,8 +405,9 @@ private slots:
     }
 
     // A lost connection is closed, never reused: the unit in flight went with it.
-    // One box says so for the whole outage; a new connection opens once the
-    // server answers, and it starts clean.
+    // One box says so for the whole outage, in the operator's words only (the
+    // driver's text goes to stderr); a new connection opens once the server
+    // answers, and it starts clean.
     void lostConnectionIsReopenedWithoutTheLostUnit()
     {
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
@@ -420,7 +421,8 @@ private slots:
 
         rede.cut();
         ScriptedDialogs d;
-        d.expectPrefix("Sem conexão com o servidor de banco de dados");
+        d.expect("Sem conexão com o servidor de banco de dados. A operação em andamento foi desfeita; o sistema "
+                 "volta a funcionar sozinho quando o servidor responder.");
         for (int i = 0; i < 2; ++i) {
             try {
                 dm->Commit();

@@ -5,11 +5,13 @@
 #include "fpesquisa.h"
 #include "inifile.h"
 #include "scripteddialogs.h"
+#include "tcpforwarder.h"
 #include "testdb.h"
 #include "ui_fpesquisa.h"
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -97,6 +99,49 @@ private slots:
         QCOMPARE(f->linhas(), rows);
         QCOMPARE(ini().readString("PESQLIMIT", "hospedes"), typed.isEmpty() ? (stored.isEmpty() ? "100" : stored) : typed.last());
         QVERIFY(!f->ComandoSQL.contains(QString::number(rows)));
+    }
+
+    // A lost server is the data module's one box, once, in Portuguese, and the
+    // server counts as away; a later keystroke reconnects once it answers.
+    void lostServerIsSaidOnceAndALaterKeystrokeReconnects()
+    {
+        hospedes({"ANA", "BIA"});
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        const QString arquivo = m_home.filePath("sistema.ini");
+        m_dm.reset();
+        IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(rede.port()));
+        const auto volta = qScopeGuard([&] {
+            m_dm.reset();
+            IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
+            m_dm = loggedIn(Login::Program::Administracao);
+        });
+        m_dm = loggedIn(Login::Program::Administracao);
+        m_dm->IntervaloReconexao = 0;
+        auto f = janela();
+        QCOMPARE(nomes(*f), (QStringList{"ANA", "BIA"}));
+
+        rede.cut();
+        {
+            ScriptedDialogs d;
+            d.expect("Sem conexão com o servidor de banco de dados. A operação em andamento foi desfeita; o sistema "
+                     "volta a funcionar sozinho quando o servidor responder.");
+            for (const char *t : {"A", "AN"}) {
+                f->ui->EdtIncremental->setText(t);
+                f->Timer1Timer();
+            }
+            QVERIFY_DIALOGS(d);
+            QCOMPARE(d.shown.size(), 1);
+        }
+        QVERIFY(m_dm->servidorAusente());
+        QCOMPARE(f->linhas(), 0);
+
+        rede.restore();
+        ScriptedDialogs nenhuma;
+        f->ui->EdtIncremental->setText("ANA");
+        f->Timer1Timer();
+        QVERIFY_DIALOGS(nenhuma);
+        QVERIFY(!m_dm->servidorAusente());
+        QCOMPARE(nomes(*f), QStringList{"ANA"});
     }
 
     void limitEditTakesDigitsOnly()
