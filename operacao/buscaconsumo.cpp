@@ -1,7 +1,6 @@
 #include "buscaconsumo.h"
 
-#include "database.h"
-#include "dialogs.h"
+#include "dados.h"
 #include "gridview.h"
 
 #include <QLineEdit>
@@ -31,11 +30,9 @@ void BuscaConsumo::Timer1Timer()
     query.setSql(m_sql(texto));
     query.setParam(QStringLiteral("texto"), ListaConsumo::padrao(texto));
     query.setParam(QStringLiteral("codigo"), ListaConsumo::padrao(texto));
-    try {
-        query.open();
-    } catch (const DbError &e) {
-        Dialogs::error(e.text());
-    }
+    // Each requery is a unit of work of its own, so a lost server is said once,
+    // in the data module's words, and a later keystroke reconnects.
+    executaUnidade([this] { query.open(); });
 }
 
 ItemConsumo BuscaConsumo::item(const QString &preco) const

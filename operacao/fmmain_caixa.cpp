@@ -42,8 +42,8 @@ void TfmMain::Button8Click()
         Caixa caixa(dmDados->ConexaoBD());
         numero = caixa.encerra(dmDados->NomeOperador);
         Db::commit(dmDados->ConexaoBD());
+        qyCaixa.refresh();
     });
-    qyCaixa.refresh();
     if (!numero)
         return;
     // The paper shows the book as the closing archived it under the lock, rows

@@ -3,36 +3,94 @@
 #include "deskfixture.h"
 #include "doorboard.h"
 #include "fakeclock.h"
+#include "fmhospedes.h"
+#include "fmlancaobs.h"
 #include "fmmain.h"
+#include "fmsenha.h"
+#include "fmvalor.h"
+#include "fpesquisa.h"
 #include "inifile.h"
 #include "loggedin.h"
+#include "modal.h"
+#include "password.h"
+#include "record.h"
 #include "scripteddialogs.h"
 #include "tcpforwarder.h"
 #include "testboard.h"
 #include "testdb.h"
+#include "ui_fmhospedes.h"
+#include "ui_fmlancaobs.h"
 #include "ui_fmmain.h"
+#include "ui_fmsenha.h"
+#include "ui_fmvalor.h"
+#include "ui_fpai.h"
+#include "ui_fpesquisa.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QSqlQuery>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTimer>
 #include <QtTest>
 
-using operacao::TfmMain;
+using namespace operacao;
 
 namespace {
 const QString semConexao = QStringLiteral("Sem conexão com o servidor de banco de dados. A operação em andamento foi "
                                           "desfeita; o sistema volta a funcionar sozinho quando o servidor responder.");
 } // namespace
 
-// The front desk with its server away: every handler of the main window is tried
-// once, behind a forwarder the test cuts (the shared server never stops).
+class TestSemServidor;
+
+// One handler of the main window as the operator reaches it.
+struct Manejo {
+    const char *nome;
+    std::function<void(TfmMain &)> roda;
+    // What the operator answers, set before each run; `fora`: the server is away.
+    std::function<void(TestSemServidor &, bool fora)> responde = {};
+    // 1: the run with the server away meets it and shows its box; 0: the handler
+    // does not reach the server; -1: either, as what the window holds in memory decides.
+    int caixa = 1;
+    // What the run with the server back did.
+    std::function<void(TestSemServidor &)> confere = {};
+    // False: the answers cut the network themselves, once a window is open.
+    bool corta = true;
+};
+
+// One handler of the guest window, on the guest the window shows.
+struct ManejoHospede {
+    const char *nome;
+    std::function<void(TfmHospedes &)> roda;
+    std::function<void(TestSemServidor &, bool fora)> responde = {};
+    int caixa = 1;
+    std::function<void(TestSemServidor &)> confere = {};
+};
+
+// The front desk with its server away: every handler of the main window and of
+// the guest window is tried once, behind a forwarder the test cuts (the shared
+// server never stops). The program goes on, the operator sees no box but the
+// lost server's own (besides the handler's own questions and answers, which ask
+// nothing of the server), and the same handler works once the server answers.
+//
+// Not run here: "&Sair" (Sair1Click) ends the program; its close reaches the
+// database only through the data module's end, which skips a closed connection
+// (closingCommitsThenDisconnects in tst_fmmain covers the orderly end). The
+// routines the handlers call (CalculaDiaPreco, MostraDataTela, VerificaPontuacao,
+// CarregaQuartosAssociar, LimpaConta) run inside the rows that reach them; the
+// fingerprint base of a VIP station (CarregaDigitais) needs the reader and is
+// a unit of its own.
 class TestSemServidor : public QObject, DeskFixture {
     Q_OBJECT
+public:
     TestBoard *m_board = nullptr;
     std::unique_ptr<TcpForwarder> m_rede;
     const QDateTime T{QDate(2026, 5, 1), QTime(22, 0)};
+    // Answers the modal window that opens (rejected when it returns false).
+    std::function<bool(QDialog *)> m_janela;
+    QTimer m_janelas;
+    int m_livre = 0, m_ocupado = 0, m_arrumando = 0, m_produto = 0, m_prato = 0, m_hospede = 0;
+    ScriptedDialogs &caixas() { return *m_dialogs; }
 
     void settings(const QByteArray &extra = {})
     {
@@ -58,44 +116,129 @@ class TestSemServidor : public QObject, DeskFixture {
             t->stop();
         return w;
     }
-    int room(const QString &numero, int porta, const QString &situacao)
+    int room(const QString &numero, int porta, const QString &situacao, int usarporta = 0,
+             const QDateTime &entrada = {})
     {
         QSqlQuery q = Db::exec(m_db->db(),
-                               "insert into aptos (numero, classificacao, situacao, porta, usarporta, situacaodaporta) "
-                               "values (:n, '00001', :s, :p, 0, 'A')",
-                               {{"n", numero}, {"s", situacao}, {"p", porta}});
+                               "insert into aptos (numero, classificacao, situacao, porta, usarporta, situacaodaporta, "
+                               "datahora_e, permitelimpeza) values (:n, '00001', :s, :p, :u, 'A', :e, 0)",
+                               {{"n", numero}, {"s", situacao}, {"p", porta}, {"u", usarporta},
+                                {"e", entrada.isValid() ? QVariant(entrada) : QVariant(QMetaType(QMetaType::QDateTime))}});
         const int codigo = q.lastInsertId().toInt();
         Db::commit(m_db->db());
         return codigo;
     }
     // As another station sees it: only what was committed.
-    QString situacao(int codigo)
+    QVariant committed(const QString &sql, int codigo = 0)
     {
         QSqlDatabase o = m_db->second();
         Db::commit(o);
-        return Db::scalar(o, "select situacao from aptos where codigo = :c", {{"c", codigo}}).toString();
+        return Db::scalar(o, sql, {{"c", codigo}});
+    }
+    QString situacao(int codigo)
+    {
+        return committed("select situacao from aptos where codigo = :c", codigo).toString();
     }
     static QString portas(const QString &inicio) { return (inicio + QString(48, 'A')).left(23) + "F" + QString(24, 'A'); }
+    // A free room that does not follow its door, an occupied one with a line of
+    // consumption, one in cleaning, a product, a dish, a guest and an open cash book.
+    void quadro()
+    {
+        m_livre = room("01", 1, "0", -2);
+        m_ocupado = room("02", 2, "1", 0, T.addSecs(-7200));
+        m_arrumando = room("03", 3, "2");
+        Db::exec(m_db->db(), "insert into consumo (numero, datahora_e, produto, descricao, quantidade, valor, operador) "
+                             "values (:n, :e, 1, 'CERVEJA', 1, 15, 'ANA')",
+                 {{"n", m_ocupado}, {"e", T.addSecs(-7200)}});
+        Db::exec(m_db->db(), "insert into estoque (codigo, descricao, venda, quantidade) values ('001', 'CERVEJA', 15, 10)");
+        m_produto = Db::scalar(m_db->db(), "select last_insert_id()").toInt();
+        Db::exec(m_db->db(), "insert into pratos (descricao, valor) values ('OMELETE', 15)");
+        m_prato = Db::scalar(m_db->db(), "select last_insert_id()").toInt();
+        Db::exec(m_db->db(), "insert into hospedes (nome) values ('FULANO DE TAL')");
+        m_hospede = Db::scalar(m_db->db(), "select last_insert_id()").toInt();
+        Db::exec(m_db->db(), "insert into caixa (datahora, descricao, entrada, saida, saldo, login) values "
+                             "(:t, 'Abertura do caixa', 0, 0, 0, 'ANA')", {{"t", T}});
+        Db::commit(m_db->db());
+    }
+    // The supervisor's password, typed and confirmed.
+    static void senha(QDialog *d)
+    {
+        auto *s = static_cast<TfmSenha *>(d);
+        s->ui->edSenha->setText(Password::initialAdministrator());
+        s->ui->OKBtn->click();
+    }
+
+    // The guest window opens on the guest with the server there; then the server
+    // goes away (`fora`) and `fecha` closes it.
+    static void fechaHospedes(TestSemServidor &t, bool fora, void (TfmHospedes::*fecha)())
+    {
+        t.m_janela = [&t, fora, fecha](QDialog *d) {
+            auto *h = qobject_cast<TfmHospedes *>(d);
+            if (!h)
+                return false;
+            executaUnidade([&] { h->tbHospede->open(t.m_hospede); });
+            if (fora)
+                t.m_rede->cut();
+            (h->*fecha)();
+            return true;
+        };
+    }
+    // The run with the server away showed no box but the lost server's, and that
+    // one as the row says.
+    void confereFora(int caixa)
+    {
+        if (caixa == -1 && m_dialogs->unexpected == QStringList{semConexao})
+            m_dialogs->unexpected.clear();
+        QVERIFY_DIALOGS(*m_dialogs);
+        if (caixa >= 0)
+            QCOMPARE(m_dm->servidorAusente(), caixa == 1);
+    }
+    // A cut drops the open connection; a run that did not reach the server left
+    // the loss for the next unit, which says it once.
+    void notaPerda()
+    {
+        if (m_dm->servidorAusente())
+            return;
+        ScriptedDialogs d;
+        executaUnidade([] { Db::exec(dmDados->ConexaoBD(), "select 1"); });
+        QVERIFY2(d.unexpected.isEmpty() || d.unexpected == QStringList{semConexao}, qPrintable(d.report()));
+        QVERIFY(m_dm->reconecta());
+    }
+    QList<Manejo> manejos();
+    QList<ManejoHospede> manejosHospedes();
 
 private slots:
     void initTestCase()
     {
         openStation("semservidor");
         m_rede = std::make_unique<TcpForwarder>(TestDb::server().host, quint16(TestDb::server().port));
+        m_janelas.setInterval(20);
+        connect(&m_janelas, &QTimer::timeout, this, [this] {
+            auto *d = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            // A copy: an answer may put another in place while it runs.
+            const auto janela = m_janela;
+            if (d && modalReady(d) && !(janela && janela(d)))
+                d->reject();
+        });
     }
     void cleanupTestCase() { m_rede.reset(); }
     void init()
     {
         m_rede->restore();
-        startTest({"aptos", "classif", "anormal", "consumo", "caixa", "hstcaixa"});
+        startTest({"aptos", "classif", "anormal", "consumo", "caixa", "hstcaixa", "estoque", "pratos", "hospedes",
+                   "logsistema", "movaptos", "tconsumo", "impressao"});
         m_clock = std::make_unique<FakeClock>(T);
         auto b = std::make_unique<TestBoard>();
         m_board = b.get();
         m_board->doors = portas("");
         Doors::setBoard(std::move(b));
+        m_janela = nullptr;
+        m_janelas.start();
     }
     void cleanup()
     {
+        m_janelas.stop();
+        m_janela = nullptr;
         m_rede->restore();
         endTest();
     }
@@ -123,7 +266,368 @@ private slots:
         QCOMPARE(depois, QStringLiteral("1"));
         QVERIFY(!m_dm->servidorAusente());
     }
+
+    void mainWindowHandlers_data()
+    {
+        QTest::addColumn<int>("i");
+        const QList<Manejo> m = manejos();
+        for (int i = 0; i < m.size(); ++i)
+            QTest::newRow(m[i].nome) << i;
+    }
+    void mainWindowHandlers()
+    {
+        QFETCH(int, i);
+        const Manejo m = manejos()[i];
+        quadro();
+        auto w = window("[CONFIG]\nALERTA=1\nMostraPergMonitorExterno=0\nIMPRIMEEM=C:\\nota.txt\n");
+        w->PastaProgramas = m_home.path();
+        w->imprimeTicket = [](TfmRelTicketq &) {};
+        w->qyOcupados().setCurrent(0);
+        w->qyDesocupados().setCurrent(0);
+        w->qyArrumando().setCurrent(0);
+        w->qyConsumo().setCurrent(0);
+
+        if (m.corta)
+            m_rede->cut();
+        if (m.responde)
+            m.responde(*this, true);
+        if (m.caixa == 1)
+            m_dialogs->expect(semConexao);
+        m.roda(*w);
+        confereFora(m.caixa);
+
+        m_rede->restore();
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_janela = nullptr;
+        if (m.responde)
+            m.responde(*this, false);
+        m.roda(*w);
+        QVERIFY_DIALOGS(*m_dialogs);
+        QVERIFY(!m_dm->servidorAusente());
+        if (m.confere)
+            m.confere(*this);
+    }
+
+    void guestWindowHandlers_data()
+    {
+        QTest::addColumn<int>("i");
+        const QList<ManejoHospede> m = manejosHospedes();
+        for (int i = 0; i < m.size(); ++i)
+            QTest::newRow(m[i].nome) << i;
+    }
+    // The guest window as the front desk opens it ("&Hóspede"): opened with the
+    // server there, then the handler runs with the server away and again once it
+    // is back; the window closes with the server there.
+    void guestWindowHandlers()
+    {
+        QFETCH(int, i);
+        const ManejoHospede m = manejosHospedes()[i];
+        quadro();
+        auto w = window();
+        bool aberta = false;
+        m_janela = [&](QDialog *d) {
+            auto *h = qobject_cast<TfmHospedes *>(d);
+            if (!h || aberta)
+                return h != nullptr;
+            aberta = true;
+            // Out of the watch's own tick, so the watch answers the windows the handler opens.
+            QTimer::singleShot(0, h, [this, h, &m] {
+                const auto fecha = qScopeGuard([&] {
+                    m_rede->restore();
+                    m_janela = nullptr;
+                    h->close();
+                });
+                // The guest window stays open whatever the answers do.
+                auto responde = [&](bool fora) {
+                    m_janela = nullptr;
+                    if (m.responde)
+                        m.responde(*this, fora);
+                    m_janela = [h, r = m_janela](QDialog *d) { return d == h || (r && r(d)); };
+                };
+                QVERIFY(executaUnidade([&] { h->tbHospede->open(m_hospede); }));
+                h->ListaDigitais();
+                m_rede->cut();
+                responde(true);
+                if (m.caixa == 1)
+                    m_dialogs->expect(semConexao);
+                m.roda(*h);
+                confereFora(m.caixa);
+                m_rede->restore();
+                m_dialogs = std::make_unique<ScriptedDialogs>();
+                notaPerda();
+                responde(false);
+                m.roda(*h);
+                QVERIFY_DIALOGS(*m_dialogs);
+                QVERIFY(!m_dm->servidorAusente());
+                if (m.confere)
+                    m.confere(*this);
+            });
+            return true;
+        };
+        w->BitBtn3Click();
+        QVERIFY(aberta);
+        QVERIFY_DIALOGS(*m_dialogs);
+        QVERIFY(!m_dm->servidorAusente());
+    }
 };
+
+QList<Manejo> TestSemServidor::manejos()
+{
+    using T = TestSemServidor;
+    auto rejeita = [](T &t, bool) { t.m_janela = nullptr; };
+    return {
+        // Timers' ticks.
+        {"tDataHora tick", [](TfmMain &w) { w.tDataHoraTimer(); }, {}, -1},
+        {"Timer1 door poll", [](TfmMain &w) { w.Timer1Timer(); }},
+        {"Timer2 monitor and commit", [](TfmMain &w) { w.Timer2Timer(); }},
+        {"Timer3 Confirma again", [](TfmMain &w) { w.Timer3Timer(); }, {}, 0},
+        {"Timer4 board", [](TfmMain &w) { w.Timer4Timer(); }},
+        {"Timer6 access points", [](TfmMain &w) { w.Timer6Timer(); }, {}, -1},
+        {"TmFaxina cleaning", [](TfmMain &w) { w.TmFaxinaTimer(); }},
+        {"tmencerraconta reminders", [](TfmMain &w) { w.tmencerracontaTimer(); }},
+        {"tmAPAGAR blink", [](TfmMain &w) { w.tmAPAGARTimer(); }, {}, 0},
+        // The window's life.
+        {"FormCreate", [](TfmMain &) {
+             TfmMain outra;
+             for (QTimer *t : outra.timers())
+                 t->stop();
+         }},
+        {"FormShow", [](TfmMain &w) { w.FormShow(); }, {},
+         1, [](T &t) { QCOMPARE(t.committed("select count(*) from anormal where codigo = '001'").toInt(), 1); }},
+        // Menus.
+        {"Administração", [](TfmMain &w) { w.Operao1Click(); },
+         [](T &t, bool) { t.caixas().expect("Módulo não disponível!"); }, 0},
+        {"Sobre", [](TfmMain &w) { w.Sobre1Click(); }, rejeita, -1},
+        // Keys.
+        {"Ctrl+Shift+F2", [](TfmMain &w) { w.FormKeyDown(Qt::Key_F2, Qt::ControlModifier | Qt::ShiftModifier); },
+         [](T &t, bool fora) {
+             if (!fora)
+                 t.caixas().expect("Quartos bloqueados");
+         }},
+        {"F9 operator switch", [](TfmMain &w) { w.FormKeyDown(Qt::Key_F9, Qt::NoModifier); },
+         [](T &t, bool fora) {
+             // The desk stays locked until a password is checked: with the server
+             // away the window waits; it takes the password once the server is back.
+             auto vezes = std::make_shared<int>(0);
+             t.m_janela = [&t, fora, vezes](QDialog *d) {
+                 if (!qobject_cast<TfmSenha *>(d))
+                     return false;
+                 if (fora && ++*vezes == 2)
+                     t.m_rede->restore();
+                 senha(d);
+                 return true;
+             };
+             if (fora)
+                 t.caixas().expect(semConexao);
+         }, -1, [](T &) { QCOMPARE(dmDados->NomeOperador, QStringLiteral("ADMINISTRADOR")); }},
+        // Board.
+        {"occupied selection", [](TfmMain &w) { w.dsqyOcupadosDataChange(); }, {}, -1},
+        {"page change", [](TfmMain &w) { w.ui->TabbedNotebook1->setCurrentIndex(1); w.ui->TabbedNotebook1->setCurrentIndex(0); }},
+        {"Confirma", [](TfmMain &w) { w.Button1Click(); }, {}, 1,
+         [](T &t) { QCOMPARE(t.situacao(t.m_livre), QStringLiteral("1")); }},
+        {"Transferir (free list double click)", [](TfmMain &w) { w.DBGrid1DblClick(); },
+         [](T &t, bool fora) {
+             if (!fora)
+                 t.caixas().expect("Transfeir UH 02 para 01 ?", Dialogs::Cancel);
+         }},
+        {"Cancelar (occupied list double click)", [](TfmMain &w) { w.DBGrid3DblClick(); },
+         [](T &t, bool fora) {
+             if (!fora)
+                 t.caixas().expectPrefix("");
+         }},
+        {"cleaning list double click", [](TfmMain &w) { w.dbgArrumandoDblClick(); }, {}, 1,
+         [](T &t) { QCOMPARE(t.situacao(t.m_arrumando), QStringLiteral("0")); }},
+        {"Limpeza do quarto", [](TfmMain &w) { w.Limpezadoquarto1Click(); },
+         [](T &t, bool fora) {
+             if (!fora)
+                 t.caixas().expectPrefix("");
+         }},
+        {"Despertar 1 (menu and Despertar)", [](TfmMain &w) { w.Despertar1Click(); }, rejeita},
+        {"Despertar 2", [](TfmMain &w) { w.Despertador21Click(); }, rejeita},
+        {"Despertar (free room)", [](TfmMain &w) { w.Despertar2Click(); }, rejeita},
+        {"Ticket (occupied list)", [](TfmMain &w) { w.Ticket2Click(); }},
+        {"Ticket (free list)", [](TfmMain &w) { w.Ticket1Click(); }},
+        {"Faxina", [](TfmMain &w) { w.Faxina1Click(); }},
+        {"free list menu", [](TfmMain &w) { w.PopupMenu2Popup(); }, {}, 0},
+        {"Observação de hospedagem", [](TfmMain &w) { w.Observaodehospedagem1Click(); }, rejeita},
+        {"Associar quarto", [](TfmMain &w) { w.button6Click(); },
+         [](T &t, bool fora) {
+             if (!fora)
+                 t.caixas().expect("Quartos associados!");
+         }},
+        {"Desassociar quarto", [](TfmMain &w) { w.Desassociarquarto1Click(); },
+         [](T &t, bool fora) {
+             if (!fora)
+                 t.caixas().expect("Quartos desassociados!");
+         }},
+        {"Adiantamento", [](TfmMain &w) { w.Adiantamento1Click(); },
+         [](T &t, bool fora) {
+             t.m_janela = [](QDialog *d) {
+                 auto *v = qobject_cast<TfmValor *>(d);
+                 if (!v)
+                     return false;
+                 v->ui->Edit2->setText("10,00");
+                 v->ui->Button1->click();
+                 return true;
+             };
+             if (!fora)
+                 t.caixas().expect("Lançamento feito!");
+         }},
+        {"Hóspede", [](TfmMain &w) { w.BitBtn3Click(); }, rejeita},
+        // The guest window's buttons that close it, the server going away while it is open.
+        {"guest window: Fechar", [](TfmMain &w) { w.BitBtn3Click(); },
+         [](T &t, bool fora) { fechaHospedes(t, fora, &TfmHospedes::ActSairExecute); }, 1,
+         [](T &t) {
+             QCOMPARE(t.committed("select count(*) from logsistema where mensagem = 'Fechamento do formulário'").toInt(), 1);
+         }, false},
+        {"guest window: UH Desoc.", [](TfmMain &w) { w.BitBtn3Click(); },
+         [](T &t, bool fora) { fechaHospedes(t, fora, &TfmHospedes::actSelecionaExecute); }, 1,
+         [](T &t) {
+             QCOMPARE(t.committed("select idhospede from aptos where codigo = :c", t.m_livre).toInt(),
+                      t.m_hospede);
+         }, false},
+        {"guest window: UH Ocup.", [](TfmMain &w) { w.BitBtn3Click(); },
+         [](T &t, bool fora) { fechaHospedes(t, fora, &TfmHospedes::actSeleciona1Execute); }, 1,
+         [](T &t) {
+             QCOMPARE(t.committed("select idhospede from aptos where codigo = :c", t.m_ocupado).toInt(),
+                      t.m_hospede);
+         }, false},
+        // Consumption.
+        {"product list", [](TfmMain &w) { w.Button2Click(); }, rejeita},
+        {"dish list", [](TfmMain &w) { w.Button4Click(); }, rejeita},
+        {"post a product", [](TfmMain &w) {
+             w.ui->edDescricao->setText("CERVEJA");
+             w.ui->edQtd->setText("1");
+             w.CodigoProduto = 0;
+             w.PrecoProduto = Dinheiro::centavos(1500);
+             w.Button3Click();
+         }},
+        {"post a dish", [](TfmMain &w) {
+             w.ui->Edit2->setText("OMELETE");
+             w.ui->Edit3->setText("1");
+             w.PrecoPrato = Dinheiro::centavos(1500);
+             w.Button5Click();
+         }},
+        {"consumption line: Cancelar", [](TfmMain &w) { w.DBGrid5DblClick(); },
+         [](T &t, bool fora) {
+             // The lines are counted first: with the server away nothing is asked.
+             if (fora)
+                 return;
+             t.caixas().expect("Confirma exclusão ?", Dialogs::Yes);
+             t.m_janela = [](QDialog *d) {
+                 auto *o = qobject_cast<TfmLancaOBS *>(d);
+                 if (!o)
+                     return false;
+                 o->ui->Memo1->setPlainText("Lançado errado");
+                 o->ui->BitBtn1->click();
+                 return true;
+             };
+         }},
+        {"consumption line: Transferir para outra UH", [](TfmMain &w) { w.TransferirparaoutraUHJ1Click(); }, rejeita},
+        // Bill.
+        {"Fechar Conta", [](TfmMain &w) { w.buFecharcontaClick(); }},
+        {"Encerrar Conta", [](TfmMain &w) { w.buSairClick(); }, {}, -1},
+        {"Recibo", [](TfmMain &w) { w.buImprecClick(); }, rejeita, -1},
+        {"Cortesia", [](TfmMain &w) { w.btCortesiaClick(); }, {}, 0},
+        {"Só Consumo", [](TfmMain &w) { w.ui->rbSoConsumo->click(); }, {}, -1},
+        {"discount exit", [](TfmMain &w) { w.edPercDescExit(); }, {}, -1},
+        {"consumption amount exit", [](TfmMain &w) { w.Edit1Exit(); }, {}, -1},
+        {"cash double click", [](TfmMain &w) { w.pagamentoDblClick(Conta::Pagamento::Dinheiro); }, {}, -1},
+        {"cheque exit", [](TfmMain &w) { w.pagamentoExit(Conta::Pagamento::Cheque); }, {}, -1},
+        {"credit double click", [](TfmMain &w) { w.edFiadoDblClick(); }, {}, -1},
+        {"advance exit", [](TfmMain &w) { w.edAdiantamentoExit(); }, {}, -1},
+        // Cash book.
+        {"Relatório", [](TfmMain &w) { w.Button7Click(); }, rejeita},
+        {"Encerrar caixa", [](TfmMain &w) { w.Button8Click(); },
+         [](T &t, bool fora) {
+             t.caixas().expect("Deseja realmente finalizar o caixa? Todos os dados serão apagados!", Dialogs::Yes);
+             if (!fora)
+                 t.caixas().expect("Caixa foi finalizado com código de fechamento nº 1");
+         }, 1, [](T &t) { QCOMPARE(t.committed("select count(*) from hstcaixa").toInt(), 1); }},
+        {"Sangria", [](TfmMain &w) { w.Button9Click(); },
+         [](T &t, bool fora) {
+             auto vezes = std::make_shared<int>(0);
+             t.m_janela = [fora, vezes](QDialog *d) {
+                 if (!qobject_cast<TfmSenha *>(d) || (fora && ++*vezes > 1))
+                     return false;
+                 senha(d);
+                 return true;
+             };
+             if (fora)
+                 t.caixas().expect(semConexao).expect("Operação não permitida!");
+             else
+                 t.caixas().expect("Deseja fazer uma SANGRIA no caixa?", Dialogs::No);
+         }, -1},
+        {"Reforço", [](TfmMain &w) { w.Button10Click(); },
+         [](T &t, bool fora) {
+             auto vezes = std::make_shared<int>(0);
+             t.m_janela = [fora, vezes](QDialog *d) {
+                 if (!qobject_cast<TfmSenha *>(d) || (fora && ++*vezes > 1))
+                     return false;
+                 senha(d);
+                 return true;
+             };
+             if (fora)
+                 t.caixas().expect(semConexao).expect("Operação não permitida!");
+             else
+                 t.caixas().expect("Deseja fazer um REFORÇO no caixa?", Dialogs::No);
+         }, -1},
+    };
+}
+
+QList<ManejoHospede> TestSemServidor::manejosHospedes()
+{
+    using T = TestSemServidor;
+    return {
+        {"Incluir", [](TfmHospedes &h) {
+             h.ActIncluirExecute();
+             h.ActCancelarExecute();
+         }, {}, -1},
+        {"Alterar and Cancelar", [](TfmHospedes &h) {
+             h.ActAlterarExecute();
+             h.ActCancelarExecute();
+         }, {}, 0},
+        {"Gravar", [](TfmHospedes &h) {
+             h.ActIncluirExecute();
+             h.form->DBEdit1->setText("CICLANO");
+             if (!h.ActGravarExecute())
+                 h.ActCancelarExecute();
+         }, {}, -1, [](T &t) {
+             QCOMPARE(t.committed("select count(*) from hospedes where nome = 'CICLANO'").toInt(), 1);
+         }},
+        {"Localizar (F3)", [](TfmHospedes &h) { h.ActLocalizarExecute(); },
+         [](T &t, bool fora) {
+             t.m_janela = [fora](QDialog *d) {
+                 auto *p = qobject_cast<TfPesquisa *>(d);
+                 if (!p || fora)
+                     return false;
+                 p->confirma();
+                 return true;
+             };
+         }, 1, [](T &) { QCOMPARE(dmDados->ResultadoPesquisa[0].toString(), QStringLiteral("FULANO DE TAL")); }},
+        {"Enter in the search edit", [](TfmHospedes &h) {
+             h.ui->edPesquisa->setText("FULANO");
+             h.edPesquisaEnter();
+         },
+         [](T &t, bool fora) {
+             t.m_janela = [fora](QDialog *d) {
+                 auto *p = qobject_cast<TfPesquisa *>(d);
+                 if (!p || fora)
+                     return false;
+                 p->confirma();
+                 return true;
+             };
+         }, 1, [](T &) { QCOMPARE(dmDados->ResultadoPesquisa[0].toString(), QStringLiteral("FULANO DE TAL")); }},
+        {"Excluir", [](TfmHospedes &h) { h.ActExcluirExecute(); },
+         [](T &t, bool fora) {
+             // Asked first; with the server back the answer is No.
+             t.caixas().expect("Confirma a exclusão do registro?", fora ? Dialogs::Yes : Dialogs::No);
+         }},
+        {"fingers page", [](TfmHospedes &h) { h.form->PageControl1->setCurrentIndex(1); h.form->PageControl1->setCurrentIndex(0); }, {}, -1},
+        {"Digitais", [](TfmHospedes &h) { h.btDigitaisClick(); }, {}, -1},
+        {"delete a finger", [](TfmHospedes &h) { h.Excluir1Click(); }, {}, -1},
+    };
+}
 
 QTEST_MAIN(TestSemServidor)
 #include "tst_semservidor.moc"
