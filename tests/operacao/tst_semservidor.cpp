@@ -253,13 +253,15 @@ private slots:
         m_rede->cut();
         m_board->doors = portas("F");
         QString durante, depois;
-        m_dialogs->expectPrefix("Sem conexão com o servidor de banco de dados").meanwhile([&] {
+        m_dialogs->expect(semConexao);
+        m_dialogs->when = semConexao;
+        m_dialogs->meanwhile = [&] {
             w->Timer1Timer();
             durante = situacao(codigo);
             m_rede->restore();
             w->Timer1Timer();
             depois = situacao(codigo);
-        });
+        };
         w->Timer1Timer();
         QVERIFY_DIALOGS(*m_dialogs);
         QCOMPARE(durante, QStringLiteral("0"));

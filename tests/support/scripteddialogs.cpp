@@ -10,26 +10,19 @@ ScriptedDialogs::~ScriptedDialogs()
 
 ScriptedDialogs &ScriptedDialogs::expect(const QString &text, int answer)
 {
-    m_queue.append({false, false, text, answer, {}, {}});
+    m_queue.append({false, false, text, answer, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectPrefix(const QString &prefix, int answer)
 {
-    m_queue.append({false, true, prefix, answer, {}, {}});
+    m_queue.append({false, true, prefix, answer, {}});
     return *this;
 }
 
 ScriptedDialogs &ScriptedDialogs::expectInput(const QString &prompt, std::optional<QString> answer)
 {
-    m_queue.append({true, false, prompt, Ok, answer, {}});
-    return *this;
-}
-
-ScriptedDialogs &ScriptedDialogs::meanwhile(std::function<void()> act)
-{
-    if (!m_queue.isEmpty())
-        m_queue.last().meanwhile = std::move(act);
+    m_queue.append({true, false, prompt, Ok, answer});
     return *this;
 }
 
@@ -42,8 +35,6 @@ int ScriptedDialogs::show(const Message &m)
         const Expect e = m_queue.first();
         if (e.prefix ? m.text.startsWith(e.text) : m.text == e.text) {
             m_queue.removeFirst();
-            if (e.meanwhile)
-                e.meanwhile();
             return e.answer;
         }
     }
@@ -57,8 +48,6 @@ std::optional<QString> ScriptedDialogs::input(const QString &caption, const QStr
     shown.append({Plain, caption, prompt, Ok});
     if (!m_queue.isEmpty() && m_queue.first().input && m_queue.first().text == prompt) {
         const Expect e = m_queue.takeFirst();
-        if (e.meanwhile)
-            e.meanwhile();
         return e.inputAnswer;
     }
     unexpected << "input: " + prompt + " [" + value + "]";

@@ -19,9 +19,6 @@ public:
     ScriptedDialogs &expectPrefix(const QString &prefix, int answer = Ok);
     // Expects an input box whose prompt is `prompt`; nullopt answers Cancel.
     ScriptedDialogs &expectInput(const QString &prompt, std::optional<QString> answer);
-    // Runs `act` while the box expected last stands open, before it is answered:
-    // what the program does meanwhile (its timers tick inside a real box).
-    ScriptedDialogs &meanwhile(std::function<void()> act);
 
     int show(const Message &m) override;
     std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value,
@@ -48,7 +45,6 @@ private:
         QString text;
         int answer = Ok;
         std::optional<QString> inputAnswer;
-        std::function<void()> meanwhile;
     };
     QList<Expect> m_queue;
     Dialogs *m_previous;
