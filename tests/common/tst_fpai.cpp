@@ -11,11 +11,14 @@
 #include "record.h"
 #include "showntitle.h"
 #include "scripteddialogs.h"
+#include "tcpforwarder.h"
+#include "inifile.h"
 #include "testdb.h"
 #include "ui_fpai.h"
 #include "ui_fpesquisa.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QFormLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -495,6 +498,58 @@ private slots:
         QCOMPARE(w->tb->value("razao").toString(), razao);
         QCOMPARE(w->ed("razao")->text(), razao);
         QVERIFY_DIALOGS(dialogs);
+    }
+
+    // The search and the record it chose are one unit: the search that meets the
+    // outage says it once, and while the server stays away the search window does
+    // not open; it opens again once the server answers.
+    void searchWaitsForTheServer()
+    {
+        fornecedor("ACME");
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        const QString arquivo = m_home.filePath("sistema.ini");
+        m_dm.reset();
+        IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(rede.port()));
+        const auto volta = qScopeGuard([&] {
+            m_dm.reset();
+            IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
+            m_dm = loggedIn(Login::Program::Administracao, "JOAO");
+        });
+        m_dm = loggedIn(Login::Program::Administracao, "JOAO");
+        m_dm->IntervaloReconexao = 0;
+        auto w = fornecedores();
+        int aberturas = 0, linhas = -1;
+        QTimer vigia;
+        vigia.setInterval(20);
+        connect(&vigia, &QTimer::timeout, this, [&] {
+            if (auto *p = qobject_cast<TfPesquisa *>(QApplication::activeModalWidget())) {
+                ++aberturas;
+                linhas = p->linhas();
+                p->reject();
+            }
+        });
+        vigia.start();
+
+        rede.cut();
+        {
+            ScriptedDialogs d;
+            d.expect("Sem conexão com o servidor de banco de dados. A operação em andamento foi desfeita; o sistema "
+                     "volta a funcionar sozinho quando o servidor responder.");
+            w->ui->ActLocalizar->trigger();
+            w->ui->ActLocalizar->trigger();
+            QVERIFY_DIALOGS(d);
+        }
+        QVERIFY(m_dm->servidorAusente());
+        QCOMPARE(aberturas, 1);
+        QCOMPARE(linhas, 0);
+
+        rede.restore();
+        ScriptedDialogs d;
+        w->ui->ActLocalizar->trigger();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(aberturas, 2);
+        QCOMPARE(linhas, 1);
+        w->close();
     }
 
     // The owner's windows come back from a lost connection as the front desk does:
