@@ -11,6 +11,7 @@
 #include "formats.h"
 #include "fprojetadespesas.h"
 #include "gridview.h"
+#include "recusa.h"
 #include "titleband.h"
 
 #include <QApplication>
@@ -93,33 +94,34 @@ void CategoriasDespesa::seleciona(const QVariant &grupo, const QVariant &subgrup
     qySubGrupoDespesa->locate(QStringLiteral("idsubgrupodespesa"), subgrupo);
 }
 
+void CategoriasDespesa::escolhe(GridQuery *lista, const QString &chave, const QString &texto)
+{
+    const QSqlDatabase db = dmDados->ConexaoBD();
+    if (texto.isEmpty() || texto.compare(lista->value(QStringLiteral("descricao")).toString(), Qt::CaseInsensitive) == 0)
+        return;
+    // A name the list holds under another case is that row, not a new one.
+    for (int i = 0; i < lista->count(); ++i)
+        if (lista->value(i, QStringLiteral("descricao")).toString().compare(texto, Qt::CaseInsensitive) == 0) {
+            lista->setCurrent(i);
+            return;
+        }
+    QSqlQuery q = lista == qyGrupoDespesa
+                      ? Db::exec(db, "INSERT INTO tbgrupodespesa (descricao) VALUES (:d)", {{"d", cortaTexto(texto, 50)}})
+                      : Db::exec(db, "INSERT INTO tbsubgrupodespesa (idgrupodespesa, descricao) VALUES (:g, :d)",
+                                 {{"g", grupo()}, {"d", cortaTexto(texto, 50)}});
+    const QVariant id = q.lastInsertId();
+    pendente = true;
+    lista->close();
+    lista->open();
+    lista->locate(chave, id);
+}
+
 void CategoriasDespesa::sai(QComboBox *combo, GridQuery *lista, const QString &chave)
 {
     const QSqlDatabase db = dmDados->ConexaoBD();
     const QString texto = combo->currentText();
-    const QString atual = lista->value(QStringLiteral("descricao")).toString();
     const bool ok = executaUnidade([&] {
-        if (!texto.isEmpty() && texto.compare(atual, Qt::CaseInsensitive) != 0) {
-            // A name the list holds under another case is that row, not a new one.
-            bool achou = false;
-            for (int i = 0; i < lista->count() && !achou; ++i)
-                if (lista->value(i, QStringLiteral("descricao")).toString().compare(texto, Qt::CaseInsensitive) == 0) {
-                    lista->setCurrent(i);
-                    achou = true;
-                }
-            if (!achou) {
-                QSqlQuery q = lista == qyGrupoDespesa
-                                  ? Db::exec(db, "INSERT INTO tbgrupodespesa (descricao) VALUES (:d)",
-                                             {{"d", cortaTexto(texto, 50)}})
-                                  : Db::exec(db, "INSERT INTO tbsubgrupodespesa (idgrupodespesa, descricao) VALUES (:g, :d)",
-                                             {{"g", grupo()}, {"d", cortaTexto(texto, 50)}});
-                const QVariant id = q.lastInsertId();
-                pendente = true;
-                lista->close();
-                lista->open();
-                lista->locate(chave, id);
-            }
-        }
+        escolhe(lista, chave, texto);
         if (m_commit) {
             Db::commit(db);
             pendente = false;
@@ -132,11 +134,33 @@ void CategoriasDespesa::sai(QComboBox *combo, GridQuery *lista, const QString &c
     combo->setEditText(texto);
 }
 
+void CategoriasDespesa::confirmaDigitados()
+{
+    const QString subgrupo = m_subgrupo->currentText();
+    escolhe(qyGrupoDespesa, QStringLiteral("idgrupodespesa"), m_grupo->currentText());
+    // Another group brings its own subgroups into the combo; the name typed stays.
+    if (!subgrupo.isEmpty())
+        m_subgrupo->setEditText(subgrupo);
+    escolhe(qySubGrupoDespesa, QStringLiteral("idsubgrupodespesa"), m_subgrupo->currentText());
+}
+
 void CategoriasDespesa::desfeita()
 {
     pendente = false;
     m_velhas = true;
-    executaUnidade([this] { abre(); });
+    m_grupoDigitado = m_grupo->currentText();
+    m_subgrupoDigitado = m_subgrupo->currentText();
+    rele();
+}
+
+void CategoriasDespesa::rele()
+{
+    // The rows typed went with the unit, and the lists now show some other row: the
+    // names stay in the combos, so the category is still the one the operator chose.
+    if (!executaUnidade([this] { abre(); }))
+        return;
+    m_grupo->setEditText(m_grupoDigitado);
+    m_subgrupo->setEditText(m_subgrupoDigitado);
 }
 
 void CategoriasDespesa::dbGrupoExit()
@@ -380,16 +404,23 @@ void TfmDespesas::Button2Click()
     const QSqlDatabase db = dmDados->ConexaoBD();
     const QDate hoje = Clock::get().now().date();
     QVariant id = atualizando ? m_corrigida : QVariant();
+    std::optional<Recusa> recusa;
     if (!executaUnidade(
             [&] {
                 if (atualizando)
-                    Despesas::atualiza(db, id, lancamento(), hoje);
+                    recusa = Despesas::atualiza(db, id, lancamento(), hoje);
                 else
                     id = Despesas::insere(db, lancamento(), hoje);
                 Db::commit(db);
             },
             QStringLiteral("Não foi possível gravar. Mensagem: \n")))
         id = QVariant();
+    if (recusa) {
+        // The correction stays on screen; the list shows the expense gone.
+        recusa->mostra(Dialogs::get());
+        FiltraDespesas();
+        return;
+    }
     HabilitaEdicao(false);
     FiltraDespesas();
     if (id.isValid())

@@ -32,10 +32,15 @@ public:
     // Opens (or reopens) both lists. Throws DbError.
     void abre();
     // A unit failed and was rolled back: a group or subgroup inserted and not yet
-    // committed went with it, so the lists are read again. When the server is away
-    // they stay stale until the next abre().
+    // committed went with it, so the lists are read again, the combos keeping the
+    // names typed. When the server is away they stay stale until rele() succeeds.
     void desfeita();
     bool velhas() const { return m_velhas; }
+    // Reads the lists again and puts back the names the combos showed at desfeita().
+    void rele();
+    // The names the combos show become their lists' current rows: the rule of a
+    // combo left, without its commit. Throws DbError.
+    void confirmaDigitados();
     QVariant grupo() const;
     // 0 when the group has no subgroup.
     QVariant subgrupo() const;
@@ -50,10 +55,12 @@ public slots:
 private:
     void mostra(QComboBox *combo, GridQuery *lista);
     void sai(QComboBox *combo, GridQuery *lista, const QString &chave);
+    void escolhe(GridQuery *lista, const QString &chave, const QString &texto);
     QComboBox *m_grupo;
     QComboBox *m_subgrupo;
     bool m_commit;
     bool m_velhas = false;
+    QString m_grupoDigitado, m_subgrupoDigitado;
 };
 
 // The owner's expense book.

@@ -62,22 +62,26 @@ void TfProjetaDespesas::Edit4Exit()
 
 void TfProjetaDespesas::actProjetarExecute()
 {
-    // Lists still holding what a failed unit took back: the operator sees them
-    // read anew before anything is projected.
+    // Lists still holding what a failed unit took back are read again first.
     if (categorias->velhas()) {
-        executaUnidade([this] { categorias->abre(); });
-        return;
+        categorias->rele();
+        if (categorias->velhas())
+            return;
     }
-    const ProjecaoDespesas::PlanoProjecao p = parametros();
+    ProjecaoDespesas::PlanoProjecao p = parametros();
     if (const std::optional<Recusa> r = ProjecaoDespesas::recusa(p)) {
         r->mostra(Dialogs::get());
         return;
     }
     const QSqlDatabase db = dmDados->ConexaoBD();
     QVariant ultima;
-    // All or nothing: the instalments written before a failure go too.
+    // All or nothing: the instalments written before a failure go too, and so do a
+    // group and subgroup typed here; their names stay, and a retry creates them again.
     const bool ok = executaUnidade(
         [&] {
+            categorias->confirmaDigitados();
+            p.grupo = categorias->grupo();
+            p.subgrupo = categorias->subgrupo();
             ultima = ProjecaoDespesas::projeta(db, p, Clock::get().now().date());
             Db::commit(db);
         },

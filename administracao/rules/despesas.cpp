@@ -3,6 +3,7 @@
 #include "modulodados.h"
 #include "database.h"
 #include "formats.h"
+#include "record.h"
 
 #include <QSqlQuery>
 
@@ -33,8 +34,13 @@ QVariant insere(const QSqlDatabase &db, const Lancamento &l, const QDate &hoje)
     return q.lastInsertId();
 }
 
-void atualiza(const QSqlDatabase &db, const QVariant &iddespesa, const Lancamento &l, const QDate &hoje)
+std::optional<Recusa> atualiza(const QSqlDatabase &db, const QVariant &iddespesa, const Lancamento &l,
+                               const QDate &hoje)
 {
+    // The row under its lock: an update that writes the values already stored changes
+    // no row, so the server's count of changed rows cannot tell a deleted one.
+    if (!Db::exec(db, "SELECT 1 FROM tbdespesa WHERE iddespesa = :id FOR UPDATE", {{"id", iddespesa}}).next())
+        return Recusa{Recusa::Erro, Record::alteradoPorOutraEstacao()};
     QVariantMap b = valores(l, hoje);
     b.insert("id", iddespesa);
     Db::exec(db,
@@ -43,6 +49,7 @@ void atualiza(const QSqlDatabase &db, const QVariant &iddespesa, const Lancament
              "origem = 'DESPESA', publicado = 'N', idsubgrupodespesa = :s, obs = :obs, valor = :valor "
              "WHERE iddespesa = :id",
              b);
+    return std::nullopt;
 }
 
 void exclui(const QSqlDatabase &db, const QVariant &iddespesa)

@@ -1,10 +1,12 @@
 #pragma once
 #include "dinheiro.h"
+#include "recusa.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <optional>
 
 namespace administracao {
 
@@ -23,8 +25,9 @@ struct Lancamento {
 // A new expense; its key, from the insert. Does not commit. Throws DbError.
 QVariant insere(const QSqlDatabase &db, const Lancamento &l, const QDate &hoje);
 // A correction: the entry date moves to today; a paid expense without payment
-// date gets today. Does not commit. Throws DbError.
-void atualiza(const QSqlDatabase &db, const QVariant &iddespesa, const Lancamento &l, const QDate &hoje);
+// date gets today. Refused, with nothing written, when another station deleted
+// the expense. Does not commit. Throws DbError.
+std::optional<Recusa> atualiza(const QSqlDatabase &db, const QVariant &iddespesa, const Lancamento &l, const QDate &hoje);
 // Does not commit. Throws DbError.
 void exclui(const QSqlDatabase &db, const QVariant &iddespesa);
 // Every paid expense not yet archived goes to the archive. Does not commit.

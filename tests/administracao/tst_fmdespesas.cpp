@@ -165,6 +165,48 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // "Atualizar" of an expense another station deleted meanwhile is refused and keeps
+    // what was typed; one that writes the values already stored is no conflict.
+    void atualizarOutraEstacao_data()
+    {
+        QTest::addColumn<bool>("excluida");
+        QTest::newRow("deleted by another station") << true;
+        QTest::newRow("same values written again") << false;
+    }
+    void atualizarOutraEstacao()
+    {
+        QFETCH(bool, excluida);
+        FakeClock clock(QDateTime(QDate(2026, 5, 4), QTime(10, 0)));
+        ScriptedDialogs dialogs;
+        const int id = despesa("ALUGUEL", "N", "2026-06-01", 1000);
+        despesa("LUZ", "N", "2026-05-03", 300);
+        TfmDespesas w;
+        w.show();
+        QVERIFY(w.qyDespesas->locate("obs", "ALUGUEL"));
+        if (!excluida) {
+            w.Button4Click();
+            w.Button2Click(); // the entry date moves: the row changes once
+        }
+        w.Button4Click();
+        if (excluida) {
+            c->outra("DELETE FROM tbdespesa WHERE iddespesa = :id", {{"id", id}});
+            w.ui->Memo1->setText("ALUGUEL MAIO");
+            w.ui->JvCalcEdit1->setText("1100,00");
+            dialogs.expect("O registro foi alterado ou excluído por outra estação. Localize-o novamente.");
+        }
+        w.Button2Click();
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(w.editando, excluida);
+        if (excluida) {
+            QCOMPARE(dialogs.shown.first().kind, Dialogs::Error);
+            QCOMPARE(w.ui->Button2->text(), QStringLiteral("Atualizar"));
+            QCOMPARE(w.ui->Memo1->text(), QStringLiteral("ALUGUEL MAIO"));
+            QCOMPARE(w.ui->JvCalcEdit1->text(), QStringLiteral("1100,00"));
+        }
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', obs, valor) FROM tbdespesa ORDER BY obs"),
+                 excluida ? QStringList({"LUZ|300.00"}) : QStringList({"ALUGUEL|1000.00", "LUZ|300.00"}));
+    }
+
     // After a lost connection the next save runs on a new one; so do the deletion and the archive.
     void conexaoPerdida_data()
     {

@@ -132,8 +132,9 @@ private slots:
     }
 
     // A failure at the third of five instalments, or a lost connection, leaves none,
-    // nor the group typed meanwhile; the lists are read again, so projecting again
-    // writes every instalment under a group that exists.
+    // nor the group and subgroup typed meanwhile; the lists are read again and the
+    // combos keep the names typed, so projecting again creates them anew and writes
+    // every instalment under them, never under the row the lists show first.
     void falhaNaoDeixaNenhuma_data()
     {
         QTest::addColumn<bool>("conexao");
@@ -145,13 +146,19 @@ private slots:
         QFETCH(bool, conexao);
         ScriptedDialogs dialogs;
         c->outra("INSERT INTO tbgrupodespesa (descricao) VALUES ('FIXAS')");
+        c->outra("INSERT INTO tbsubgrupodespesa (idgrupodespesa, descricao) SELECT idgrupodespesa, 'ENERGIA' "
+                 "FROM tbgrupodespesa");
         if (!conexao)
             Db::exec(c->db->second(), "CREATE TRIGGER terceira BEFORE INSERT ON tbdespesa FOR EACH ROW "
                      "IF (SELECT COUNT(*) FROM tbdespesa) >= 2 THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'cheio'; END IF");
         TfProjetaDespesas w;
-        w.ui->dbGrupo->setEditText("NOVO GRUPO");
+        QCOMPARE(w.ui->dbSubGrupo->currentText(), QStringLiteral("ENERGIA"));
+        w.ui->dbGrupo->setEditText("GRUPO NOVO");
         w.categorias->dbGrupoExit();
-        QCOMPARE(w.categorias->nomeGrupo(), QStringLiteral("NOVO GRUPO"));
+        w.ui->dbSubGrupo->setEditText("SUB NOVO");
+        w.categorias->dbSubGrupoExit();
+        QCOMPARE(w.categorias->nomeGrupo(), QStringLiteral("GRUPO NOVO"));
+        QCOMPARE(w.categorias->nomeSubgrupo(), QStringLiteral("SUB NOVO"));
         w.ui->Edit4->setText("5");
         if (conexao) {
             c->derrubaConexao();
@@ -163,14 +170,19 @@ private slots:
         if (!conexao)
             Db::exec(c->db->second(), "DROP TRIGGER terceira");
         QCOMPARE(c->valor("SELECT COUNT(*) FROM tbdespesa"), QStringLiteral("0"));
+        QCOMPARE(c->linhas("SELECT descricao FROM tbgrupodespesa UNION ALL SELECT descricao FROM tbsubgrupodespesa"),
+                 (QStringList{"FIXAS", "ENERGIA"}));
         QVERIFY_DIALOGS(dialogs);
-        QCOMPARE(w.categorias->nomeGrupo(), QStringLiteral("FIXAS"));
-        QCOMPARE(w.ui->dbGrupo->currentText(), QStringLiteral("FIXAS"));
+        QCOMPARE(w.ui->dbGrupo->currentText(), QStringLiteral("GRUPO NOVO"));
+        QCOMPARE(w.ui->dbSubGrupo->currentText(), QStringLiteral("SUB NOVO"));
         dialogs.expect("Lançamentos efetuados!");
         w.actProjetarExecute();
-        QCOMPARE(c->linhas("SELECT g.descricao, COUNT(*) FROM tbdespesa d LEFT JOIN tbgrupodespesa g "
-                           "ON g.idgrupodespesa = d.idgrupodespesa GROUP BY g.descricao"),
-                 QStringList{"FIXAS|5"});
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', g.descricao, s.descricao), COUNT(*) FROM tbdespesa d "
+                           "LEFT JOIN tbgrupodespesa g ON g.idgrupodespesa = d.idgrupodespesa "
+                           "LEFT JOIN tbsubgrupodespesa s ON s.idsubgrupodespesa = d.idsubgrupodespesa "
+                           "AND s.idgrupodespesa = d.idgrupodespesa GROUP BY 1"),
+                 QStringList{"GRUPO NOVO|SUB NOVO|5"});
+        QCOMPARE(c->valor("SELECT COUNT(*) FROM tbgrupodespesa"), QStringLiteral("2"));
         QVERIFY_DIALOGS(dialogs);
     }
 
