@@ -7,7 +7,6 @@
 #include "datasets.h"
 #include "datasource.h"
 #include "fmconfigfotos.h"
-#include "dialogs.h"
 #include "formats.h"
 #include "record.h"
 #include "stationsettings.h"
@@ -38,11 +37,10 @@ TfmParametros::TfmParametros(QWidget *parent) : T_FPai(parent), form(new Ui::Tfm
 
     Record::Definition def = Datasets::tbParametro();
     // The empty row that opening creates is not the operator's.
-    def.beforePost = [](Record &r) {
+    def.beforePost = [](const Record &r) -> std::optional<Recusa> {
         if (r.state() == Record::Insert || Parametros::horaValida(r.value("horaencerradia")))
-            return true;
-        Dialogs::warning(Parametros::recusaHora());
-        return false;
+            return std::nullopt;
+        return Recusa{Recusa::Aviso, Parametros::recusaHora()};
     };
     tbParametro = Datasets::create(def, this);
     tbParametro->setUpdateColumns(Parametros::colunas);

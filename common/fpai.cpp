@@ -210,9 +210,8 @@ bool T_FPai::ActGravarExecute()
         DtsPadrao->flush();
         // What the operator typed stays in the window when the save fails.
         antes = m_record->snapshot();
-        // A rule that refuses the save has shown its own box.
-        if (!m_record->post())
-            return;
+        // A rule that refuses the save throws its refusal, which the guard shows.
+        m_record->post();
         gravaComplementos(inserindo);
         // Written after the save, so a refused or failed save leaves no audit row.
         dmDados->GravaLogSistema(titulo(), inserindo

@@ -523,16 +523,17 @@ void Record::updateRow()
         throw RecordError(alteradoPorOutraEstacao());
 }
 
-bool Record::post()
+void Record::post()
 {
     if (!isEditing())
-        return true;
+        return;
     // An amount worked out by the window gets the same limit as a typed one.
     for (const int i : std::as_const(m_modified))
         if (isMoney(m_columns[i].name) && !m_buffer[i].isNull() && !Dinheiro::limitado(m_buffer[i].toDouble()))
             throw RecordError(Formats::valorAcimaDoLimite());
-    if (m_def.beforePost && !m_def.beforePost(*this))
-        return false;
+    if (m_def.beforePost)
+        if (const std::optional<Recusa> recusa = m_def.beforePost(*this))
+            throw Recusada(*recusa);
     const Snapshot before = snapshot();
     try {
         const bool inserting = m_state == Insert;
@@ -563,7 +564,6 @@ bool Record::post()
         m_modified.clear();
         setState(Browse);
         emit dataChanged();
-        return true;
     } catch (...) {
         restore(before);
         throw;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 // A value the record cannot take (a typed text that is no number or no date) or
@@ -44,7 +45,7 @@ public:
     };
 
     using Hook = std::function<void(Record &)>;
-    using Check = std::function<bool(Record &)>;             // false refuses the save
+    using Check = std::function<std::optional<Recusa>(const Record &)>; // a refusal stops the save
     using AfterPost = std::function<void(Record &, bool inserted)>;
 
     struct Lookup {
@@ -143,11 +144,11 @@ public:
     void insert();
     void edit();
     void cancel();
-    // Writes the row being edited; false when beforePost refused it (the record
-    // stays in edit). The state changes only once every statement succeeded.
-    // Throws DbError / RecordError (an update that finds its row no more).
-    // Does not commit.
-    bool post();
+    // Writes the row being edited. The state changes only once every statement
+    // succeeded. Throws Recusada when beforePost refuses it (nothing written, the
+    // record stays in edit), DbError / RecordError (an update that finds its row
+    // no more). Does not commit.
+    void post();
     // Deletes the current row by its key. Throws DbError, or RecordError when no
     // row was deleted. Does not commit.
     void remove();

@@ -3,7 +3,6 @@
 #include "formats.h"
 #include "fakeclock.h"
 #include "record.h"
-#include "scripteddialogs.h"
 #include "testdb.h"
 
 #include <QtTest>
@@ -48,13 +47,13 @@ private slots:
         r.setValue("login", "JOAO");
         if (!update && set.isValid())
             r.setValue(column, set);
-        QVERIFY(r.post());
+        r.post();
         if (update) {
             Db::exec(db(), "UPDATE controle SET cadastro = 0, caixa = 0");
             r.open();
             r.edit();
             r.setValue(column, set);
-            QVERIFY(r.post());
+            r.post();
         }
         Db::commit(db());
         const QVariant id = scalar("SELECT idcontrole FROM controle WHERE login = 'JOAO'");
@@ -93,7 +92,7 @@ private slots:
         Db::exec(desk, "UPDATE aptos SET situacao = '1', datahora_e = '2026-05-01 22:00:00', idrecibo = 6");
         Db::commit(desk);
 
-        QVERIFY(r.post());
+        r.post();
         Db::commit(db());
         QSqlQuery q = Db::exec(desk, "SELECT descricao, situacao, datahora_e, idrecibo FROM aptos");
         QVERIFY(q.next());
@@ -118,7 +117,7 @@ private slots:
         Record r(def, db());
         r.insert();
         r.setValue("descricao", "OMELETE");
-        QVERIFY(r.post());
+        r.post();
         Db::commit(db());
         QCOMPARE(r.value("descricao").toString(), QStringLiteral("OMELETE"));
         QCOMPARE(r.value("contador"), scalar("SELECT contador FROM pratos WHERE descricao = 'OMELETE'"));
@@ -151,7 +150,7 @@ private slots:
         r.insert();
         r.setValue("descricao", "ITEM");
         r.setText(column, typed);
-        QVERIFY(r.post());
+        r.post();
         Db::commit(db());
         QCOMPARE(r.text(column), shown);
 
@@ -170,7 +169,7 @@ private slots:
         r.open(QDate(2026, 12, 25));
         r.edit();
         r.setText("dia", "24/12/2026");
-        QVERIFY(r.post());
+        r.post();
         QCOMPARE(scalar("SELECT GROUP_CONCAT(dia ORDER BY dia) FROM feriados").toString(),
                  QStringLiteral("2026-01-01,2026-12-24"));
         r.remove();
@@ -219,7 +218,7 @@ private slots:
             } else {
                 r.edit();
                 r.setValue("descricao", "LUXO");
-                QVERIFY(r.post());
+                r.post();
             }
         } catch (const RecordError &e) {
             erro = e.text();
@@ -316,7 +315,7 @@ private slots:
         QVERIFY(r.isEditing());
         QCOMPARE(Db::scalar(db(), "select count(*) from estoque").toInt(), 0);
         r.setValue("venda", 99999.99);
-        QVERIFY(r.post());
+        r.post();
         Db::rollback(db());
     }
 
@@ -360,7 +359,7 @@ private slots:
         r.insert();
         QCOMPARE(r.value("codigo").toString(), QStringLiteral("00002"));
         r.setValue("descricao", "B");
-        QVERIFY(r.post());
+        r.post();
         QCOMPARE(scalar("SELECT descricao FROM classif WHERE codigo = '00002'").toString(), QStringLiteral("B"));
         Db::rollback(db());
     }
@@ -396,7 +395,7 @@ private slots:
         QVERIFY(r.isEmpty());
         r.insert();
         r.setValue("mailhost", "smtp.exemplo.com.br");
-        QVERIFY(r.post());
+        r.post();
         Record again(Datasets::tbConfMail(), db());
         again.open();
         QCOMPARE(again.recordCount(), 1);
@@ -409,7 +408,7 @@ private slots:
         QTest::addColumn<QString>("razao");
         QTest::addColumn<QString>("documento");
         QTest::addColumn<QString>("email");
-        QTest::addColumn<QString>("box"); // empty: saved
+        QTest::addColumn<QString>("box"); // the refusal's text; empty: saved
         QTest::newRow("no company name") << "" << "" << "" << "Favor informar a razão social";
         QTest::newRow("blank company name") << "   " << "" << "" << "Favor informar a razão social";
         QTest::newRow("name only") << "ACME" << "" << "" << "";
@@ -429,20 +428,21 @@ private slots:
         QFETCH(QString, email);
         QFETCH(QString, box);
         m_db->truncate({"fornecedores"});
-        ScriptedDialogs dialogs;
-        if (!box.isEmpty())
-            dialogs.expect(box);
         Record r(Datasets::tbFornecedor(), db());
         r.insert();
         r.setValue("razao", razao);
         r.setValue("documento", documento);
         r.setValue("email", email);
-        QCOMPARE(r.post(), box.isEmpty());
-        QVERIFY_DIALOGS(dialogs);
+        const std::optional<Recusa> recusa = tbFornecedorBeforePost(r);
+        QCOMPARE(recusa ? recusa->texto : QString(), box);
+        if (recusa) {
+            QCOMPARE(recusa->tipo, Recusa::Aviso);
+            QVERIFY_THROWS_EXCEPTION(Recusada, r.post());
+        } else {
+            r.post();
+        }
         QCOMPARE(r.state(), box.isEmpty() ? Record::Browse : Record::Insert);
         QCOMPARE(scalar("SELECT COUNT(*) FROM fornecedores").toInt(), box.isEmpty() ? 1 : 0);
-        if (!box.isEmpty())
-            QCOMPARE(dialogs.shown.first().kind, Dialogs::Warning);
         Db::rollback(db());
     }
 
@@ -485,7 +485,7 @@ private slots:
             Db::exec(other, "INSERT INTO hospedes (nome) VALUES ('OUTRO')");
             Db::commit(other);
         }
-        QVERIFY(r.post());
+        r.post();
         Db::commit(db());
         QCOMPARE(r.value("nome").toString(), saved);
         QCOMPARE(scalar("SELECT nome FROM hospedes WHERE idhospede = :id", {{"id", r.value("idhospede")}}).toString(),

@@ -1,8 +1,10 @@
 #pragma once
 #include "record.h"
+#include "recusa.h"
 
 #include <QSqlDatabase>
 #include <QString>
+#include <optional>
 
 // The first free code of a table: the smallest i from 1 whose text under `mascara`
 // (zeros only: "00000" gives "00001") no row holds in `campo`. One query. Table
@@ -41,7 +43,8 @@ Record *create(const Record::Definition &def, QObject *parent);
 // The rules, as the datasets above call them.
 void tbClassificacaoAfterInsert(Record &r);   // codigo := the next free five-digit code
 void tbFornecedorNewRecord(Record &r);        // datacadastro := today
-bool tbFornecedorBeforePost(Record &r);       // razão social, CPF/CNPJ and e-mail checks
+// Razão social, CPF/CNPJ and e-mail checks: the first that fails, as a warning.
+std::optional<Recusa> tbFornecedorBeforePost(const Record &r);
 void tbConfMailNewRecord(Record &r);          // idmail := 1
 void tbDespesaAfterInsert(Record &r);         // arquivomorto := "N"
 // nome := "Cliente " + the key the new guest will get; when the name is still that

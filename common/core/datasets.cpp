@@ -1,9 +1,8 @@
 #include "datasets.h"
 
 #include "clock.h"
-#include "dados.h"
 #include "database.h"
-#include "dialogs.h"
+#include "modulodados.h"
 #include "rotinas.h"
 
 #include <cmath>
@@ -45,23 +44,17 @@ void tbClassificacaoAfterInsert(Record &r)
 
 void tbFornecedorNewRecord(Record &r) { r.setValue("datacadastro", Clock::get().now().date()); }
 
-bool tbFornecedorBeforePost(Record &r)
+std::optional<Recusa> tbFornecedorBeforePost(const Record &r)
 {
-    if (r.value("razao").toString().trimmed().isEmpty()) {
-        Dialogs::warning(QStringLiteral("Favor informar a razão social"));
-        return false;
-    }
+    if (r.value("razao").toString().trimmed().isEmpty())
+        return Recusa{Recusa::Aviso, QStringLiteral("Favor informar a razão social")};
     const QString documento = r.value("documento").toString();
-    if (!documento.trimmed().isEmpty() && !ValidaCNPJ(documento) && !ValidaCPF(documento)) {
-        Dialogs::warning(QStringLiteral("Favor informar um CPF ou CNPJ válido"));
-        return false;
-    }
+    if (!documento.trimmed().isEmpty() && !ValidaCNPJ(documento) && !ValidaCPF(documento))
+        return Recusa{Recusa::Aviso, QStringLiteral("Favor informar um CPF ou CNPJ válido")};
     const QString email = r.value("email").toString();
-    if (!email.trimmed().isEmpty() && !ValidaEmail(email)) {
-        Dialogs::warning(QStringLiteral("Favor informar um EMAIL válido"));
-        return false;
-    }
-    return true;
+    if (!email.trimmed().isEmpty() && !ValidaEmail(email))
+        return Recusa{Recusa::Aviso, QStringLiteral("Favor informar um EMAIL válido")};
+    return std::nullopt;
 }
 
 void tbConfMailNewRecord(Record &r) { r.setValue("idmail", 1); }
