@@ -6,7 +6,9 @@
 # (a full path, another module such as QtPrintSupport) reaches Qt's
 # <QtWidgets/qtwidgetsglobal.h>, which is stubbed too.
 # The test sem_widgets compiles each spelling with each target's own settings
-# and expects every file to stop at a stub.
+# and expects every file to stop at a stub. It also fails when such a target
+# links Qt Widgets, directly or through another library (a window library such
+# as motel_common): its code would still reach a window at link time.
 
 set(MOTEL_SEM_WIDGETS_MSG "this library is built without Qt Widgets")
 
@@ -105,6 +107,56 @@ function(_motel_sem_widgets_prova target)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY MOTEL_SEM_WIDGETS_PROVAS ${prova})
   set_property(GLOBAL APPEND PROPERTY MOTEL_SEM_WIDGETS_FONTES ${sources})
+  set_property(GLOBAL APPEND PROPERTY MOTEL_SEM_WIDGETS_ALVOS ${target})
+endfunction()
+
+# The chain of links by which `target` reaches Qt Widgets ("a -> b -> Qt6::Widgets"),
+# the shortest one; empty when it does not. Read once every target is known.
+function(_motel_sem_widgets_ligacao target out)
+  set(fila "${target}")
+  set(vistos "${target}")
+  string(MAKE_C_IDENTIFIER "${target}" id)
+  set(cadeia_${id} "${target}")
+  while(fila)
+    list(POP_FRONT fila atual)
+    string(MAKE_C_IDENTIFIER "${atual}" id)
+    set(cadeia "${cadeia_${id}}")
+    get_target_property(real ${atual} ALIASED_TARGET)
+    if(NOT real)
+      set(real ${atual})
+    endif()
+    get_target_property(importado ${real} IMPORTED)
+    set(props INTERFACE_LINK_LIBRARIES)
+    if(NOT importado)
+      list(APPEND props LINK_LIBRARIES)
+    endif()
+    set(libs "")
+    foreach(prop ${props})
+      get_target_property(v ${real} ${prop})
+      if(v)
+        list(APPEND libs ${v})
+      endif()
+    endforeach()
+    foreach(lib ${libs})
+      # A static library's private links come as $<LINK_ONLY:...>; links made
+      # from another folder are fenced by ::@ markers.
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
+      if(lib MATCHES "^::@" OR lib MATCHES "\\$<")
+        continue()
+      endif()
+      if(lib MATCHES "^Qt6?::Widgets$")
+        set(${out} "${cadeia} -> ${lib}" PARENT_SCOPE)
+        return()
+      endif()
+      if(TARGET ${lib} AND NOT lib IN_LIST vistos)
+        list(APPEND vistos ${lib})
+        list(APPEND fila ${lib})
+        string(MAKE_C_IDENTIFIER "${lib}" id)
+        set(cadeia_${id} "${cadeia} -> ${lib}")
+      endif()
+    endforeach()
+  endwhile()
+  set(${out} "" PARENT_SCOPE)
 endfunction()
 
 function(_motel_sem_widgets_teste)
@@ -114,9 +166,18 @@ function(_motel_sem_widgets_teste)
   string(REPLACE ";" "," provas "${provas}")
   string(REPLACE ";" "\n" lista "${fontes}")
   file(CONFIGURE OUTPUT "${root}/provas.txt" CONTENT "${lista}\n")
+  get_property(alvos GLOBAL PROPERTY MOTEL_SEM_WIDGETS_ALVOS)
+  set(ligacoes "")
+  foreach(alvo ${alvos})
+    _motel_sem_widgets_ligacao(${alvo} cadeia)
+    if(cadeia)
+      string(APPEND ligacoes "${cadeia}\n")
+    endif()
+  endforeach()
+  file(CONFIGURE OUTPUT "${root}/ligacoes.txt" CONTENT "${ligacoes}")
   add_test(NAME sem_widgets
     COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} "-DTARGETS=${provas}"
-            -DLIST=${root}/provas.txt "-DMSG=${MOTEL_SEM_WIDGETS_MSG}"
+            -DLIST=${root}/provas.txt -DLINKS=${root}/ligacoes.txt "-DMSG=${MOTEL_SEM_WIDGETS_MSG}"
             -P ${PROJECT_SOURCE_DIR}/cmake/semwidgets_check.cmake)
   motel_test_runtime(sem_widgets)
 endfunction()
