@@ -5,6 +5,7 @@
 #include "dados.h"
 #include "database.h"
 #include "dialogs.h"
+#include "gridview.h"
 #include "inifile.h"
 #include "record.h"
 #include "titleband.h"
@@ -220,6 +221,7 @@ void TfPesquisa::executa()
             QyPesquisa->setHeaderData(i, Qt::Horizontal, TitulosPesquisa[i]);
         ui->DBGrid1->setColumnHidden(i, i >= TitulosPesquisa.size());
     }
+    larguraPorConteudo(ui->DBGrid1);
     selecionaLinha(0);
 }
 

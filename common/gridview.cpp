@@ -11,42 +11,60 @@ namespace {
 
 // What a column needs to show its caption and every text whole, as the view's
 // own delegate measures a cell, and one pixel more for the grid line.
-int larguraDoConteudo(QTableView *grid, const GridQuery *query, int coluna)
+int larguraDoConteudo(QTableView *grid, int coluna)
 {
+    const QAbstractItemModel *modelo = grid->model();
     QStyleOptionViewItem opcao;
     opcao.initFrom(grid->viewport());
     opcao.widget = grid;
     const int linha = grid->showGrid() ? 1 : 0;
     int largura = grid->horizontalHeader()->sectionSizeHint(coluna);
-    for (int r = 0, n = std::min(query->count(), 1000); r < n; ++r)
-        largura = std::max(largura, grid->itemDelegate()->sizeHint(opcao, query->index(r, coluna)).width() + linha);
+    for (int r = 0, n = std::min(modelo->rowCount(), 1000); r < n; ++r)
+        largura = std::max(largura, grid->itemDelegate()->sizeHint(opcao, modelo->index(r, coluna)).width() + linha);
     return largura;
 }
 
 // The columns without a width of their own share what the others leave of the
 // grid's width by their content: together they fill it, a column whose texts fit
-// gets what they need, and when the texts cannot all fit only the widest are cut.
+// gets what they need, and when the texts cannot all fit only the widest are cut,
+// never below their caption. When not even the captions fit, nothing is cut and
+// the grid scrolls sideways. `query` gives the widths of their own; without it
+// every column shares.
 void repartePorConteudo(QTableView *grid, const GridQuery *query)
 {
-    const QList<GridQuery::Column> &colunas = query->columns();
+    QHeaderView *titulos = grid->horizontalHeader();
     int livre = grid->viewport()->width();
     QList<std::pair<int, int>> precisam; // need, column
-    for (int i = 0; i < colunas.size(); ++i) {
+    QList<int> minimo;                   // the caption's width, by column
+    int titulosJuntos = 0;
+    for (int i = 0; i < grid->model()->columnCount(); ++i) {
+        minimo << titulos->sectionSizeHint(i);
         if (grid->isColumnHidden(i))
             continue;
-        if (colunas[i].width > 0) {
+        const int propria = query && i < query->columns().size() ? query->columns()[i].width : 0;
+        if (propria > 0) {
             // A width of its own, unless its texts need more.
-            const int w = std::max(colunas[i].width, larguraDoConteudo(grid, query, i));
+            const int w = std::max(propria, larguraDoConteudo(grid, i));
             grid->setColumnWidth(i, w);
             livre -= w;
-        } else
-            precisam.append({larguraDoConteudo(grid, query, i), i});
+        } else {
+            precisam.append({larguraDoConteudo(grid, i), i});
+            titulosJuntos += minimo[i];
+        }
     }
-    if (precisam.isEmpty() || livre <= 0)
+    if (precisam.isEmpty())
         return;
     qint64 total = 0;
     for (const auto &p : std::as_const(precisam))
         total += p.first;
+    // A stretched last column would take no more than what is left, however little.
+    const bool rola = titulosJuntos > livre;
+    titulos->setStretchLastSection(!rola);
+    if (rola) {
+        for (const auto &[precisa, coluna] : std::as_const(precisam))
+            grid->setColumnWidth(coluna, precisa);
+        return;
+    }
     if (total <= livre) {
         // Room to spare: each gets its share of it by its need.
         int resta = livre;
@@ -58,15 +76,19 @@ void repartePorConteudo(QTableView *grid, const GridQuery *query)
         }
         return;
     }
-    // Too little room: the narrow columns keep what they need, the widest share the rest.
+    // Too little room: the narrow columns keep what they need, the widest share the
+    // rest, each keeping at least its caption.
     std::sort(precisam.begin(), precisam.end());
     int resta = livre;
+    int reservado = titulosJuntos;
     for (int k = 0; k < precisam.size(); ++k) {
         const int quantas = int(precisam.size()) - k;
         const auto [precisa, coluna] = precisam[k];
-        const int w = precisa * quantas <= resta ? precisa : resta / quantas;
-        grid->setColumnWidth(coluna, w);
-        resta -= w;
+        reservado -= minimo[coluna];
+        const int w = std::max(minimo[coluna], precisa * quantas <= resta ? precisa : std::min(precisa, resta / quantas));
+        const int cabe = std::max(minimo[coluna], std::min(w, resta - reservado));
+        grid->setColumnWidth(coluna, cabe);
+        resta -= cabe;
     }
 }
 
@@ -95,6 +117,14 @@ private:
 };
 
 } // namespace
+
+void larguraPorConteudo(QTableView *grid)
+{
+    const QString nome = QStringLiteral("larguraPorConteudo");
+    if (!grid->findChild<QObject *>(nome, Qt::FindDirectChildrenOnly))
+        (new LarguraPorConteudo(grid, nullptr))->setObjectName(nome);
+    repartePorConteudo(grid, nullptr);
+}
 
 void ligaGrade(QTableView *grid, GridQuery *query)
 {

@@ -7,6 +7,11 @@ class QTableView;
 // selection and the query's current row follow each other.
 void ligaGrade(QTableView *grid, GridQuery *query);
 
+// Shares `grid`'s width among the columns of its model by their content, as
+// ligaGrade does, now and whenever the grid's width changes; call it again when
+// the rows or the columns change.
+void larguraPorConteudo(QTableView *grid);
+
 // The front desk names it in its own namespace.
 namespace operacao {
 using ::ligaGrade;

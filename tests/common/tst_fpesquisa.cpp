@@ -3,6 +3,7 @@
 #include "dados.h"
 #include "database.h"
 #include "fpesquisa.h"
+#include "gridtext.h"
 #include "inifile.h"
 #include "scripteddialogs.h"
 #include "tcpforwarder.h"
@@ -60,7 +61,7 @@ private slots:
     void cleanupTestCase() { m_dm.reset(); }
     void init()
     {
-        m_db->truncate({"hospedes", "feriados", "estoque"});
+        m_db->truncate({"hospedes", "feriados", "estoque", "classif"});
         for (const char *s : {"PESQLIMIT", "Pesquisa"})
             for (const QString &k : ini().readSection(s))
                 ini().deleteKey(s, k);
@@ -307,6 +308,36 @@ private slots:
                 QCOMPARE(got.typeId(), int(QMetaType::QDate));
             QCOMPARE(got.toString(), values[i].toString());
         }
+    }
+
+    // At the window's own size the columns show their captions and texts whole and
+    // share the grid's width.
+    void columnsReadWhole_data()
+    {
+        QTest::addColumn<int>("search");
+        QTest::newRow("room classes") << 0;
+        QTest::newRow("guests") << 1;
+        QTest::newRow("suppliers") << 2;
+        QTest::newRow("products") << 3;
+    }
+    void columnsReadWhole()
+    {
+        QFETCH(int, search);
+        Db::exec(db(), "INSERT INTO classif (codigo, descricao, pontuacaoporvisita, pontuacaocortesia) "
+                       "VALUES ('00001', 'SUÍTE PRESIDENCIAL COM HIDROMASSAGEM', 10, 100)");
+        Db::exec(db(), "INSERT INTO hospedes (nome, desconto, telefone) VALUES ('MARIA DAS DORES', 10.5, '3333-4444')");
+        Db::exec(db(), "INSERT INTO estoque (codigo, descricao, venda) VALUES ('00001', 'GUARANA', 12345.67)");
+        Db::commit(db());
+        const Pesquisa buscas[] = {Pesquisas::classificacoes, Pesquisas::hospedes, Pesquisas::fornecedores,
+                                   Pesquisas::produtos};
+        ScriptedDialogs dialogs;
+        auto f = janela(buscas[search]);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QTableView *grid = f->ui->DBGrid1;
+        QCOMPARE(textosCortados(grid), QStringList());
+        QCOMPARE(larguraDasColunas(grid), grid->viewport()->width());
+        QVERIFY_DIALOGS(dialogs);
     }
 
     // FLOAT columns are shown with every digit they hold.

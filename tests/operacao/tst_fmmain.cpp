@@ -6,6 +6,7 @@
 #include "fakeclock.h"
 #include "fmmain.h"
 #include "fmsobre.h"
+#include "gridtext.h"
 #include "inifile.h"
 #include "loggedin.h"
 #include "reportpreview.h"
@@ -19,6 +20,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QScrollBar>
 #include <QtTest>
 
 using operacao::GridQuery;
@@ -167,6 +169,32 @@ private slots:
         settings("");
     }
     void cleanup() { endTest(); }
+
+    // "Consumo/Saída" at the window's own size, with the room association on: the
+    // occupied list shows every text whole, the room's number and description in
+    // view, and the association's caption reads whole beside its combo.
+    void consumptionPageReadsWhole()
+    {
+        settings("[CONFIG]\nobshosp=1\n");
+        login();
+        Db::exec(db(), "insert into aptos (numero, descricao, classificacao, situacao, datahora_e, datahora_s, "
+                       "chamar, hospede, tipohosp) values "
+                       "('101', 'Suíte Luxo 101', '00001', '1', '2026-05-01 21:30:00', '2026-05-02 00:30:00', "
+                       "'23:00', 'MARIA DAS DORES', '10'), "
+                       "('102', 'Suíte 102', '00001', '1', '2026-05-01 22:05:00', null, null, null, null)");
+        Db::commit(db());
+        auto w = window();
+        w->Timer4Timer();
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet2);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTableView *grid = w->ui->dbgOcupados;
+        QCOMPARE(grid->model()->rowCount(), 2);
+        QCOMPARE(textosCortados(grid), QStringList());
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+        QVERIFY(grid->columnViewportPosition(1) + grid->columnWidth(1) <= grid->viewport()->width());
+        QCOMPARE(rotuloCortado(w->ui->Label19), QString());
+    }
 
     void boardIsPreparedOnlyOnADoorDrivingStation_data()
     {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHeaderView>
+#include <QLabel>
 #include <QStringList>
 #include <QStyleOptionViewItem>
 #include <QTableView>
@@ -37,4 +38,20 @@ inline int larguraDasColunas(const QTableView *grid)
         if (!grid->isColumnHidden(c))
             total += grid->columnWidth(c);
     return total;
+}
+
+// A label's text when it does not show whole: laid out as the label lays it out
+// (wrapped when it wraps), it must keep inside the label and clear of the
+// widgets beside it. Empty when it reads whole.
+inline QString rotuloCortado(const QLabel *rotulo)
+{
+    const QRect area = rotulo->contentsRect();
+    const int modo = int(rotulo->alignment()) | (rotulo->wordWrap() ? int(Qt::TextWordWrap) : 0);
+    const QRect texto = rotulo->fontMetrics().boundingRect(area, modo, rotulo->text());
+    bool cortado = !area.contains(texto);
+    const QRect naTela = texto.translated(rotulo->pos());
+    for (const QObject *o : rotulo->parentWidget()->children())
+        if (auto *w = qobject_cast<const QWidget *>(o); w && w != rotulo && w->isVisibleTo(rotulo->parentWidget()))
+            cortado = cortado || w->geometry().intersects(naTela);
+    return cortado ? rotulo->text() : QString();
 }
