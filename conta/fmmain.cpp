@@ -135,6 +135,9 @@ void TfmMain::aplicaEstilo()
     g.setColor(QPalette::Text, Qt::black);
     g.setColor(QPalette::WindowText, Qt::black);
     g.setColor(QPalette::ButtonText, Qt::black);
+    // White also around the titles, the row indicators and the rows: the table
+    // sits on its white panel, not on the window's black.
+    g.setColor(QPalette::Window, Qt::white);
     grid->setPalette(g);
     grid->setFont(fonte(13));
     QFont titulo(QStringLiteral("Arial"));
@@ -148,6 +151,13 @@ void TfmMain::aplicaEstilo()
     grid->verticalHeader()->setFixedWidth(11);
     grid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     grid->verticalHeader()->setDefaultSectionSize(18);
+    // The form's place for the grid starts on the group's caption line, which this
+    // style draws lower: the grid keeps inside the frame, down to the same bottom.
+    ui->GroupBox2->ensurePolished();
+    const QRect quadro = ui->GroupBox2->contentsRect();
+    QRect lugar = grid->geometry();
+    lugar.setTop(std::max(lugar.top(), quadro.top()));
+    grid->setGeometry(lugar.intersected(quadro));
 }
 
 bool TfmMain::FormCreate()

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QHeaderView>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -187,6 +188,47 @@ private slots:
         QCOMPARE(w->Timer1->interval(), 1000);
         QCOMPARE(w->Timer2->interval(), 400);
         QCOMPARE(w->Timer3->interval(), 5000);
+    }
+
+    // The consumption table lies inside the frame of its group, below the caption,
+    // and the white panel it sits on shows nothing of the window's black around
+    // the titles, the row indicators and the rows.
+    void consumptionTableLiesInsideItsFrame()
+    {
+        setBill(1);
+        auto w = abre();
+        QVERIFY(w);
+        ticks(*w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QTableWidget *g = w->ui->DBGrid1;
+        const QRect quadro = w->ui->GroupBox2->contentsRect();
+        QVERIFY2(quadro.contains(g->geometry()), qPrintable(QStringLiteral("%1,%2 %3x%4 outside %5,%6 %7x%8")
+            .arg(g->x()).arg(g->y()).arg(g->width()).arg(g->height())
+            .arg(quadro.x()).arg(quadro.y()).arg(quadro.width()).arg(quadro.height())));
+        // Everything inside the grid's frame that is neither a title, an indicator
+        // nor a row (with its grid lines) is the panel's white.
+        QRegion tabela;
+        QHeaderView *titulos = g->horizontalHeader(), *indicadores = g->verticalHeader();
+        for (int c = 0; c < g->columnCount(); ++c)
+            tabela += QRect(titulos->mapTo(g, QPoint(titulos->sectionViewportPosition(c), 0)),
+                            QSize(titulos->sectionSize(c), titulos->height()));
+        for (int r = 0; r < g->rowCount(); ++r) {
+            tabela += QRect(indicadores->mapTo(g, QPoint(0, indicadores->sectionViewportPosition(r))),
+                            QSize(indicadores->width(), indicadores->sectionSize(r)));
+            for (int c = 0; c < g->columnCount(); ++c)
+                tabela += g->visualItemRect(g->item(r, c)).adjusted(0, 0, 1, 1).translated(g->viewport()->mapTo(g, QPoint()));
+        }
+        const QImage imagem = g->grab().toImage();
+        const int borda = g->frameWidth();
+        // The corner above the indicators belongs to the titles.
+        tabela += QRect(borda, borda, indicadores->width(), titulos->height());
+        int foraDoBranco = 0;
+        for (int y = borda; y < g->height() - borda; ++y)
+            for (int x = borda; x < g->width() - borda; ++x)
+                if (!tabela.contains(QPoint(x, y)) && imagem.pixelColor(x, y) != QColor(Qt::white))
+                    ++foraDoBranco;
+        QCOMPARE(foraDoBranco, 0);
     }
 
     void pageTable_data()
