@@ -15,6 +15,7 @@
 #include <QChart>
 #include <QChartView>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLineSeries>
 #include <QPieSeries>
 #include <QSqlQuery>
@@ -191,6 +192,8 @@ void pizza(QChart *chart, const SerieGrafico &primeira, const Grafico &g)
         fatia->setColor(p.cor);
         fatia->setLabelVisible(true);
     }
+    // Room around the pie for its labels to read whole.
+    pizza->setPieSize(0.5);
     chart->addSeries(pizza);
 }
 
@@ -215,6 +218,31 @@ void desenha(QChartView *view, const Grafico &g, const Desenho &d)
         pizza(chart, primeira, g);
         break;
     }
+    // Labels side by side that would not fit the chart's width read whole in a
+    // smaller letter, or standing upright, instead of being cut ("Setem...").
+    for (QAbstractAxis *a : chart->axes(Qt::Horizontal))
+        if (auto *x = qobject_cast<QBarCategoryAxis *>(a)) {
+            auto juntos = [x](const QFont &f) {
+                const QFontMetrics medida(f);
+                int maior = 0;
+                for (const QString &c : x->categories())
+                    maior = std::max(maior, medida.horizontalAdvance(c) + 2 * medida.averageCharWidth());
+                return maior * x->count();
+            };
+            QFont menor = x->labelsFont();
+            menor.setPointSizeF(menor.pointSizeF() * 0.75);
+            // A page just brought forward has not placed its charts yet.
+            if (QLayout *l = view->parentWidget()->layout())
+                l->activate();
+            // The plot takes about half the view's width once the axes and margins are drawn.
+            const int cabe = view->width() / 2;
+            if (juntos(x->labelsFont()) <= cabe)
+                continue;
+            if (juntos(menor) <= view->width() * 3 / 4)
+                x->setLabelsFont(menor);
+            else
+                x->setLabelsAngle(-90);
+        }
     QChart *antigo = view->chart();
     view->setChart(chart);
     delete antigo;

@@ -218,6 +218,58 @@ private slots:
         QCOMPARE(GraficosFinanceiros::TextoMinutos(t), texto);
     }
 
+    // At the window's own size every text a chart shows (titles, axis labels and
+    // titles, legends, marks) reads whole and lies inside its chart; the monthly
+    // chart shows the twelve months.
+    void chartTextsReadWholeInsideTheirCharts_data()
+    {
+        QTest::addColumn<int>("pagina");
+        QTest::newRow("occupations 01") << 0;
+        QTest::newRow("revenue") << 2;
+        QTest::newRow("expenses per group") << 3;
+        QTest::newRow("monthly expenses") << 4;
+    }
+    void chartTextsReadWholeInsideTheirCharts()
+    {
+        QFETCH(int, pagina);
+        FakeClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+        ScriptedDialogs dialogs;
+        TfmMonitorFinanceiro w(db());
+        w.ui->edIni->setText("01/04/2026");
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        if (pagina == 1)
+            w.ui->PageControl2->setCurrentWidget(w.ui->TabSheet5);
+        else if (pagina == 2)
+            w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet2);
+        else if (pagina >= 3) {
+            w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet3);
+            w.ui->PageControl3->setCurrentWidget(pagina == 3 ? w.ui->TabSheet6 : w.ui->TabSheet7);
+            if (pagina == 4)
+                w.ui->edIni->setText("2026");
+            w.btVisualizaClick();
+        }
+        QCoreApplication::processEvents();
+        for (QChartView *v : w.graficosDaPagina()) {
+            QStringList fora, mostrados;
+            const QRectF quadro = v->mapToScene(v->viewport()->rect()).boundingRect();
+            for (QGraphicsItem *i : v->scene()->items()) {
+                auto *t = dynamic_cast<QGraphicsTextItem *>(i);
+                if (!t || !t->isVisible() || t->toPlainText().isEmpty())
+                    continue;
+                const QString texto = t->toPlainText();
+                mostrados << texto;
+                if (texto.endsWith("...") || texto.endsWith(QChar(0x2026)) || !quadro.contains(t->sceneBoundingRect()))
+                    fora << texto;
+            }
+            QVERIFY2(fora.isEmpty(), qPrintable(v->chart()->title() + ": " + fora.join(" | ")));
+            if (pagina == 4)
+                for (const QString &mes : {"Janeiro/2026", "Fevereiro/2026", "Setembro/2026", "Dezembro/2026"})
+                    QVERIFY2(mostrados.contains(mes), qPrintable(mostrados.join(" | ")));
+        }
+        QVERIFY_DIALOGS(dialogs);
+    }
+
     // The window draws the page in view; the monthly page turns the start into a
     // year, and the date pages turn it back.
     void windowDrawsThePageInView()
