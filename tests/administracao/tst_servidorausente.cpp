@@ -117,15 +117,13 @@ class TestServidorAusente : public QObject {
     static void espera(ScriptedDialogs &d, const QStringList &caixas)
     {
         for (const QString &c : caixas)
-            c.startsWith("Não:") ? d.expect(c.mid(4), Dialogs::No)
-            : c == semServidor   ? d.expectPrefix(c, Dialogs::Yes)
-                                 : d.expect(c, Dialogs::Yes);
+            c.startsWith("Não:") ? d.expect(c.mid(4), Dialogs::No) : d.expect(c, Dialogs::Yes);
     }
     static QStringList textos(const ScriptedDialogs &d)
     {
         QStringList out;
         for (const Dialogs::Message &m : d.shown)
-            out << (m.text.startsWith(semServidor) ? semServidor : m.text);
+            out << m.text;
         return out;
     }
     static QStringList semResposta(QStringList caixas)
@@ -447,8 +445,6 @@ private slots:
         QFETCH(QStringList, corte);
         QFETCH(QStringList, volta);
         const bool pesquisa = handler == "ActLocalizar" || handler == "F3" || handler == "edPesquisaEnter";
-        if (pesquisa)
-            QSKIP("the search window still shows the driver's own error outside the data module's guard");
         std::unique_ptr<TfmFornecedor> w;
         {
             // A search that opens while the server is away is closed.
@@ -550,12 +546,10 @@ private slots:
         QFETCH(bool, toca);
         QFETCH(QStringList, linhas);
         QFETCH(QString, escolhido);
-        if (toca)
-            QSKIP("the search window still shows the driver's own error outside the data module's guard");
         auto w = fornecedores();
         ScriptedDialogs d;
         if (toca)
-            d.expectPrefix(semServidor);
+            d.expect(semServidor);
         bool aberta = false;
         QStringList vistas;
         {
