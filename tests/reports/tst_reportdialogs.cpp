@@ -289,6 +289,9 @@ private slots:
                 ++turn;
                 dlg->ui->buOK->click();
             } else if (auto *preview = qobject_cast<ReportPreview *>(w)) {
+                // The page count goes into the footers once the last page is laid out.
+                if (preview->preparing())
+                    return false;
                 footers << preview->document().pageText(0).split('\n').filter("Página:").value(0);
                 preview->ui->closeButton->click();
             }
