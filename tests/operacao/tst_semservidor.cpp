@@ -377,6 +377,23 @@ QList<Manejo> TestSemServidor::manejos()
 {
     using T = TestSemServidor;
     auto rejeita = [](T &t, bool) { t.m_janela = nullptr; };
+    // A cash entry: the supervisor's password once, then its question (answered No);
+    // with the server away the password check meets it and the entry is refused.
+    auto comSenha = [](const QString &pergunta) {
+        return [pergunta](T &t, bool fora) {
+            auto vezes = std::make_shared<int>(0);
+            t.m_janela = [fora, vezes](QDialog *d) {
+                if (!qobject_cast<TfmSenha *>(d) || (fora && ++*vezes > 1))
+                    return false;
+                senha(d);
+                return true;
+            };
+            if (fora)
+                t.caixas().expect(semConexao).expect("Operação não permitida!");
+            else
+                t.caixas().expect(pergunta, Dialogs::No);
+        };
+    };
     return {
         // Timers' ticks.
         {"tDataHora tick", [](TfmMain &w) { w.tDataHoraTimer(); }, {}, -1},
@@ -546,34 +563,8 @@ QList<Manejo> TestSemServidor::manejos()
              if (!fora)
                  t.caixas().expect("Caixa foi finalizado com código de fechamento nº 1");
          }, 1, [](T &t) { QCOMPARE(t.committed("select count(*) from hstcaixa").toInt(), 1); }},
-        {"Sangria", [](TfmMain &w) { w.Button9Click(); },
-         [](T &t, bool fora) {
-             auto vezes = std::make_shared<int>(0);
-             t.m_janela = [fora, vezes](QDialog *d) {
-                 if (!qobject_cast<TfmSenha *>(d) || (fora && ++*vezes > 1))
-                     return false;
-                 senha(d);
-                 return true;
-             };
-             if (fora)
-                 t.caixas().expect(semConexao).expect("Operação não permitida!");
-             else
-                 t.caixas().expect("Deseja fazer uma SANGRIA no caixa?", Dialogs::No);
-         }, -1},
-        {"Reforço", [](TfmMain &w) { w.Button10Click(); },
-         [](T &t, bool fora) {
-             auto vezes = std::make_shared<int>(0);
-             t.m_janela = [fora, vezes](QDialog *d) {
-                 if (!qobject_cast<TfmSenha *>(d) || (fora && ++*vezes > 1))
-                     return false;
-                 senha(d);
-                 return true;
-             };
-             if (fora)
-                 t.caixas().expect(semConexao).expect("Operação não permitida!");
-             else
-                 t.caixas().expect("Deseja fazer um REFORÇO no caixa?", Dialogs::No);
-         }, -1},
+        {"Sangria", [](TfmMain &w) { w.Button9Click(); }, comSenha("Deseja fazer uma SANGRIA no caixa?"), -1},
+        {"Reforço", [](TfmMain &w) { w.Button10Click(); }, comSenha("Deseja fazer um REFORÇO no caixa?"), -1},
     };
 }
 
