@@ -1,6 +1,6 @@
 #include "database.h"
 #include "fakeclock.h"
-#include "labeltext.h"
+#include "gridtext.h"
 #include "modal.h"
 #include "pdftext.h"
 #include "reportform.h"
@@ -561,7 +561,7 @@ private slots:
         preview.lastPage();
         QCoreApplication::sendPostedEvents();
         QCOMPARE(preview.ui->pageLabel->text(), QStringLiteral("Página 99999 de 99999"));
-        QCOMPARE(textoCortado(preview.ui->pageLabel), QString());
+        QCOMPARE(rotuloCortado(preview.ui->pageLabel), QString());
     }
 
     void previewPagesZoomsAndFinds()
