@@ -9,13 +9,6 @@
 
 namespace operacao {
 
-namespace {
-QVariant entradaDe(const QDateTime &e)
-{
-    return e.isValid() ? QVariant(e) : QVariant(QMetaType(QMetaType::QDateTime));
-}
-} // namespace
-
 QString Associacao::texto(const QString &numero, const QString &outro)
 {
     return QStringLiteral("Quarto ") + numero + QStringLiteral(" ocupado juntamente com o quarto ") + outro;
@@ -33,18 +26,6 @@ QList<Associacao::Opcao> Associacao::quartosParaAssociar(const QString &numero)
     return l;
 }
 
-// The server counts changed rows, and writing the texts a row already holds
-// changes none: whether the room still holds the stay is read under the row's
-// lock instead.
-bool Associacao::segura(int codigo, const QDateTime &entrada)
-{
-    return Db::exec(m_db,
-                    QStringLiteral("select codigo from aptos where codigo = :c and situacao = '1' "
-                                   "and datahora_e <=> :e for update"),
-                    {{"c", codigo}, {"e", entradaDe(entrada)}})
-        .next();
-}
-
 void Associacao::escreve(int codigo, const QString &observacao)
 {
     Db::exec(m_db, QStringLiteral("update aptos set observacao = :pobs where codigo = :c"),
@@ -53,7 +34,8 @@ void Associacao::escreve(int codigo, const QString &observacao)
 
 bool Associacao::gravaObservacao(const Quarto &q, const QString &observacao)
 {
-    if (!segura(q.codigo, q.datahora_e))
+    // Writing the texts a row already holds changes no row: the stay is checked under the lock.
+    if (!Estadia(m_db).segura(q.codigo, QStringLiteral("1"), q.datahora_e))
         return false;
     escreve(q.codigo, observacao);
     return true;
@@ -66,8 +48,9 @@ bool Associacao::associa(const Quarto &a, const Opcao &b)
     if (b.codigo > 0)
         estadias.append({b.codigo, b.entrada});
     std::sort(estadias.begin(), estadias.end(), [](const auto &x, const auto &y) { return x.first < y.first; });
+    Estadia estadia(m_db);
     for (const auto &[codigo, entrada] : std::as_const(estadias))
-        if (!segura(codigo, entrada))
+        if (!estadia.segura(codigo, QStringLiteral("1"), entrada))
             return false;
     escreve(a.codigo, texto(a.numero, b.numero));
     if (b.codigo > 0)

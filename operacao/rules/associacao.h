@@ -37,8 +37,6 @@ public:
     bool gravaObservacao(const Quarto &q, const QString &observacao);
 
 private:
-    // Locks the room's row; false when it no longer holds the stay that began at `entrada`.
-    bool segura(int codigo, const QDateTime &entrada);
     void escreve(int codigo, const QString &observacao);
 
     QSqlDatabase m_db;

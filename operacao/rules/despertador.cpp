@@ -57,11 +57,7 @@ QString Despertador::texto(Escolha escolha, const QDateTime &hora, const QString
 // changes none: the room's state is read under the row's lock instead.
 bool Despertador::marcaOcupado(const Quarto &q, Chamada c, const QString &chamar, const QString &descricao)
 {
-    if (!Db::exec(m_db,
-                  QStringLiteral("select codigo from aptos where codigo = :cod and situacao = '1' and datahora_e = :e "
-                                 "for update"),
-                  {{"cod", q.codigo}, {"e", q.datahora_e}})
-             .next())
+    if (!Estadia(m_db).segura(q.codigo, QStringLiteral("1"), q.datahora_e))
         return false;
     Db::exec(m_db,
              QStringLiteral("update aptos set %1 = :cham, %2 = :desc where codigo = :cod")
@@ -73,9 +69,7 @@ bool Despertador::marcaOcupado(const Quarto &q, Chamada c, const QString &chamar
 
 bool Despertador::marcaLivre(const Quarto &q, const QString &chamar, const QString &descricao)
 {
-    if (!Db::exec(m_db, QStringLiteral("select codigo from aptos where codigo = :cod and situacao = '0' for update"),
-                  {{"cod", q.codigo}})
-             .next())
+    if (!Estadia(m_db).segura(q.codigo, QStringLiteral("0")))
         return false;
     Db::exec(m_db, QStringLiteral("update aptos set chamar = :cham, descricaochamar = :desc where codigo = :cod"),
              {{"cham", cortaTexto(chamar, larguraChamar)}, {"desc", cortaTexto(descricao, larguraDescricao)},

@@ -26,6 +26,17 @@ QString dataCurta(const QDateTime &t) { return Formats::formataData(QStringLiter
 
 } // namespace
 
+bool Estadia::segura(int codigo, const QString &situacao, const QDateTime &entrada)
+{
+    QString sql = QStringLiteral("select codigo from aptos where codigo = :c and situacao = :s");
+    QVariantMap binds{{"c", codigo}, {"s", situacao}};
+    if (situacao == QLatin1String("1")) {
+        sql += QStringLiteral(" and datahora_e <=> :e");
+        binds.insert(QStringLiteral("e"), dataOuNulo(entrada));
+    }
+    return Db::exec(m_db, sql + QStringLiteral(" for update"), binds).next();
+}
+
 std::optional<Quarto> Estadia::le(int codigo)
 {
     QSqlQuery r = Db::exec(m_db,

@@ -39,6 +39,11 @@ public:
     explicit Estadia(const QSqlDatabase &db) : m_db(db) {}
 
     std::optional<Quarto> le(int codigo);
+    // Locks the room's row to the end of the unit; true while the room is still
+    // in `situacao` and, occupied, still holds the stay that began at `entrada`.
+    // The server counts changed rows, so an update that writes what its row
+    // already holds cannot tell this by itself.
+    bool segura(int codigo, const QString &situacao, const QDateTime &entrada = {});
 
     // A wake-up preset of a free room as it reads once the stay has begun at
     // `entrada`; `tempo` is the lead time "hh:mm:ss". nullopt for a "&$" preset

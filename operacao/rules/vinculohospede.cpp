@@ -1,6 +1,7 @@
 #include "vinculohospede.h"
 
 #include "database.h"
+#include "estadia.h"
 
 #include <QSqlQuery>
 
@@ -43,16 +44,8 @@ VinculoHospede::Visitas VinculoHospede::visitas(int idhospede, const QDateTime &
 
 bool VinculoHospede::vincula(const Alvo &alvo, int idhospede, const QString &nome, const std::optional<QString> &tipohosp)
 {
-    QString sql = QStringLiteral("select count(*) from aptos where codigo = :c and situacao = :s");
-    QVariantMap binds{{"c", alvo.codigo}, {"s", alvo.situacao}};
-    if (alvo.situacao == QLatin1String("1")) {
-        sql += QStringLiteral(" and datahora_e <=> :e");
-        binds.insert(QStringLiteral("e"), alvo.entrada);
-    }
     // Locked until the commit, so the room cannot change between the check and the write.
-    QSqlQuery q = Db::exec(m_db, sql + QStringLiteral(" for update"), binds);
-    const bool comoEscolhido = q.next() && q.value(0).toInt() > 0;
-    if (!comoEscolhido)
+    if (!Estadia(m_db).segura(alvo.codigo, alvo.situacao, alvo.entrada))
         return false;
     QVariantMap valores{{"id", idhospede}, {"nome", nome.left(60)}, {"c", alvo.codigo}};
     QString campos = QStringLiteral("idhospede = :id, hospede = :nome");
