@@ -19,6 +19,35 @@
 #include <QStyle>
 #include <QToolButton>
 
+namespace {
+
+// Enter in the search field searches and goes no further: the field would pass it
+// on to the window, whose default button (the last one focused) would take it too.
+class EnterPesquisa : public QObject {
+public:
+    EnterPesquisa(QObject *edit, std::function<void()> f) : QObject(edit), m_f(std::move(f))
+    {
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        const int tecla = static_cast<QKeyEvent *>(e)->key();
+        if (tecla != Qt::Key_Return && tecla != Qt::Key_Enter)
+            return false;
+        m_f();
+        return true;
+    }
+
+private:
+    std::function<void()> m_f;
+};
+
+} // namespace
+
 T_FPai::T_FPai(QWidget *parent) : QDialog(parent), ui(new Ui::T_FPai)
 {
     ui->setupUi(this);
@@ -59,7 +88,7 @@ T_FPai::T_FPai(QWidget *parent) : QDialog(parent), ui(new Ui::T_FPai)
     connect(ui->ActCancelar, &QAction::triggered, this, [this] { ActCancelarExecute(); });
     connect(ui->ActLocalizar, &QAction::triggered, this, [this] { ActLocalizarExecute(); });
     connect(ui->ActSair, &QAction::triggered, this, [this] { ActSairExecute(); });
-    connect(ui->edPesquisa, &QLineEdit::returnPressed, this, [this] { edPesquisaEnter(); });
+    new EnterPesquisa(ui->edPesquisa, [this] { edPesquisaEnter(); });
 
     // Company, version, operator, date.
     const int larguras[] = {200, 80, 120, 50};

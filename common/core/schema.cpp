@@ -150,6 +150,11 @@ void upgrade(const QSqlDatabase &db)
         if (!t.isEmpty() && t != "mediumblob" && t != "longblob")
             Db::exec(db, QStringLiteral("ALTER TABLE digital MODIFY `%1` mediumblob NOT NULL").arg(col));
     }
+    // Prints of guests deleted before their prints went with them: a reader would
+    // still recognise a guest who no longer exists.
+    if (columnLength(db, "hospedes", "nome") >= 0 && !columnType(db, "digital", "idhospede").isEmpty())
+        Db::exec(db, "DELETE FROM digital WHERE NOT EXISTS "
+                     "(SELECT 1 FROM hospedes h WHERE h.idhospede = digital.idhospede)");
     if (columnLength(db, "hospedes", "nome") >= 0 && columnType(db, "hospedes", "saldo").isEmpty())
         Db::exec(db, "ALTER TABLE hospedes ADD COLUMN saldo double(10,2) NOT NULL DEFAULT '0'");
     if (columnLength(db, "aptos", "numero") >= 0 && columnType(db, "aptos", "versaorecibo").isEmpty())

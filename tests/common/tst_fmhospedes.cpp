@@ -206,6 +206,40 @@ private slots:
         QVERIFY_DIALOGS(dialogs);
     }
 
+    // After "Cadastrar digital" has had the focus, the Enter that chooses a guest
+    // in the search field opens no finger chooser for him.
+    void enterInTheSearchFieldOnlySearches()
+    {
+        ScriptedDialogs dialogs;
+        const int ana = hospede("ANA");
+        const int bruno = hospede("BRUNO");
+        auto w = janela(ana);
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+        w->form->btDigitais->setFocus();
+        QTRY_VERIFY(w->form->btDigitais->hasFocus());
+        w->ui->edPesquisa->setFocus();
+        QTRY_VERIFY(w->ui->edPesquisa->hasFocus());
+        QTest::keyClicks(w->ui->edPesquisa, "BRUNO");
+        bool escolhido = false;
+        whenModal<TfPesquisa>([&](TfPesquisa *f) {
+            f->ExecutaPesquisa();
+            escolhido = true;
+            f->confirma();
+        });
+        bool dedos = false;
+        ModalWatch<TFSelecionaDedo> watch([&](TFSelecionaDedo *c) {
+            dedos = true;
+            c->reject();
+        });
+        QTest::keyClick(w->ui->edPesquisa, Qt::Key_Return);
+        QVERIFY(escolhido);
+        QCOMPARE(w->tbHospede->value("idhospede").toInt(), bruno);
+        QVERIFY(!dedos);
+        QVERIFY(digitais(bruno).isEmpty());
+        QVERIFY_DIALOGS(dialogs);
+    }
+
     void enrolment_data()
     {
         QTest::addColumn<QList<int>>("existing");

@@ -171,6 +171,25 @@ private slots:
         QCOMPARE(achados, (QStringList{"consumo.numero numero", "movaptos.idhospede idhospede,datahora_e"}));
     }
 
+    // Prints of guests deleted before their prints went with them are deleted by
+    // the upgrade; a living guest's stay.
+    void upgradeDeletesOrphanPrints()
+    {
+        Db::exec(db(), "delete from digital");
+        Db::exec(db(), "insert into hospedes (nome) values ('Viva')");
+        const int viva = Db::scalar(db(), "select max(idhospede) from hospedes").toInt();
+        Db::exec(db(), "insert into digital (idhospede, dedo, imagemdigital, digital) values (:v, 1, '', 'a'), "
+                       "(:o, 2, '', 'b')", {{"v", viva}, {"o", viva + 1000}});
+        Db::commit(db());
+        Schema::upgrade(db());
+        Db::commit(db());
+        QSqlQuery q = Db::exec(db(), "select concat(idhospede, '/', dedo) from digital");
+        QStringList restam;
+        while (q.next())
+            restam << q.value(0).toString();
+        QCOMPARE(restam, QStringList{QStringLiteral("%1/1").arg(viva)});
+    }
+
     // Whatever fails once the database exists, it is dropped again: a statement,
     // a failure that is not the server's, or the connection to the new database.
     void failedCreationLeavesNoDatabase_data()
