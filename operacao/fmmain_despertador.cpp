@@ -31,9 +31,13 @@ void TfmMain::marcaDespertar(Chamada c)
         fmDesperta.Tempo = m_config->tempoDespertador();
         if (fmDesperta.exec() != QDialog::Accepted)
             return;
-        Despertador(dmDados->ConexaoBD()).marcaOcupado(*q, c, fmDesperta.chamar(), fmDesperta.ui->Edit1->text());
+        const bool marcado =
+            Despertador(dmDados->ConexaoBD()).marcaOcupado(*q, c, fmDesperta.chamar(), fmDesperta.ui->Edit1->text());
         dmDados->Commit();
         AtualizaOcupados();
+        // The room changed while the dialog was open: said, and the list shows it.
+        if (!marcado)
+            mostra(Estadia::recusaOutraHospedagem());
     });
 }
 
@@ -51,9 +55,12 @@ void TfmMain::Despertar2Click()
         fmDesperta.Tempo = m_config->tempoDespertador();
         if (fmDesperta.exec() != QDialog::Accepted)
             return;
-        Despertador(dmDados->ConexaoBD()).marcaLivre(*q, fmDesperta.chamar(), fmDesperta.ui->Edit1->text());
+        const bool marcado =
+            Despertador(dmDados->ConexaoBD()).marcaLivre(*q, fmDesperta.chamar(), fmDesperta.ui->Edit1->text());
         dmDados->Commit();
         AtualizaDesocupados();
+        if (!marcado)
+            mostra(Estadia::recusaNaoDesocupado());
     });
 }
 

@@ -139,10 +139,13 @@ void TfmMain::Observaodehospedagem1Click()
         const auto texto = TfmLancaOBS::pede(this, {}, {}, q->observacao);
         if (!texto)
             return;
-        if (Associacao(dmDados->ConexaoBD()).gravaObservacao(*q, *texto))
+        if (Associacao(dmDados->ConexaoBD()).gravaObservacao(*q, *texto)) {
             dmDados->Commit();
-        else
-            AtualizaOcupados();
+            return;
+        }
+        Db::rollback(dmDados->ConexaoBD());
+        AtualizaOcupados();
+        mostra(Estadia::recusaOutraHospedagem());
     });
 }
 

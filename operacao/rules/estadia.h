@@ -83,6 +83,8 @@ public:
     {
         return {Recusa::Aviso, QStringLiteral("UH não está mais ocupado com esta hospedagem!")};
     }
+    // A command on a free room that another station took meanwhile.
+    static Recusa recusaNaoDesocupado() { return {Recusa::Aviso, QStringLiteral("UH não está mais desocupado!")}; }
 
     // Cancel: the room goes to cleaning with the exit time `agora`. False when
     // the stay is no longer the one decided on.

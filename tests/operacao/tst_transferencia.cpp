@@ -5,6 +5,7 @@
 #include "doorboard.h"
 #include "fakeclock.h"
 #include "fmaviso.h"
+#include "fmdesperta.h"
 #include "fmlancaobs.h"
 #include "fmmain.h"
 #include "fmtransfere.h"
@@ -16,6 +17,7 @@
 #include "testdb.h"
 #include "transferencia.h"
 #include "ui_fmaviso.h"
+#include "ui_fmdesperta.h"
 #include "ui_fmlancaobs.h"
 #include "ui_fmmain.h"
 #include "ui_fmtransfere.h"
@@ -654,6 +656,7 @@ private slots:
 
     void stayObservation()
     {
+        ScriptedDialogs d;
         const int a = room("101", 1, "1");
         Db::exec(m_db->db(), "update aptos set observacao = 'Pediu gelo' where codigo = :c", {{"c", a}});
         Db::commit(m_db->db());
@@ -682,8 +685,57 @@ private slots:
             o->ui->Memo1->setPlainText("Do hóspede anterior");
             o->ui->BitBtn1->click();
         });
+        d.expect("UH não está mais ocupado com esta hospedagem!");
         w->Observaodehospedagem1Click();
+        QVERIFY_DIALOGS(d);
         QCOMPARE(committed(a).value("observacao").toString(), "");
+    }
+
+    // A wake-up call booked on a room another station changed while the dialog was
+    // open writes nothing, and the box says why.
+    void wakeUpOnARoomThatChangedSaysSo_data()
+    {
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QString>("outraEstacao");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("occupied: another stay") << "1" << "update aptos set datahora_e = '2026-05-01 21:30:00'"
+                                                << "UH não está mais ocupado com esta hospedagem!";
+        QTest::newRow("occupied: closed") << "1" << "update aptos set situacao = '2', datahora_e = null"
+                                          << "UH não está mais ocupado com esta hospedagem!";
+        QTest::newRow("free: taken") << "0" << "update aptos set situacao = '1', datahora_e = '2026-05-01 21:30:00'"
+                                     << "UH não está mais desocupado!";
+    }
+    void wakeUpOnARoomThatChangedSaysSo()
+    {
+        QFETCH(QString, situacao);
+        QFETCH(QString, outraEstacao);
+        QFETCH(QString, texto);
+        const bool ocupado = situacao == "1";
+        const int a = room("101", 1, situacao);
+        if (ocupado) {
+            Db::exec(m_db->db(), "update aptos set datahora_e = :e where codigo = :c", {{"e", E}, {"c", a}});
+            Db::commit(m_db->db());
+        }
+        auto w = window();
+        QVERIFY((ocupado ? w->qyOcupados() : w->qyDesocupados()).locate("numero", "101"));
+        ScriptedDialogs d;
+        whenModal<TfmDesperta>([&](TfmDesperta *f) {
+            Db::exec(m_db->second(), outraEstacao + " where codigo = " + QString::number(a));
+            Db::commit(m_db->second());
+            f->ui->RadioButton3->setChecked(true);
+            f->ui->BitBtn1->click();
+        });
+        d.expect(texto);
+        if (ocupado)
+            w->Despertar1Click();
+        else
+            w->Despertar2Click();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(d.shown.first().kind, Dialogs::Warning);
+        QCOMPARE(committed(a).value("chamar").toString(), QString());
+        // The list shows the room as it is now.
+        QCOMPARE((ocupado ? w->qyOcupados() : w->qyDesocupados()).locate("numero", "101"),
+                 outraEstacao.contains("21:30") && ocupado);
     }
 
     // An observation longer than the dialog lets one type (the association's, or
