@@ -8,6 +8,7 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
+#include <algorithm>
 #include <cstring>
 #include <condition_variable>
 #include <deque>
@@ -697,7 +698,7 @@ void Report::placeFooter(int page)
         if (print) {
             // A page set aside comes back for its footer and goes again.
             QByteArray items = p.data();
-            place(*footer, pageSize().height() - margin - footer->height, items, false);
+            place(*footer, pageSize().height() - margin - footer->height, footer->height, items, false);
             const bool aside = bool(p.store);
             p.store.reset();
             p.items = std::move(items);
@@ -760,21 +761,89 @@ void Report::printBand(Band &band, bool dataRow)
     double bottom = pageSize().height() - margin;
     if (Band *footer = firstBand(BandType::PageFooter); footer && footer->visible)
         bottom -= footer->height;
-    // A band taller than an empty page prints anyway rather than looping.
-    if (dataRow && m_pageHasRows && m_y + band.height > bottom + 1e-6)
-        startPage();
     const bool keep = band.type() == BandType::Detail || band.type() == BandType::SubDetail
                       || band.type() == BandType::Summary;
-    place(band, m_y, m_document.pages.last().items, keep);
-    m_y += band.height;
+    const double height = keep ? stretchedHeight(band) : band.height;
+    // A band taller than an empty page prints anyway rather than looping.
+    if (dataRow && m_pageHasRows && m_y + height > bottom + 1e-6)
+        startPage();
+    place(band, m_y, height, m_document.pages.last().items, keep);
+    m_y += height;
     if (dataRow)
         m_pageHasRows = true;
 }
 
-void Report::place(Band &band, double top, QByteArray &items, bool keepRow)
+QString Report::textOf(const Element &e) const
+{
+    QString text;
+    switch (e.kind) {
+    case Element::Field: text = e.expression ? e.expression() : QString(); break;
+    case Element::PageNumber: text = e.text + QString::number(m_currentPage); break;
+    case Element::DateTime: text = e.text + Formats::dataHora(m_emissao); break;
+    default: text = e.text; break;
+    }
+    if (e.onPrint)
+        e.onPrint(text);
+    return text;
+}
+
+QStringList Report::wrap(const Element &e, const QString &text, double *lineHeight)
+{
+    // Measured as the pages draw it, so each line prints as laid out here.
+    const int font = fontIndex(e.font);
+    while (m_unitMetrics.size() <= font)
+        m_unitMetrics << QFontMetricsF(Document::unitFont(m_document.fonts.at(m_unitMetrics.size())));
+    const QFontMetricsF &fm = m_unitMetrics.at(font);
+    *lineHeight = fm.lineSpacing() / Document::unitsPerMm;
+    const double width = e.geometry.width() * Document::unitsPerMm;
+    QStringList lines;
+    QString line;
+    auto fits = [&](const QString &t) { return fm.horizontalAdvance(t) <= width; };
+    for (const QString &word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        const QString joined = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (fits(joined)) {
+            line = joined;
+            continue;
+        }
+        if (!line.isEmpty())
+            lines << line;
+        line = word;
+        // A word wider than the box goes on at its letters.
+        while (!fits(line) && line.size() > 1) {
+            qsizetype n = line.size() - 1;
+            while (n > 1 && !fits(line.left(n)))
+                --n;
+            lines << line.left(n);
+            line = line.mid(n);
+        }
+    }
+    if (!line.isEmpty() || lines.isEmpty())
+        lines << line;
+    return lines;
+}
+
+double Report::stretchedHeight(const Band &band)
+{
+    m_stretched.clear();
+    double height = band.height;
+    for (const auto &ep : band.elements()) {
+        const Element &e = *ep;
+        if (!e.stretch || !e.visible || (e.kind != Element::Label && e.kind != Element::Field))
+            continue;
+        const QString text = textOf(e);
+        double lineHeight = 0;
+        const qsizetype n = text.isEmpty() ? 0 : wrap(e, text, &lineHeight).size();
+        // The room under the box stays as designed.
+        height = std::max(height, band.height + n * lineHeight - e.geometry.height());
+        m_stretched.append({&e, text});
+    }
+    return height;
+}
+
+void Report::place(Band &band, double top, double height, QByteArray &items, bool keepRow)
 {
     PageWriter page(items);
-    const QRectF area(margin, top, usableWidth(), band.height);
+    const QRectF area(margin, top, usableWidth(), height);
     if (band.color.isValid() && band.color.alpha() > 0 && band.color != QColor(Qt::white))
         page.fill(area, band.color.rgba());
     const qsizetype rowAt = m_rowData.size();
@@ -806,20 +875,24 @@ void Report::place(Band &band, double top, QByteArray &items, bool keepRow)
                        e.brush.isValid() ? e.brush.rgba() : 0, e.penWidth);
             continue;
         }
-        QString text;
-        switch (e.kind) {
-        case Element::Field: text = e.expression ? e.expression() : QString(); break;
-        case Element::PageNumber: text = e.text + QString::number(m_currentPage); break;
-        case Element::DateTime: text = e.text + Formats::dataHora(m_emissao); break;
-        default: text = e.text; break;
-        }
-        if (e.onPrint)
-            e.onPrint(text);
+        const auto kept = std::find_if(m_stretched.cbegin(), m_stretched.cend(),
+                                       [&e](const Stretched &s) { return s.element == &e; });
+        const QString text = kept != m_stretched.cend() ? kept->text : textOf(e);
         if (keepRow && e.kind == Element::Field)
             keepValue(text);
         if (text.isEmpty())
             continue;
         Qt::Alignment a = e.alignment;
+        if (e.stretch && (e.kind == Element::Label || e.kind == Element::Field)) {
+            // One record per line, each a single line within the box.
+            a = (a & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+            double lineHeight = 0;
+            const QStringList lines = wrap(e, text, &lineHeight);
+            for (qsizetype i = 0; i < lines.size(); ++i)
+                page.text(QRectF(r.left(), r.top() + i * lineHeight, r.width(), lineHeight), fontIndex(e.font),
+                          int(a) | Qt::TextDontClip | Qt::TextSingleLine, e.color.rgba(), lines[i]);
+            continue;
+        }
         if (!(a & Qt::AlignVertical_Mask))
             a |= Qt::AlignTop;
         page.text(r, fontIndex(e.font), int(a) | Qt::TextDontClip | (e.wordWrap ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine)),
@@ -833,6 +906,7 @@ void Report::place(Band &band, double top, QByteArray &items, bool keepRow)
         frame(area.top());
     if (band.frameBottom)
         frame(area.bottom());
+    m_stretched.clear();
     if (keepRow) {
         std::memcpy(m_rowData.data() + rowAt, &row, sizeof row);
         ++m_rowCount;

@@ -138,6 +138,11 @@ public:
     QColor color = Qt::black;
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignTop;
     bool wordWrap = false;
+    // A label or field wider than its box breaks at its words (a word wider
+    // than the box at its letters) into lines that stay within the box's
+    // width, from its top; a detail, sub-detail or summary band grows to hold
+    // them all, as a page header or footer cannot.
+    bool stretch = false;
     bool visible = true;
     // Shapes and lines: the pen, and a shape's fill (none when invalid).
     double penWidth = px(1);
@@ -301,13 +306,27 @@ private:
     BandSource *detailSource() const;
     void startPage();
     void printBand(Band &band, bool dataRow);
-    void place(Band &band, double top, QByteArray &items, bool keepRow);
+    void place(Band &band, double top, double height, QByteArray &items, bool keepRow);
+    // The printed text of a label, field or system field (onPrint run).
+    QString textOf(const Element &e) const;
+    // The lines of a stretching element's text, in millimetres of line height.
+    QStringList wrap(const Element &e, const QString &text, double *lineHeight);
+    // The height a band needs for its stretching elements' lines; their texts
+    // are kept for place(), so each is worked out once.
+    double stretchedHeight(const Band &band);
     void printDetail(Band &detail);
     void placeFooter(int page);
     void discard();
     void finishPage();
     void keepRowsAside();
     int fontIndex(const QFont &pointsFont);
+
+    struct Stretched {
+        const Element *element;
+        QString text;
+    };
+    QList<Stretched> m_stretched;
+    QList<QFontMetricsF> m_unitMetrics; // by font index
 
     QPageSize::PageSizeId m_paper = QPageSize::A4;
     QSizeF m_customSize;

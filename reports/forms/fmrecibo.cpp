@@ -40,8 +40,9 @@ TfmRecibo::TfmRecibo(const QSqlDatabase &db)
                                  negrito(9), direita)),
       QRLabel11(TitleBand1.label(QStringLiteral("QRLabel11"), {}, caixa(155, 140, 70, 10), negrito(10), direita)),
       QRLabel12(TitleBand1.label(QStringLiteral("QRLabel12"), QStringLiteral("Consumo"), caixa(8, 159, 100, 8), arial(8))),
-      QRLabel13(TitleBand1.label(QStringLiteral("QRLabel13"), QStringLiteral("Qtd"), caixa(119, 159, 30, 8), arial(8))),
-      QRLabel14(TitleBand1.label(QStringLiteral("QRLabel14"), QStringLiteral("Unit"), caixa(152, 159, 30, 8), arial(8))),
+      QRLabel13(TitleBand1.label(QStringLiteral("QRLabel13"), QStringLiteral("Qtd"), caixa(99, 159, 30, 8), arial(8))),
+      QRLabel14(TitleBand1.label(QStringLiteral("QRLabel14"), QStringLiteral("Unit"), caixa(132, 159, 34, 8), arial(8),
+                                 direita)),
       QRLabel15(TitleBand1.label(QStringLiteral("QRLabel15"), QStringLiteral("Total"), caixa(193, 159, 31, 8), arial(8),
                                  direita)),
       QRLabel18(SummaryBand1.label(QStringLiteral("QRLabel18"), {}, caixa(156, 9, 70, 10), negrito(10), direita)),
@@ -68,14 +69,18 @@ TfmRecibo::TfmRecibo(const QSqlDatabase &db)
                      reportFont(QStringLiteral("Arial"), 11, true, true));
     TitleBand1.shape(QStringLiteral("QRShape1"), QRectF(px(8), px(47), px(210), px(2)), Qt::black);
 
+    // The columns share the form's 227 px: a long description goes on under
+    // itself within its own, and each amount keeps room for "R$ 999,99" (the
+    // total for "R$ 9.999,99") with a gap before the next.
     DetailBand1.field(QStringLiteral("QRDBText1"), [this] { return qyConsumo.value(QStringLiteral("descricao")).toString(); },
-                      caixa(6, 1, 114, 8), arial(8));
+                      caixa(6, 1, 91, 8), arial(8))
+        .stretch = true;
     DetailBand1.field(QStringLiteral("QRDBText2"), [this] { return qyConsumo.value(QStringLiteral("quantidade")).toString(); },
-                      caixa(122, 1, 16, 8), arial(8));
-    DetailBand1.field(QStringLiteral("QRLabel16"), [this] { return DetailBand1BeforePrint(); }, caixa(139, 1, 45, 8),
+                      caixa(99, 1, 14, 8), arial(8));
+    DetailBand1.field(QStringLiteral("QRLabel16"), [this] { return DetailBand1BeforePrint(); }, caixa(115, 1, 51, 8),
                       arial(8), direita);
     DetailBand1.field(QStringLiteral("QRDBText4"), [this] { return currencyText(qyConsumo.value(QStringLiteral("valor"))); },
-                      caixa(175, 1, 52, 8), arial(8), direita);
+                      caixa(170, 1, 57, 8), arial(8), direita);
     DetailBand1.source = &qyConsumo;
 
     SummaryBand1.label(QStringLiteral("QRLabel17"), QStringLiteral("Subtotal"), caixa(93, 9, 64, 10), negrito(10), direita);

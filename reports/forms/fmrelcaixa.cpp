@@ -42,6 +42,8 @@ TfmRelCaixa::TfmRelCaixa(const HeaderData &header, BandSource &qyCaixa)
     Element &descricao = DetailBand1.field(
         QStringLiteral("qrDescricao"), [this] { return this->qyCaixa.value(QStringLiteral("descricao")).toString(); },
         QRectF(34, 0.4, 88, 3.8));
+    // Up to 100 characters: a long entry goes on under itself, never over "Entrada".
+    descricao.stretch = true;
     DetailBand1.field(
         QStringLiteral("qrEntrada"), [this] { return valorOuNada(this->qyCaixa.value(QStringLiteral("entrada"))); },
         QRectF(123, 0.4, 21, 3.8), arial(), direita);

@@ -514,6 +514,63 @@ private slots:
         QCOMPARE(conta.painel.edAdiantamento.texto, QString("0"));
     }
 
+    // A busy bill's lines read whole: each description within its column (a long
+    // one goes on under itself), the quantity, unit price and total apart, no
+    // word printed over another.
+    void graphicReceiptLinesReadWhole_data()
+    {
+        QTest::addColumn<bool>("balcao");
+        QTest::newRow("room") << false;
+        QTest::newRow("counter sale") << true;
+    }
+    void graphicReceiptLinesReadWhole()
+    {
+        QFETCH(bool, balcao);
+        FakeClock clock(emissao);
+        Conta conta = balcao ? contaBalcao() : contaQuarto(quarto());
+        conta.consumo = {linha("ÁGUA MINERAL SEM GÁS 500ML", 3, 13.5), linha("CERVEJA LONG NECK HEINEKEN 330ML", 6, 77.4),
+                         linha("ESPUMANTE CHANDON BRUT 750ML", 1, 189.9),
+                         linha("PORÇÃO DE BATATA FRITA COM CHEDDAR E BACON", 2, 85), linha("PRESERVATIVO", 10, 35),
+                         linha("CORTESIA DA CASA", 0, 0)};
+        TfmRecibo f(db());
+        preencheRecibo(f, conta, db());
+        f.QuickRep1.prepare();
+        const QString pdf = path("linhas.pdf");
+        f.QuickRep1.document().writePdf(pdf);
+        const QStringList sobrepostas = PdfText::overprinted(pdf, PdfText::pageSize(pdf));
+        QVERIFY2(sobrepostas.isEmpty(), qPrintable(sobrepostas.join('\n')));
+        // The lines between the column captions and "Subtotal": words left of
+        // "Qtd" describe, the others give the figures of a new line.
+        QStringList descricoes, valores;
+        double qtd = -1;
+        for (const QList<PdfText::Word> &l : PdfText::wordLines(PdfText::words(pdf))) {
+            const QString texto = PdfText::lineText(l);
+            if (texto == "Consumo Qtd Unit Total") {
+                qtd = l.at(1).box.left() - 0.5;
+                continue;
+            }
+            if (qtd < 0)
+                continue;
+            if (texto.startsWith("Subtotal"))
+                break;
+            if (l.last().box.left() >= qtd) {
+                descricoes << QString();
+                valores << QString();
+            }
+            for (const PdfText::Word &w : l) {
+                QString &t = w.box.left() >= qtd ? valores.last() : descricoes.last();
+                t += (t.isEmpty() ? "" : " ") + w.text;
+            }
+        }
+        const QString rs = balcao ? "" : "R$ ";
+        QCOMPARE(descricoes, (QStringList{"ÁGUA MINERAL SEM GÁS 500ML", "CERVEJA LONG NECK HEINEKEN 330ML",
+                                          "ESPUMANTE CHANDON BRUT 750ML", "PORÇÃO DE BATATA FRITA COM CHEDDAR E BACON",
+                                          "PRESERVATIVO", "CORTESIA DA CASA"}));
+        QCOMPARE(valores, (QStringList{"3 " + rs + "4,50 R$ 13,50", "6 " + rs + "12,90 R$ 77,40",
+                                       "1 " + rs + "189,90 R$ 189,90", "2 " + rs + "42,50 R$ 85,00",
+                                       "10 " + rs + "3,50 R$ 35,00", "0 R$ 0,00"}));
+    }
+
     void graphicReceiptIsPreviewedOrPrinted()
     {
         config("TIPORELATORIO", "0");

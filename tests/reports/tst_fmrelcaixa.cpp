@@ -117,6 +117,64 @@ private slots:
                               "Emissão: 04/05/2026 09:30:00"}));
     }
 
+    // Entries of the description's full length wrap within its column: no word
+    // prints over another, the amounts read whole, and the row grows to hold
+    // who authorised it.
+    void longEntriesWrapWithinTheirColumn()
+    {
+        m_db->truncate({"hstcaixa"});
+        const QString sangria = "Sangria: pagamento do fornecedor de bebidas e gelo da semana passada - Autorizado por "
+                                "ADMINISTRADOR";
+        const QString reforco = "Reforço: troco para o turno da noite, moedas e notas pequenas - Autorizado por "
+                                "ADMINISTRADOR";
+        QString insert = "insert into hstcaixa (idhstcaixa, idcaixa, datahorafechamento, datahora, descricao, entrada, "
+                         "saida, saldo, login) values ";
+        for (int i = 1; i <= 40; ++i)
+            insert += QString("%1(7, %2, '2026-05-03', '2026-05-03 10:00:00', :d%3, %4, %5, 1000, 'ANA')")
+                          .arg(i > 1 ? ", " : "")
+                          .arg(i)
+                          .arg(i % 2)
+                          .arg(i % 2 ? "0" : "12345.67")
+                          .arg(i % 2 ? "250" : "0");
+        Db::exec(db(), insert, {{"d1", sangria}, {"d0", reforco}});
+        Db::commit(db());
+        FakeClock clock(QDateTime(QDate(2026, 5, 4), QTime(9, 30)));
+        QSqlQuery q = query(7);
+        SqlSource rows(&q);
+        TfmRelCaixa form(header, rows);
+        const int paginas = form.QuickRep1.prepare();
+        const QString pdf = m_dir.filePath("longas.pdf");
+        form.QuickRep1.document().writePdf(pdf);
+        QCOMPARE(PdfText::pages(pdf), paginas);
+        const QStringList sobrepostas = PdfText::overprinted(pdf, QSizeF(595, 842));
+        QVERIFY2(sobrepostas.isEmpty(), qPrintable(sobrepostas.join('\n')));
+        // Each row: its description read back whole within its column (34 to 123 mm
+        // into the band), its amounts whole to the right.
+        const double coluna = (10 + 34) * 72 / 25.4 - 0.5, entrada = (10 + 123) * 72 / 25.4;
+        QStringList descricoes, valores;
+        bool naLinha = false;
+        for (const QList<PdfText::Word> &l : PdfText::wordLines(PdfText::words(pdf))) {
+            if (PdfText::lineText(l).startsWith("03/05/2026 10:00:00 ")) {
+                descricoes << QString();
+                valores << QString();
+                naLinha = true;
+            } else if (!naLinha || l.first().box.left() < coluna || l.last().box.right() > entrada) {
+                naLinha = false;
+                continue;
+            }
+            for (const PdfText::Word &w : l) {
+                QString &texto = w.box.left() >= entrada ? valores.last() : descricoes.last();
+                if (w.box.left() >= coluna)
+                    texto += (texto.isEmpty() ? "" : " ") + w.text;
+            }
+        }
+        QCOMPARE(descricoes.size(), 40);
+        for (int i = 1; i <= 40; ++i) {
+            QCOMPARE(descricoes[i - 1], i % 2 ? sangria : reforco);
+            QCOMPARE(valores[i - 1], QString(i % 2 ? "R$ 250,00 R$ 1.000,00" : "R$ 12.345,67 R$ 1.000,00"));
+        }
+    }
+
     // "&Relatório" of the closed book's window previews that book, whole page, normal window.
     void theBookWindowPreviewsItsBook()
     {
