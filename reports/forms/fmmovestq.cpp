@@ -32,8 +32,7 @@ QString numeroSimples(const QVariant &v)
 
 void cabecalhoPeriodo(ReportForm &f)
 {
-    f.cabecalho.label(QStringLiteral("lbPeriodo"), QStringLiteral("Período:"),
-                      QRectF(f.QuickRep1.usableWidth() - 125, 0, 15, 4.5), arial(8, true));
+    Gerencial::rotuloPeriodo(f, {});
     f.qrOpcoesFiltro.text.clear();
 }
 } // namespace

@@ -13,8 +13,9 @@ TfmRelClassif::TfmRelClassif(const QSqlDatabase &db, const HeaderData &header)
     , SubDetailBand1(QuickRep1.addSubDetail(QStringLiteral("SubDetailBand1"), rowHeight, DetailBand1, qyPrecos))
 {
     qyPrecos.setBinds([this] { return QVariantMap{{"codigo", qyClassif.value(QStringLiteral("codigo"))}}; });
-    caption(QStringLiteral("lbClassificacao"), QStringLiteral("Classificação"), 0, 50);
-    caption(QStringLiteral("lbDiaSemana"), QStringLiteral("Dia da Semana"), 10, 40);
+    // The price rows stand right of the class caption, not under it.
+    caption(QStringLiteral("lbClassificacao"), QStringLiteral("Classificação"), 0, 23);
+    caption(QStringLiteral("lbDiaSemana"), QStringLiteral("Dia da Semana"), 25, 28);
     caption(QStringLiteral("lbQtdHoras"), QStringLiteral("Qtd de Horas"), 55, 25, Qt::AlignRight);
     caption(QStringLiteral("lbValor"), QStringLiteral("Valor"), 90, 30, Qt::AlignRight);
 
@@ -25,7 +26,7 @@ TfmRelClassif::TfmRelClassif(const QSqlDatabase &db, const HeaderData &header)
     SubDetailBand1.beforePrint = [](Band &band, bool &) { alternateColor(band); };
     SubDetailBand1.field(
         QStringLiteral("qrDiaSemana"), [this] { return diaDaSemana(qyPrecos.value(QStringLiteral("diasemana")).toString()); },
-        QRectF(10, 0.2, 40, 3.8));
+        QRectF(25, 0.2, 28, 3.8));
     SubDetailBand1.field(
         QStringLiteral("qrQtdHora"),
         [this] { return qyPrecos.value(QStringLiteral("qtdHora")).toString() + QStringLiteral(":00"); },

@@ -15,7 +15,6 @@ TfmRelhistmovportas::TfmRelhistmovportas(const QSqlDatabase &db, const HeaderDat
     // The long title takes the top line: the period and its label stand together below it.
     qrPeriodo.geometry.translate(0, 7.5);
     Gerencial::rotuloPeriodo(*this, {});
-    cabecalho[QStringLiteral("lbPeriodo")].geometry.translate(0, 7.5);
     Query1.setBinds([this] { return QVariantMap{{"inicio", m_inicio}, {"fim", m_fim}}; });
     caption("lbUH", "UH/Local de Acesso", 0, 50);
     caption("lbAberturaPorta", "Abertura da porta", 52, 34);

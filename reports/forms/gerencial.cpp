@@ -52,8 +52,9 @@ bool temDados(Reports::BandSource &fonte)
 
 void rotuloPeriodo(Reports::ReportForm &f, const QString &texto)
 {
-    f.cabecalho.label(QStringLiteral("lbPeriodo"), QStringLiteral("Período:"),
-                      QRectF(f.QuickRep1.usableWidth() - 125, 0, 15, 4.5), Reports::arial(8, true));
+    // Printed with the right-aligned text, "Período:" stands just before it
+    // however long it is, and clear of a long title.
+    f.qrPeriodo.onPrint = [](QString &t) { t.prepend(QStringLiteral("Período: ")); };
     f.qrPeriodo.text = texto;
 }
 

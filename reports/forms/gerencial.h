@@ -38,7 +38,7 @@ void periodoAteAgora(QLineEdit *inicio, QLineEdit *fim, int dias);
 // (caption "AVISO") and returns false.
 bool temDados(Reports::BandSource &fonte);
 
-// "Período:" before the period text at the top right of the header.
+// "Período:" before the period text at the top right of the header; sets the text.
 void rotuloPeriodo(Reports::ReportForm &form, const QString &texto);
 
 // The two period texts of a dialog ("dd/mm/yyyy hh:nn") as date and time;

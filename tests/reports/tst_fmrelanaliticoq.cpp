@@ -194,7 +194,8 @@ private slots:
         whenModal<TfmPeriodo>(turno);
         Lancadores::Analtico24horas1Click(db(), nullptr);
         QVERIFY_DIALOGS(dialogs);
-        QCOMPARE(periodos, (QStringList{"04/05/2026 00:00 a 05/05/2026 00:00", "04/05/2026 00:00 a 05/05/2026 00:00"}));
+        QCOMPARE(periodos, (QStringList{"Período: 04/05/2026 00:00 a 05/05/2026 00:00",
+                                        "Período: 04/05/2026 00:00 a 05/05/2026 00:00"}));
     }
 };
 

@@ -85,9 +85,12 @@ private slots:
         QString name;
         PdfText::pageSize(pdf, &name);
         QCOMPARE(name, QStringLiteral("letter"));
+        // The captions side by side, none over another.
+        const QStringList sobrepostas = PdfText::overprinted(pdf);
+        QVERIFY2(sobrepostas.isEmpty(), qPrintable(sobrepostas.join('\n')));
         QCOMPARE(PdfText::lines(PdfText::text(pdf)).join('\n'),
                  (QStringList{"Classificações", "Motel Lua Azul", "Campinas - SP",
-                              "Classificação", "Dia da Semana Qtd de Horas Valor", "Hidro", "Luxo", "Domingo 2:00 45,90",
+                              "Classificação Dia da Semana Qtd de Horas Valor", "Hidro", "Luxo", "Domingo 2:00 45,90",
                               "Standard", "Vésperas 3:00 1.234,50", "X não definido 12:00 0,00",
                               "Versão: 2.1.57 Página: 1/1", "Emissão: 01/05/2026 22:00:00"}.join('\n')));
     }

@@ -139,15 +139,19 @@ private slots:
         dialog.ui->DBGrid2->selectRow(1);
         QCOMPARE(dialog.passagens(), 0);
         QString texto;
+        QStringList sobrepostas{"not printed"};
         whenModal<ReportPreview>([&](ReportPreview *p) {
             const QString pdf = m_dir.filePath("locais.pdf");
             p->document().writePdf(pdf);
             texto = PdfText::lines(PdfText::text(pdf)).join('\n');
+            sobrepostas = PdfText::overprinted(pdf);
             p->ui->closeButton->click();
         });
         dialog.ActOKExecute();
         QVERIFY_DIALOGS(dialogs);
-        QCOMPARE(texto, QStringLiteral("Movimentação nos locais de acesso\nPeríodo: 04/05/2026 09:00 a 05/05/2026 09:00\n"
+        // The title, "Período:" and the period each print apart.
+        QVERIFY2(sobrepostas.isEmpty(), qPrintable(sobrepostas.join('\n')));
+        QCOMPARE(texto, QStringLiteral("Movimentação nos locais de acesso Período: 04/05/2026 09:00 a 05/05/2026 09:00\n"
                                        "Motel Recanto das Flores\nCampinas - SP\nLocal: Garagem\nAbertura Fechamento\n"
                                        "04/05/2026 14:00:00 04/05/2026 14:01:00\n"
                                        "Versão: Página: 1/1\nEmissão: 05/05/2026 09:00:00"));
