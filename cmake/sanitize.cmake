@@ -12,10 +12,15 @@ if(MOTEL_SANITIZE)
 endif()
 
 # motel_sanitizer_environment(<test>): how a test of the sanitized build reports.
+# The programs a test starts inherit these options and write their reports to
+# the test's output (Station forwards their channels), so a report of any of
+# them fails the test, even one that ends a program the test no longer watches.
 function(motel_sanitizer_environment name)
   if(MOTEL_SANITIZE)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
       "ASAN_OPTIONS=detect_leaks=0"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    set_property(TEST ${name} APPEND PROPERTY FAIL_REGULAR_EXPRESSION
+      "runtime error:" "ERROR: [A-Za-z]+Sanitizer" "Sanitizer has encountered a fatal error")
   endif()
 endfunction()

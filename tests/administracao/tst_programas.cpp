@@ -1,3 +1,5 @@
+#include "station.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLocalSocket>
@@ -39,11 +41,6 @@ class TestProgramas : public QObject {
         s.abort();
         return ok;
     }
-    static void stop(QProcess *p)
-    {
-        p->kill();
-        p->waitForFinished(5000);
-    }
 
 private slots:
     void initTestCase() { QVERIFY(m_runtime.isValid() && m_station.isValid()); }
@@ -71,7 +68,7 @@ private slots:
         QCOMPARE(first->state(), QProcess::Running);
 
         // Killed without a chance to clean up: the next copy takes over.
-        stop(first);
+        QVERIFY_STOP(*first);
         QVERIFY(QFileInfo::exists(socket(name)));
         QVERIFY(!answers(socket(name)));
         QProcess *third = start(exe);
@@ -81,7 +78,7 @@ private slots:
         QProcess *fourth = start(exe);
         QVERIFY(fourth->waitForFinished(10000));
         QCOMPARE(fourth->exitCode(), 0);
-        stop(third);
+        QVERIFY_STOP(*third);
     }
 };
 

@@ -165,12 +165,10 @@ private slots:
     }
     void cleanupTestCase()
     {
-        for (QProcess *p : {&m_conta, &m_ticket}) {
-            p->kill();
-            p->waitForFinished();
-        }
-        m_serial.reset();
         Doors::setBoard(nullptr);
+        QVERIFY_STOP(m_conta);
+        QVERIFY_STOP(m_ticket);
+        m_serial.reset();
     }
 
     void fromTheDoorToTheCashBook()

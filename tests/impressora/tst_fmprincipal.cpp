@@ -147,8 +147,7 @@ private slots:
         queue("");
         QCOMPARE(pty.read(24, 10000), QByteArray("Cozinha: 1 X-Burguer\n\r\n\r"));
         QTRY_COMPARE(queued(), 0);
-        program.kill();
-        program.waitForFinished();
+        QVERIFY_STOP(program);
     }
 
     void secondProgramEndsAtOnceAndBringsTheFirstForward()
@@ -165,6 +164,7 @@ private slots:
 
         QProcess second;
         second.setProcessEnvironment(programEnvironment());
+        second.setProcessChannelMode(QProcess::ForwardedChannels);
         second.start(IMPRESSORA_EXE, {});
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);

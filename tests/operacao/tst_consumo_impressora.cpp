@@ -51,8 +51,7 @@ private slots:
                                     "Atendente:_______________________\n\r\n\rVALOR: 37,80\n\r\n\r\n\r\n\r\n\r";
         QCOMPARE(pty.read(esperado.size(), 10000), esperado);
         QTRY_COMPARE(Db::scalar(m_db->second(Db::Mode::Autocommit), "select count(*) from impressao").toInt(), 0);
-        program.kill();
-        program.waitForFinished();
+        QVERIFY_STOP(program);
     }
 };
 

@@ -108,8 +108,7 @@ private slots:
         QCOMPARE(m_w->ui->lbAguardando1->text(), QString("Aguardando  Conta..."));
 
         // The monitor ends: lost within two ticks.
-        m_conta.kill();
-        QVERIFY(m_conta.waitForFinished());
+        QVERIFY_STOP(m_conta);
         m_w->Timer2Timer();
         m_w->Timer2Timer();
         QCOMPARE(m_w->ui->lbComunicaExterno->text(), QString("Sem comunicação..."));

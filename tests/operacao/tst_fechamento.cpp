@@ -11,6 +11,7 @@
 #include "loggedin.h"
 #include "password.h"
 #include "scripteddialogs.h"
+#include "station.h"
 #include "stationsettings.h"
 #include "testdb.h"
 
@@ -223,9 +224,7 @@ private slots:
         QVERIFY(estacao.waitForStarted());
         QVERIFY(estacao.waitForReadyRead(60000));
         QCOMPARE(estacao.readAllStandardOutput().trimmed(), QByteArray("parado"));
-        estacao.kill();
-        QVERIFY(estacao.waitForFinished());
-        QCOMPARE(estacao.exitStatus(), QProcess::CrashExit);
+        QVERIFY_STOP(estacao);
         // Waits until the server has let the dead session's locks go.
         Db::exec(db(), "select situacao from aptos where codigo = :c for update", {{"c", c}});
         Db::commit(db());

@@ -1,4 +1,5 @@
 #include "singleinstance.h"
+#include "station.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -16,6 +17,7 @@ class TestSingleInstance : public QObject {
     // Another process of this test holding the guard `name` until it is killed.
     bool startHolder(QProcess &p, const QString &name)
     {
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(QCoreApplication::applicationFilePath(), {"--hold", name});
         return p.waitForReadyRead(5000) && p.readLine() == "holding\n";
     }
@@ -60,8 +62,7 @@ private slots:
         QVERIFY(holder.waitForReadyRead(5000));
         QCOMPARE(holder.readLine(), QByteArray("raised\n"));
 
-        holder.kill(); // leaves its lock file and socket behind
-        QVERIFY(holder.waitForFinished(5000));
+        QVERIFY_STOP(holder); // leaves its lock file and socket behind
         SingleInstance heir("balcao");
         QVERIFY(heir.acquire());
         QSignalSpy raised(&heir, &SingleInstance::raiseRequested);

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QProcess>
 #include <QStringList>
@@ -44,12 +45,13 @@ struct Station {
             env.insert(QString::fromLatin1(k), path());
         return env;
     }
-    // Starts `program` from this folder, its output on the test's own.
-    bool start(QProcess &process, const QString &program) const
+    // Starts `program` from this folder, its output on the test's own (where a
+    // sanitizer report of it fails the test). Stop it with QVERIFY_STOP.
+    bool start(QProcess &process, const QString &program, const QStringList &arguments = {}) const
     {
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::ForwardedChannels);
-        process.start(program, {});
+        process.start(program, arguments);
         return process.waitForStarted();
     }
     // Starts the bill monitor from this folder, telling what it shows in tela.txt.
@@ -73,6 +75,29 @@ struct Station {
         return r;
     }
 };
+
+// Kills a program the test started, which must still be running: what went wrong
+// when it had ended before (a sanitizer report or a crash ends it), else empty.
+inline QString stopProgram(QProcess &process)
+{
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(0)) {
+        process.kill();
+        process.waitForFinished();
+        return QString();
+    }
+    const QString name = QFileInfo(process.program()).fileName();
+    if (process.error() == QProcess::FailedToStart)
+        return QStringLiteral("%1 did not start: %2").arg(name, process.errorString());
+    return QStringLiteral("%1 had ended before the test stopped it (%2 %3)")
+        .arg(name, process.exitStatus() == QProcess::CrashExit ? QStringLiteral("signal") : QStringLiteral("exit code"))
+        .arg(process.exitCode());
+}
+// Stops a program the test started; fails the test when it had already ended.
+#define QVERIFY_STOP(process) \
+    do { \
+        const QString ended_ = stopProgram(process); \
+        QVERIFY2(ended_.isEmpty(), qPrintable(ended_)); \
+    } while (false)
 
 // Open descriptors of this process on `device`.
 inline int openCount(const QString &device)
