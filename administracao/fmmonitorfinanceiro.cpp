@@ -12,6 +12,9 @@
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
+#include <QCategoryAxis>
+#include <QGraphicsLayout>
+#include <QGraphicsTextItem>
 #include <QChart>
 #include <QChartView>
 #include <QGuiApplication>
@@ -76,10 +79,74 @@ QStringList rotulos(const SerieGrafico &s)
     return out;
 }
 
+// Puts the labels of a category axis level and whole, as many as fit its
+// width: each point's where they all do, else a long name of few points on two
+// lines, else every second, third... point's. The chart's width must be known.
+void rotulosQueCabem(QCategoryAxis *x, const QStringList &categorias, double largura)
+{
+    const qsizetype n = categorias.size();
+    if (n == 0 || largura <= 0)
+        return;
+    // Room on each side of a label, as the axis keeps it, and between two labels.
+    const double folga = 10;
+    auto maior = [&](const QFont &fonte, const QStringList &textos) {
+        const QFontMetricsF medida(fonte);
+        double m = 0;
+        for (const QString &t : textos)
+            for (const QString &linha : t.split(QStringLiteral("<br>")))
+                m = std::max(m, medida.horizontalAdvance(linha));
+        return m + folga;
+    };
+    // Two lines, broken at the blank nearest the middle, or after a "/".
+    QStringList duas;
+    for (const QString &c : categorias) {
+        qsizetype corte = -1;
+        for (qsizetype i = c.indexOf(QLatin1Char(' ')); i >= 0; i = c.indexOf(QLatin1Char(' '), i + 1))
+            if (corte < 0 || std::abs(i - c.size() / 2) < std::abs(corte - c.size() / 2))
+                corte = i;
+        if (corte >= 0)
+            duas << c.left(corte) + QStringLiteral("<br>") + c.mid(corte + 1);
+        else if (const qsizetype barra = c.indexOf(QLatin1Char('/')); barra > 0 && barra < c.size() - 1)
+            duas << c.left(barra + 1) + QStringLiteral("<br>") + c.mid(barra + 1);
+        else
+            duas << c;
+    }
+    // Every label if they fit: in one line, in two, in a smaller letter.
+    QFont menor = x->labelsFont();
+    menor.setPointSizeF(menor.pointSizeF() * 0.75);
+    QStringList textos = categorias;
+    double m = maior(x->labelsFont(), textos);
+    const QList<std::pair<QFont, QStringList>> formas{
+        {x->labelsFont(), categorias}, {x->labelsFont(), duas}, {menor, categorias}, {menor, duas}};
+    for (const auto &[fonte, forma] : formas) {
+        if (maior(fonte, forma) * double(n + 1) <= largura) {
+            x->setLabelsFont(fonte);
+            textos = forma;
+            m = maior(fonte, textos);
+            break;
+        }
+    }
+    // The axis gives each label its share of the width: one more share than labels.
+    qsizetype passo = 1;
+    while (passo < n && m * double((n + passo - 1) / passo + 1) > largura)
+        ++passo;
+    for (const QString &c : x->categoriesLabels())
+        x->remove(c);
+    // Half a label's width beyond the first and last points, so neither leaves the axis.
+    const double meio = std::max(0.5, m / 2 / (largura / double(n)));
+    x->setStartValue(-meio);
+    for (qsizetype i = 0; i < n; i += passo)
+        x->append(textos[i], double(i));
+    x->setRange(-meio, double(n - 1) + meio);
+}
+
 void eixos(QChart *chart, QAbstractSeries *serie, const QStringList &categorias, const Grafico &g, const Desenho &d)
 {
-    auto *x = new QBarCategoryAxis;
-    x->append(categorias);
+    // Labels at their points, chosen once the chart has its width (see desenha).
+    auto *x = new QCategoryAxis;
+    x->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    x->setProperty("categorias", categorias);
+    x->setRange(-0.5, double(categorias.size()) - 0.5);
     x->setTitleText(d.tituloEixoX);
     auto *y = new QValueAxis;
     y->setTitleText(d.tituloEixoY);
@@ -190,11 +257,38 @@ void pizza(QChart *chart, const SerieGrafico &primeira, const Grafico &g)
         const QString rotulo = p.rotulo.isEmpty() ? textoValor(g, p) : p.rotulo + QStringLiteral(" ") + textoValor(g, p);
         QPieSlice *fatia = pizza->append(rotulo, valorDe(g, p));
         fatia->setColor(p.cor);
-        fatia->setLabelVisible(true);
     }
-    // Room around the pie for its labels to read whole.
-    pizza->setPieSize(0.5);
     chart->addSeries(pizza);
+}
+
+// The legend as a list under the chart that takes as many lines as its
+// entries need: Qt's own legend keeps to one line below the chart (a quarter
+// of its width beside it) and cuts what does not fit there, down to bare
+// colour squares. A pie's entries, name and amount, one a line, so small
+// slices' marks neither run over each other nor leave the chart.
+void legendaEmLista(QChart *chart, const QList<std::pair<QColor, QString>> &entradas, bool umPorLinha)
+{
+    chart->legend()->setVisible(false);
+    auto *lista = new QGraphicsTextItem(chart);
+    lista->setFont(chart->legend()->font());
+    QStringList html;
+    for (const auto &[cor, texto] : entradas)
+        html << QStringLiteral("<span style=\"color:%1\">&#9632;</span>&nbsp;%2")
+                    .arg(cor.name(), texto.toHtmlEscaped().replace(QLatin1Char(' '), QStringLiteral("&nbsp;")));
+    lista->setHtml(html.join(umPorLinha ? QStringLiteral("<br>") : QStringLiteral(" &nbsp; ")));
+    const QMargins margens = chart->margins();
+    auto coloca = [chart, lista, margens] {
+        const QRectF area = chart->rect();
+        lista->setTextWidth(area.width() - 2 * margens.left());
+        const double altura = lista->boundingRect().height();
+        QMargins m = margens;
+        m.setBottom(margens.bottom() + int(std::ceil(altura)));
+        if (chart->margins() != m)
+            chart->setMargins(m);
+        lista->setPos(area.left() + margens.left(), area.bottom() - altura - margens.bottom());
+    };
+    coloca();
+    QObject::connect(chart, &QGraphicsWidget::geometryChanged, lista, coloca);
 }
 
 void desenha(QChartView *view, const Grafico &g, const Desenho &d)
@@ -218,34 +312,31 @@ void desenha(QChartView *view, const Grafico &g, const Desenho &d)
         pizza(chart, primeira, g);
         break;
     }
-    // Labels side by side that would not fit the chart's width read whole in a
-    // smaller letter, or standing upright, instead of being cut ("Setem...").
-    for (QAbstractAxis *a : chart->axes(Qt::Horizontal))
-        if (auto *x = qobject_cast<QBarCategoryAxis *>(a)) {
-            auto juntos = [x](const QFont &f) {
-                const QFontMetrics medida(f);
-                int maior = 0;
-                for (const QString &c : x->categories())
-                    maior = std::max(maior, medida.horizontalAdvance(c) + 2 * medida.averageCharWidth());
-                return maior * x->count();
-            };
-            QFont menor = x->labelsFont();
-            menor.setPointSizeF(menor.pointSizeF() * 0.75);
-            // A page just brought forward has not placed its charts yet.
-            if (QLayout *l = view->parentWidget()->layout())
-                l->activate();
-            // The plot takes about half the view's width once the axes and margins are drawn.
-            const int cabe = view->width() / 2;
-            if (juntos(x->labelsFont()) <= cabe)
-                continue;
-            if (juntos(menor) <= view->width() * 3 / 4)
-                x->setLabelsFont(menor);
-            else
-                x->setLabelsAngle(-90);
-        }
+    // A page just brought forward has not placed its charts yet.
+    if (QLayout *l = view->parentWidget()->layout())
+        l->activate();
     QChart *antigo = view->chart();
     view->setChart(chart);
     delete antigo;
+    QList<std::pair<QColor, QString>> entradas;
+    for (QAbstractSeries *serie : chart->series()) {
+        if (auto *p = qobject_cast<QPieSeries *>(serie))
+            for (QPieSlice *f : p->slices())
+                entradas.append({f->color(), f->label()});
+        else if (auto *b = qobject_cast<QStackedBarSeries *>(serie); b && d.legenda)
+            for (QBarSet *set : b->barSets())
+                entradas.append({set->color(), set->label()});
+    }
+    if (!entradas.isEmpty())
+        legendaEmLista(chart, entradas, d.tipo == Tipo::Pizza);
+    const QList<QAbstractAxis *> horizontais = chart->axes(Qt::Horizontal);
+    if (!horizontais.isEmpty()) {
+        chart->resize(view->viewport()->size());
+        chart->layout()->activate();
+        for (QAbstractAxis *a : horizontais)
+            if (auto *x = qobject_cast<QCategoryAxis *>(a))
+                rotulosQueCabem(x, x->property("categorias").toStringList(), chart->plotArea().width());
+    }
 }
 
 } // namespace

@@ -4,10 +4,13 @@
 #include "scripteddialogs.h"
 #include "ui_fmmonitorfinanceiro.h"
 
-#include <QBarCategoryAxis>
+#include <QAbstractBarSeries>
+#include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QGraphicsTextItem>
+#include <QLegendMarker>
+#include <QTextDocument>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QLineSeries>
@@ -44,8 +47,8 @@ int pontosNaTela(QChartView *v)
         return int(l->count());
     if (auto *p = qobject_cast<QPieSeries *>(s.first()))
         return int(p->count());
-    const QList<QAbstractAxis *> x = v->chart()->axes(Qt::Horizontal);
-    return x.isEmpty() ? -1 : int(qobject_cast<QBarCategoryAxis *>(x.first())->count());
+    auto *barras = qobject_cast<QAbstractBarSeries *>(s.first());
+    return barras && !barras->barSets().isEmpty() ? int(barras->barSets().first()->count()) : -1;
 }
 // The numbers a chart view shows on its left axis, as the owner reads them.
 QStringList numerosDoEixo(QChartView *v)
@@ -59,6 +62,67 @@ QStringList numerosDoEixo(QChartView *v)
             out << t->toPlainText();
     return out;
 }
+// What keeps a chart's texts from reading: a text cut short ("Stand…", a bare
+// "⋮"), one that leaves the view, two that print over each other, a legend
+// entry without its name.
+QStringList textosIlegiveis(QChartView *v)
+{
+    QStringList out;
+    const QRectF quadro = v->mapToScene(v->viewport()->rect()).boundingRect();
+    QList<QGraphicsTextItem *> textos;
+    for (QGraphicsItem *i : v->scene()->items())
+        if (auto *t = dynamic_cast<QGraphicsTextItem *>(i); t && t->isVisible() && !t->toPlainText().isEmpty())
+            textos << t;
+    // The ink, without the document's margin around it.
+    auto tinta = [](QGraphicsTextItem *t) {
+        const qreal m = t->document()->documentMargin();
+        return t->mapRectToScene(t->boundingRect().adjusted(m, m, -m, -m));
+    };
+    QStringList mostrados;
+    for (qsizetype i = 0; i < textos.size(); ++i) {
+        const QString texto = textos[i]->toPlainText();
+        mostrados << texto;
+        if (texto.endsWith("...") || texto.contains(QChar(0x2026)) || texto.contains(QChar(0x22EE)))
+            out << "cut: " + texto;
+        if (!quadro.contains(textos[i]->sceneBoundingRect()))
+            out << "outside: " + texto;
+        for (qsizetype j = 0; j < i; ++j) {
+            const QRectF sobre = tinta(textos[i]).intersected(tinta(textos[j]));
+            if (sobre.width() > 0.5 && sobre.height() > 0.5)
+                out << "over each other: " + textos[j]->toPlainText() + " / " + texto;
+        }
+    }
+    if (v->chart()->legend()->isVisible())
+        for (QLegendMarker *m : v->chart()->legend()->markers())
+            if (!mostrados.contains(m->label()))
+                out << "legend without its name: " + m->label();
+    return out;
+}
+
+// The legend a chart shows under itself, its entries as "■ name".
+QString legenda(QChartView *v)
+{
+    for (QGraphicsItem *i : v->scene()->items())
+        if (auto *t = dynamic_cast<QGraphicsTextItem *>(i); t && t->isVisible() && t->toPlainText().contains(QChar(0x25A0)))
+            return t->toPlainText().replace(QChar(0xA0), ' ').replace(QChar(0x2028), '\n');
+    return {};
+}
+
+// Brings the monitor's page forward: 0 and 1 the two of "Ocupações",
+// 2 "Receitas", 3 and 4 the two of "Despesas".
+void mostraPagina(TfmMonitorFinanceiro &w, int pagina)
+{
+    if (pagina <= 1) {
+        w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet1);
+        w.ui->PageControl2->setCurrentWidget(pagina == 0 ? w.ui->TabSheet4 : w.ui->TabSheet5);
+    } else if (pagina == 2) {
+        w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet2);
+    } else {
+        w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet3);
+        w.ui->PageControl3->setCurrentWidget(pagina == 3 ? w.ui->TabSheet6 : w.ui->TabSheet7);
+    }
+}
+
 // Pixels of the chart drawn in the green of the revenue series.
 int pixelsVerdes(QChartView *v)
 {
@@ -81,14 +145,14 @@ int pixelsVerdes(QChartView *v)
 class TestMonitorFinanceiro : public QObject {
     Q_OBJECT
     std::unique_ptr<Cadastro> c;
+    bool m_movimentado = false;
     QSqlDatabase db() { return c->dm->ConexaoBD(); }
     const QDateTime dini{QDate(2026, 4, 1), QTime(0, 0)};
     const QDateTime dfim{QDate(2026, 5, 31), QTime(23, 59, 59)};
 
-private slots:
-    void initTestCase()
+    // Two months of a few stays and expenses, whose figures the cases below check.
+    void poucos()
     {
-        c = std::make_unique<Cadastro>("monitorfinanceiro");
         c->limpa({"classif", "aptos", "movaptos", "tbdespesa", "tbgrupodespesa", "tbsubgrupodespesa"});
         c->outra("insert into classif (codigo, descricao) values ('00001', 'Standard'), ('00002', 'Luxo')");
         c->outra("insert into aptos (numero, classificacao) values ('101', '00001'), ('102', '00001'), "
@@ -115,6 +179,88 @@ private slots:
                  "(2, 11, 1000, 'S', 'N', '2026-05-15'), (3, NULL, 50, 'S', 'S', '2026-05-20'), "
                  "(1, NULL, 70, 'S', 'S', '2026-06-01'), (1, NULL, 10.01, 'S', 'S', '2025-05-10')");
     }
+
+    // A busy year to the end of May 2026: 14 rooms in four classes, 3 138 stays
+    // at every hour of every day, 7 expense groups of 3 subgroups each with the
+    // long names an owner gives them, 168 archived expenses.
+    void movimentado()
+    {
+        c->limpa({"classif", "aptos", "movaptos", "tbdespesa", "tbgrupodespesa", "tbsubgrupodespesa"});
+        c->outra("insert into classif (codigo, descricao) values ('00001', 'Standard'), ('00002', 'Luxo'), "
+                 "('00003', 'Suíte Master Hidro'), ('00004', 'Suíte Presidencial')");
+        QStringList quartos;
+        for (int i = 1; i <= 14; ++i)
+            quartos << QString("('%1', '0000%2')").arg(100 + i).arg(1 + (i - 1) / 4);
+        c->outra("insert into aptos (numero, classificacao) values " + quartos.join(", "));
+        QStringList estadias;
+        quint32 semente = 45;
+        auto sorteio = [&semente](int n) {
+            semente = semente * 1103515245u + 12345u;
+            return int((semente >> 16) % quint32(n));
+        };
+        const QDateTime inicio(QDate(2025, 6, 1), QTime(0, 0));
+        for (int i = 0; i < 3138; ++i) {
+            const QDateTime e = inicio.addSecs(qint64(i) * 365 * 86400 / 3138 + sorteio(3600));
+            const int horas = 1 + sorteio(6);
+            const QDateTime s = e.addSecs(horas * 3600 + sorteio(1800));
+            const double hospedagem = 40.0 * horas, consumo = sorteio(30000) / 100.0, desconto = sorteio(3) ? 0 : 10;
+            estadias << QString("('%1', '%2', '%3', %4, %5, %6, %7, %8, '%9')")
+                            .arg(101 + sorteio(14))
+                            .arg(e.toString("yyyy-MM-dd hh:mm:ss"), s.toString("yyyy-MM-dd hh:mm:ss"))
+                            .arg(horas)
+                            .arg(hospedagem)
+                            .arg(desconto)
+                            .arg(consumo)
+                            .arg(hospedagem - desconto + consumo)
+                            .arg(s.addSecs(60 * sorteio(120)).toString("yyyy-MM-dd hh:mm:ss"));
+        }
+        c->outra("insert into movaptos (numero, datahora_e, datahora_s, qtd_horas, v_hospedagem, v_desconto, "
+                 "v_consumo, total_conta, datahoraencerramento) values " + estadias.join(", "));
+        const QStringList grupos{"Manutenção e Reformas", "Folha de Pagamento", "Energia, Água e Gás",
+                                 "Marketing", "Alimentos e Bebidas", "Lavanderia e Enxoval", "Impostos e Taxas"};
+        const QStringList subgrupos{"Manutenção Elétrica e Hidráulica", "Pintura e Alvenaria", "Ar-condicionado",
+                                    "Salários da Recepção", "Encargos Sociais", "Vale-transporte",
+                                    "Energia Elétrica", "Água e Esgoto", "Gás de Cozinha",
+                                    "Redes Sociais", "Panfletos", "Guias de Motéis",
+                                    "Bebidas Alcoólicas", "Refrigerantes e Águas", "Porções e Lanches",
+                                    "Lavanderia Terceirizada", "Roupas de Cama", "Toalhas e Roupões",
+                                    "ISS", "IPTU", "Taxa de Licença de Funcionamento"};
+        QStringList g, sg, despesas;
+        for (int i = 0; i < 7; ++i)
+            g << QString("(%1, '%2')").arg(i + 1).arg(grupos[i]);
+        for (int i = 0; i < 21; ++i)
+            sg << QString("(%1, %2, '%3')").arg(i + 1).arg(i / 3 + 1).arg(subgrupos[i]);
+        for (int i = 0; i < 168; ++i) {
+            const int sub = i % 21;
+            // Marketing spends little, the payroll much: small slices beside big ones.
+            const double valor = sub / 3 == 3 ? 20 + sorteio(4000) / 100.0 : 500 + sorteio(900000) / 100.0;
+            despesas << QString("(%1, %2, %3, 'S', 'S', '%4')")
+                            .arg(sub / 3 + 1)
+                            .arg(sub + 1)
+                            .arg(valor)
+                            .arg(QDate(2025, 6, 1).addDays(i * 365 / 168).toString("yyyy-MM-dd"));
+        }
+        c->outra("insert into tbgrupodespesa (idgrupodespesa, descricao) values " + g.join(", "));
+        c->outra("insert into tbsubgrupodespesa (idsubgrupodespesa, idgrupodespesa, descricao) values " + sg.join(", "));
+        c->outra("insert into tbdespesa (idgrupodespesa, idsubgrupodespesa, valor, quitada, arquivomorto, "
+                 "datavencimento) values " + despesas.join(", "));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        c = std::make_unique<Cadastro>("monitorfinanceiro");
+        poucos();
+    }
+    // The busy cases run over the busy year, the others over the few stays.
+    void init()
+    {
+        const bool busy = QByteArray(QTest::currentTestFunction()).startsWith("busy");
+        if (busy != m_movimentado) {
+            busy ? movimentado() : poucos();
+            m_movimentado = busy;
+        }
+    }
     void cleanupTestCase() { c.reset(); }
 
     // Stays by entry: per room (registered rooms only), per class, per date in
@@ -137,6 +283,11 @@ private slots:
         g.cursorCor = 11;
         QCOMPARE(g.ProximaCor(), QColor(0, 128, 128));
         QCOMPARE(g.ProximaCor(), red);
+        // No colour of the twelve fades into the white of the chart.
+        for (int i = 0; i < 12; ++i) {
+            const QColor cor = g.ProximaCor();
+            QVERIFY2(std::min({cor.red(), cor.green(), cor.blue()}) <= 0x80, qPrintable(cor.name()));
+        }
     }
 
     // Hours of stay, minutes from the exit to the bill's closing, and average
@@ -225,6 +376,7 @@ private slots:
     {
         QTest::addColumn<int>("pagina");
         QTest::newRow("occupations 01") << 0;
+        QTest::newRow("occupations 02") << 1;
         QTest::newRow("revenue") << 2;
         QTest::newRow("expenses per group") << 3;
         QTest::newRow("monthly expenses") << 4;
@@ -238,34 +390,62 @@ private slots:
         w.ui->edIni->setText("01/04/2026");
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        if (pagina == 1)
-            w.ui->PageControl2->setCurrentWidget(w.ui->TabSheet5);
-        else if (pagina == 2)
-            w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet2);
-        else if (pagina >= 3) {
-            w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet3);
-            w.ui->PageControl3->setCurrentWidget(pagina == 3 ? w.ui->TabSheet6 : w.ui->TabSheet7);
-            if (pagina == 4)
-                w.ui->edIni->setText("2026");
+        mostraPagina(w, pagina);
+        if (pagina == 4) {
+            w.ui->edIni->setText("2026");
             w.btVisualizaClick();
         }
         QCoreApplication::processEvents();
         for (QChartView *v : w.graficosDaPagina()) {
-            QStringList fora, mostrados;
-            const QRectF quadro = v->mapToScene(v->viewport()->rect()).boundingRect();
-            for (QGraphicsItem *i : v->scene()->items()) {
-                auto *t = dynamic_cast<QGraphicsTextItem *>(i);
-                if (!t || !t->isVisible() || t->toPlainText().isEmpty())
-                    continue;
-                const QString texto = t->toPlainText();
-                mostrados << texto;
-                if (texto.endsWith("...") || texto.endsWith(QChar(0x2026)) || !quadro.contains(t->sceneBoundingRect()))
-                    fora << texto;
-            }
-            QVERIFY2(fora.isEmpty(), qPrintable(v->chart()->title() + ": " + fora.join(" | ")));
-            if (pagina == 4)
+            const QStringList ilegiveis = textosIlegiveis(v);
+            QVERIFY2(ilegiveis.isEmpty(), qPrintable(v->chart()->title() + ": " + ilegiveis.join(" | ")));
+            if (pagina == 4) {
+                QStringList mostrados;
+                for (QGraphicsItem *i : v->scene()->items())
+                    if (auto *t = dynamic_cast<QGraphicsTextItem *>(i); t && t->isVisible())
+                        mostrados << t->toPlainText().remove(QChar(0x2028)).remove('\n'); // two lines read as one
                 for (const QString &mes : {"Janeiro/2026", "Fevereiro/2026", "Setembro/2026", "Dezembro/2026"})
                     QVERIFY2(mostrados.contains(mes), qPrintable(mostrados.join(" | ")));
+            }
+        }
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // A busy month and a busy year, each page at the window's own size: every
+    // text of every chart reads whole, inside its chart, none over another, the
+    // legends with their names.
+    void busyChartsReadWhole_data()
+    {
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("inicio");
+        for (int pagina = 0; pagina <= 4; ++pagina) {
+            if (pagina < 4)
+                QTest::addRow("page %d, May", pagina) << pagina << "01/05/2026";
+            QTest::addRow("page %d, a year", pagina) << pagina << (pagina == 4 ? "2025" : "01/06/2025");
+        }
+    }
+    void busyChartsReadWhole()
+    {
+        QFETCH(int, pagina);
+        QFETCH(QString, inicio);
+        FakeClock clock(QDateTime(QDate(2026, 5, 31), QTime(10, 0)));
+        ScriptedDialogs dialogs;
+        TfmMonitorFinanceiro w(db());
+        w.ui->edIni->setText(inicio);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        mostraPagina(w, pagina);
+        if (pagina == 3)
+            w.ui->DBLookupComboBox1->setCurrentIndex(w.ui->DBLookupComboBox1->findText("Manutenção e Reformas"));
+        if (pagina >= 3) {
+            w.ui->edIni->setText(inicio);
+            w.btVisualizaClick();
+        }
+        QCoreApplication::processEvents();
+        for (QChartView *v : w.graficosDaPagina()) {
+            QVERIFY2(!v->chart()->series().isEmpty(), qPrintable(v->objectName()));
+            const QStringList ilegiveis = textosIlegiveis(v);
+            QVERIFY2(ilegiveis.isEmpty(), qPrintable(v->chart()->title() + ": " + ilegiveis.join(" | ")));
         }
         QVERIFY_DIALOGS(dialogs);
     }
@@ -285,8 +465,8 @@ private slots:
         QCOMPARE(w.ui->Chart1->chart()->title(), QString("Ocupações por unidade habitacional"));
         QCOMPARE(pontosNaTela(w.ui->Chart1), 3);
         QCOMPARE(pontosNaTela(w.ui->Chart3), 5);
-        QVERIFY(w.ui->Chart1->chart()->legend()->isVisible());
-        QVERIFY(!w.ui->Chart3->chart()->legend()->isVisible());
+        QCOMPARE(legenda(w.ui->Chart1), QString("■ 101   ■ 102   ■ 201"));
+        QVERIFY(legenda(w.ui->Chart3).isEmpty() && !w.ui->Chart3->chart()->legend()->isVisible());
 
         w.ui->PageControl1->setCurrentWidget(w.ui->TabSheet3); // opens on the monthly chart
         QCOMPARE(w.ui->lbInicio->text(), QString("Ano:"));
