@@ -69,6 +69,20 @@ MOTEL_DB_RELAXED=1 "$src/scripts/db" start || fail "relaxed start: exit $?"
 [ "$(ask 'select @@innodb_flush_log_at_trx_commit')" = 2 ] || fail "a test server keeps full durability"
 grants
 
+# A server that takes connections and answers nothing (here a stopped process)
+# hangs no command: status still tells the port that the data folder records,
+# start says that it does not answer and fails.
+pid=$(cat "$MOTEL_DB_DIR/mysqld.pid")
+kill -STOP "$pid"
+status=0 start=0
+said=$(MOTEL_DB_PORT=1 timeout 60 "$src/scripts/db" status 2>"$tmp/err") || status=$?
+timeout 60 "$src/scripts/db" start 2>>"$tmp/err" || start=$?
+kill -CONT "$pid"
+[ "$status" = 0 ] || fail "status of a server that does not answer: exit $status"
+[ "$said" = "running on 127.0.0.1:$port ($MOTEL_DB_DIR)" ] || fail "status of a server that does not answer: $said"
+[ "$start" = 1 ] || fail "start beside a server that does not answer: exit $start"
+grep -q "does not answer" "$tmp/err" || fail "nothing said that the server does not answer: $(cat "$tmp/err")"
+
 "$src/scripts/db" stop
 "$src/scripts/db" status >/dev/null && fail "stop left the server running"
 echo "PASS"

@@ -17,9 +17,12 @@ fail() {
   exit 1
 }
 db() { MOTEL_DB_DIR=$root/var/mariadb "$src/scripts/db" "$@"; }
+server_up() { pgrep -f -- "--datadir=$root/var/mariadb/data" >/dev/null; }
 cleanup() {
   for j in $(jobs -p); do kill -- -"$j" 2>/dev/null || true; done
   db stop >/dev/null 2>&1 || true
+  # a server that ignored the stop
+  server_up && pkill -KILL -f -- "--datadir=$root/var/mariadb/data"
   rm -rf "$tmp"
 }
 trap cleanup EXIT
@@ -190,16 +193,47 @@ exec sleep 60
 ' "$tmp" >"$tmp/hold/criabanco"
 chmod +x "$tmp/hold/mariadb" "$tmp/hold/criabanco"
 fake "$tmp/slow" "$tmp/hold/criabanco"
-server_gone() { ! db status >/dev/null 2>&1 && ! pgrep -f -- "--datadir=$root/var/mariadb/data" >/dev/null; }
+server_gone() { ! db status >/dev/null 2>&1 && ! server_up; }
 for stage in start creation; do
   rm -f "$tmp/held" "$tmp/hold/start"
   [ $stage = start ] && touch "$tmp/hold/start"
   PATH="$tmp/hold:$PATH" MOTEL_BUILD=$tmp/slow scripts/run </dev/null >"$tmp/out" 2>&1 &
   run=$!
   wait_for "the $stage did not begin" $run test -f "$tmp/held"
-  [ $stage = start ] && { pgrep -f -- "--datadir=$root/var/mariadb/data" >/dev/null || fail "no server was starting"; }
+  [ $stage = start ] && { server_up || fail "no server was starting"; }
   kill -INT -- -$run
   wait $run 2>/dev/null && fail "an interrupted run ended well"
   wait_for "Ctrl+C during the $stage left the server running" "" server_gone
 done
+
+# Ctrl+C at moments of a first start of the server, counted from when the
+# server appears (one that is signalled that early in its start-up can hang):
+# each run ends, leaves no server and no process of its own, and the next run
+# starts. One install serves every first start, copied into each new folder.
+mkdir -p "$tmp/install"
+printf '#!/bin/sh
+for a; do case $a in --datadir=*) d=${a#--datadir=} ;; esac; done
+if [ -d "%s/installed" ]; then rm -rf "$d" && exec cp -a "%s/installed" "$d"; fi
+"%s" "$@" && cp -a "$d" "%s/installed"
+' "$tmp" "$tmp" "$(command -v mariadb-install-db || command -v mysql_install_db)" "$tmp" >"$tmp/install/mariadb-install-db"
+chmod +x "$tmp/install/mariadb-install-db"
+ended() { ! kill -0 "$1" 2>/dev/null; }
+started() { pgrep -f -- "--pid-file=$root/var/mariadb/mysqld.pid" >/dev/null; } # not the install's
+for delay in 0 0.05 0.1 0.2 0.5; do
+  rm -rf "$root/var"
+  PATH="$tmp/install:$PATH" MOTEL_BUILD=$tmp/slow scripts/run </dev/null >"$tmp/out" 2>&1 &
+  run=$!
+  wait_for "delay $delay: no server started" $run started
+  sleep "$delay"
+  kill -INT -- -$run
+  wait_for "Ctrl+C $delay s into the server's start: the run did not end" "" ended $run
+  wait $run 2>/dev/null && fail "Ctrl+C $delay s into the server's start: the run ended well"
+  server_up && fail "Ctrl+C $delay s into the server's start left a server: $(cat "$tmp/out")"
+  kill -0 -- -$run 2>/dev/null && fail "Ctrl+C $delay s into the server's start left a process: $(pgrep -g $run -a)"
+done
+fake "$tmp/quick" /bin/true
+MOTEL_BUILD=$tmp/quick scripts/run >>"$log" 2>&1 || fail "the run after the interrupted starts"
+[ "$(tail -1 "$tmp/ran")" = "operacao $station" ] || fail "the run after the interrupted starts opened no program"
+db status >/dev/null || fail "the run after the interrupted starts left no database"
+scripts/run stop >>"$log" 2>&1
 echo PASS
