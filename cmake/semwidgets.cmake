@@ -6,9 +6,10 @@
 # (a full path, another module such as QtPrintSupport) reaches Qt's
 # <QtWidgets/qtwidgetsglobal.h>, which is stubbed too.
 # The test sem_widgets compiles each spelling with each target's own settings
-# and expects every file to stop at a stub. It also fails when such a target
-# links Qt Widgets, directly or through another library (a window library such
-# as motel_common): its code would still reach a window at link time.
+# and expects every file to stop at a stub. Configuring fails when such a
+# target links Qt Widgets, directly or through another library (a window
+# library such as motel_common), under any spelling of the link: its code would
+# still reach a window at link time.
 
 set(MOTEL_SEM_WIDGETS_MSG "this library is built without Qt Widgets")
 
@@ -72,6 +73,7 @@ function(motel_sem_widgets target)
     cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL _motel_sem_widgets_teste)
   endif()
   target_include_directories(${target} BEFORE PRIVATE "${root}/flat" "${root}/prefixed")
+  set_property(GLOBAL APPEND PROPERTY MOTEL_SEM_WIDGETS_ALVOS ${target})
   # The check copies the target's settings once its folder has set them all (a
   # deferred call reads its arguments when it runs, hence the EVAL).
   cmake_language(EVAL CODE "cmake_language(DEFER CALL _motel_sem_widgets_prova [[${target}]])")
@@ -107,9 +109,31 @@ function(_motel_sem_widgets_prova target)
   endforeach()
   set_property(GLOBAL APPEND PROPERTY MOTEL_SEM_WIDGETS_PROVAS ${prova})
   set_property(GLOBAL APPEND PROPERTY MOTEL_SEM_WIDGETS_FONTES ${sources})
-  set_property(GLOBAL APPEND PROPERTY MOTEL_SEM_WIDGETS_ALVOS ${target})
 endfunction()
 
+# The libraries that one link item names, whatever its spelling: a target or
+# alias; inside a generator expression of any nesting ($<BUILD_INTERFACE:x>,
+# $<LINK_ONLY:x>, $<$<CONFIG:Debug>:x>, $<LINK_LIBRARY:WHOLE_ARCHIVE,x>) every
+# word, whatever its condition; a library file (.../libx.a) or -lx by its name.
+# Words that name no library (BUILD_INTERFACE, Debug, the ::@ fences of links
+# made from another folder) lead nowhere.
+function(_motel_sem_widgets_nomes item out)
+  string(REPLACE "::" "@@" palavras "${item}")
+  string(REGEX REPLACE "\\$<|>|:|," ";" palavras "${palavras}")
+  set(nomes "")
+  foreach(p ${palavras})
+    string(REPLACE "@@" "::" p "${p}")
+    if(p MATCHES "^-l(.+)$")
+      set(p "${CMAKE_MATCH_1}")
+    elseif(p MATCHES "(^|/)lib([^/]+)\\.(a|so)(\\.[0-9.]+)?$")
+      set(p "${CMAKE_MATCH_2}")
+    endif()
+    if(p)
+      list(APPEND nomes "${p}")
+    endif()
+  endforeach()
+  set(${out} "${nomes}" PARENT_SCOPE)
+endfunction()
 # The chain of links by which `target` reaches Qt Widgets ("a -> b -> Qt6::Widgets"),
 # the shortest one; empty when it does not. Read once every target is known.
 function(_motel_sem_widgets_ligacao target out)
@@ -137,20 +161,19 @@ function(_motel_sem_widgets_ligacao target out)
         list(APPEND libs ${v})
       endif()
     endforeach()
-    foreach(lib ${libs})
-      # A static library's private links come as $<LINK_ONLY:...>; links made
-      # from another folder are fenced by ::@ markers.
-      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" lib "${lib}")
-      if(lib MATCHES "^::@" OR lib MATCHES "\\$<")
-        continue()
-      endif()
-      if(lib MATCHES "^Qt6?::Widgets$")
+    set(nomes "")
+    foreach(item ${libs})
+      _motel_sem_widgets_nomes("${item}" n)
+      list(APPEND nomes ${n})
+    endforeach()
+    foreach(lib ${nomes})
+      if(lib MATCHES "^(Qt6?::Widgets|Qt6Widgets)$")
         set(${out} "${cadeia} -> ${lib}" PARENT_SCOPE)
         return()
       endif()
-      if(TARGET ${lib} AND NOT lib IN_LIST vistos)
-        list(APPEND vistos ${lib})
-        list(APPEND fila ${lib})
+      if(TARGET "${lib}" AND NOT "${lib}" IN_LIST vistos)
+        list(APPEND vistos "${lib}")
+        list(APPEND fila "${lib}")
         string(MAKE_C_IDENTIFIER "${lib}" id)
         set(cadeia_${id} "${cadeia} -> ${lib}")
       endif()
@@ -166,18 +189,23 @@ function(_motel_sem_widgets_teste)
   string(REPLACE ";" "," provas "${provas}")
   string(REPLACE ";" "\n" lista "${fontes}")
   file(CONFIGURE OUTPUT "${root}/provas.txt" CONTENT "${lista}\n")
+  # A guarded library that links a library with windows does not configure:
+  # its code would reach a window at link time.
   get_property(alvos GLOBAL PROPERTY MOTEL_SEM_WIDGETS_ALVOS)
   set(ligacoes "")
   foreach(alvo ${alvos})
     _motel_sem_widgets_ligacao(${alvo} cadeia)
     if(cadeia)
-      string(APPEND ligacoes "${cadeia}\n")
+      string(APPEND ligacoes "  ${cadeia}\n")
     endif()
   endforeach()
-  file(CONFIGURE OUTPUT "${root}/ligacoes.txt" CONTENT "${ligacoes}")
+  if(ligacoes)
+    message(FATAL_ERROR "A library built without Qt Widgets links a library with windows:\n${ligacoes}"
+      "Windows belong in the program's window library, which links the rules, not the other way round.")
+  endif()
   add_test(NAME sem_widgets
     COMMAND ${CMAKE_COMMAND} -DBUILD=${PROJECT_BINARY_DIR} "-DTARGETS=${provas}"
-            -DLIST=${root}/provas.txt -DLINKS=${root}/ligacoes.txt "-DMSG=${MOTEL_SEM_WIDGETS_MSG}"
+            -DLIST=${root}/provas.txt "-DMSG=${MOTEL_SEM_WIDGETS_MSG}"
             -P ${PROJECT_SOURCE_DIR}/cmake/semwidgets_check.cmake)
   motel_test_runtime(sem_widgets)
 endfunction()

@@ -1,12 +1,7 @@
 cmake_minimum_required(VERSION 3.25)
 # Builds the check libraries TARGETS (each file of them includes a Qt Widgets
 # header under one spelling; the files are listed in LIST) and passes only when
-# every file stops at a stub, and none of those libraries links Qt Widgets
-# (LINKS lists the chains of links that reach it, one a line).
-file(READ "${LINKS}" links)
-if(NOT links STREQUAL "")
-  message(FATAL_ERROR "A library built without Qt Widgets links a library with windows:\n${links}")
-endif()
+# every file stops at a stub. (A link to Qt Widgets stops the configure.)
 string(REPLACE "," ";" TARGETS "${TARGETS}")
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD} --target ${TARGETS} -- -k 0 -j 2
                 OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE rc)
