@@ -5,10 +5,14 @@
 #include "fmconfigconexao.h"
 #include "fmlogin.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QTranslator>
+#include <optional>
 
 namespace {
 
@@ -44,20 +48,121 @@ TdmDados::TdmDados(Login::Program program, QObject *parent, const QString &conne
 {
 }
 
+namespace {
+
+// A unit that wrote nothing ends here, so its reads hold no metadata locks while the
+// program sits idle; writes wait for their own handler's (or the periodic) commit.
+// The work is done: a failure here undoes nothing, and a lost connection is met by
+// the next unit that needs the server.
+void encerraLeitura()
+{
+    if (!dmDados)
+        return;
+    const QSqlDatabase db = dmDados->ConexaoBD();
+    if (!db.isOpen() || Db::pendingWork(db))
+        return;
+    try {
+        Db::commit(db);
+    } catch (const DbError &) {
+    }
+}
+
+// Ticks whose work is running: a unit nested in one (a list's handler that a
+// tick's refresh sets off) is part of that tick and reports as a tick does.
+int tiquesEmCurso = 0;
+
+// Wake-ups of the event loop: the units run between two are steps of one operator's
+// action (a handler reading one list after another, a window's show), which says
+// once that the server is away. The next action comes with a later wake-up.
+quint64 passos = 0;
+std::optional<quint64> perdaDitaNoPasso;
+// Boxes that said the loss: one said by a unit nested in another (a window the
+// action opened) says it for the outer unit too.
+int perdasDitas = 0;
+
+quint64 passoAtual()
+{
+    static bool contando = false;
+    if (!std::exchange(contando, true))
+        if (QAbstractEventDispatcher *d = QAbstractEventDispatcher::instance())
+            QObject::connect(d, &QAbstractEventDispatcher::awake, [] { ++passos; });
+    return passos;
+}
+
+} // namespace
+
+bool executaTique(QObject *contexto, const std::function<void()> &work, const std::function<void()> &fim)
+{
+    std::function<void()> caixa;
+    if (!dmDados || dmDados->reconecta()) {
+        try {
+            ++tiquesEmCurso;
+            const auto fora = qScopeGuard([] { --tiquesEmCurso; });
+            work();
+            encerraLeitura();
+            if (fim)
+                fim();
+            return true;
+        } catch (const std::exception &e) {
+            caixa = dmDados ? dmDados->desfazTique(e)
+                            : [texto = QString::fromUtf8(e.what())] { Dialogs::error(texto); };
+        } catch (...) {
+            if (dmDados)
+                Db::rollbackQuietly(dmDados->ConexaoBD());
+            caixa = [] { Dialogs::error(QStringLiteral("Erro inesperado")); };
+        }
+    }
+    if (!caixa) {
+        if (fim)
+            fim();
+        return false;
+    }
+    if (!contexto)
+        contexto = dmDados ? static_cast<QObject *>(dmDados) : qApp;
+    QTimer::singleShot(0, contexto, [caixa, fim] {
+        caixa();
+        if (fim)
+            fim();
+    });
+    return false;
+}
+
 bool executaUnidade(const std::function<void()> &work, const QString &prefixo,
                     const std::function<void()> &largaUnidade)
 {
-    // While the server is away nothing runs; the loss was said once already.
-    if (dmDados && !dmDados->reconecta())
+    if (tiquesEmCurso > 0)
+        return executaTique(nullptr, work, {});
+    // Whether the loss is still to be said in this step; noted once its box is answered,
+    // as the rest of the action goes on in the same step.
+    const int ditasAntes = perdasDitas;
+    const auto dizPerda = [ditasAntes] { return perdaDitaNoPasso != passoAtual() && perdasDitas == ditasAntes; };
+    const auto disse = [] {
+        ++perdasDitas;
+        perdaDitaNoPasso = passoAtual();
+    };
+    // While the server is away nothing runs, and each action of the operator says so.
+    if (dmDados && !dmDados->reconecta()) {
+        if (dizPerda()) {
+            Dialogs::error(ModuloDados::TextoSemConexao);
+            disse();
+        }
         return false;
+    }
+    // A loss met from here on is a new one.
+    perdaDitaNoPasso.reset();
     try {
         work();
+        encerraLeitura();
         return true;
     } catch (const std::exception &e) {
-        if (dmDados)
-            dmDados->desfaz(e, prefixo, largaUnidade);
-        else
+        if (dmDados) {
+            const bool diz = dizPerda();
+            dmDados->desfaz(e, prefixo, largaUnidade, diz);
+            if (diz && dmDados->servidorAusente())
+                disse();
+        } else {
             Dialogs::error(prefixo + QString::fromUtf8(e.what()));
+        }
     } catch (...) {
         if (dmDados)
             Db::rollbackQuietly(dmDados->ConexaoBD());

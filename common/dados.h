@@ -2,6 +2,7 @@
 #include "modulodados.h"
 
 class QApplication;
+class QObject;
 
 // Portuguese texts for the toolkit's own buttons, and the decimal comma.
 void preparaAplicacao(QApplication &app);
@@ -15,9 +16,22 @@ public:
                       const QString &connection = QStringLiteral("ConexaoBD"));
 };
 
-// Runs one handler's unit of work: any failure rolls the data module's connection
-// back and shows the error box, its text after `prefixo`. False when it failed.
+// Runs one timer tick's unit of work. No box is shown inside the tick (Qt does not
+// fire a timer again while its tick is on the stack): a lost or away server is said
+// by the status line only (servidorMudou); any other failure is rolled back and its
+// box shown once the tick has returned, from the event loop, while `contexto` lives.
+// `fim` runs when the unit is over: at once, or once that box is answered, so the
+// timer's re-entry flag it releases holds back its next ticks meanwhile and a
+// repeated failure never stacks a box per tick. A unit run inside the tick's work
+// (a handler its refresh sets off) reports as the tick does. False when it failed
+// or did not run.
+bool executaTique(QObject *contexto, const std::function<void()> &work, const std::function<void()> &fim);
+
+// Runs one operator's action as a unit of work: any failure rolls the data module's
+// connection back and shows the error box, its text after `prefixo`; an action that
+// could not run because the server is away says so every time. False when it failed.
 // `largaUnidade` runs before the box of a lost connection, so the handler lets go
-// of its re-entry flag and a timer goes on ticking while the box waits.
+// of its re-entry flag. A unit that wrote nothing is ended when it ends, so no read
+// keeps a transaction (and its tables' metadata locks) open.
 bool executaUnidade(const std::function<void()> &work, const QString &prefixo = {},
                     const std::function<void()> &largaUnidade = {});

@@ -149,7 +149,12 @@ QTimer *TfmMain::criaTimer(const char *nome, int intervalo, void (TfmMain::*slot
     auto *t = new QTimer(this);
     t->setObjectName(QString::fromLatin1(nome));
     t->setInterval(intervalo);
-    connect(t, &QTimer::timeout, this, slot);
+    connect(t, &QTimer::timeout, this, [this, slot] {
+        // The handler's unit runs as a tick: it shows no box while the tick is on the stack.
+        m_tique = true;
+        const auto fim = qScopeGuard([this] { m_tique = false; });
+        (this->*slot)();
+    });
     return t;
 }
 
@@ -262,15 +267,17 @@ void TfmMain::ligaControles()
 
 bool TfmMain::guarda(bool &emCurso, const std::function<void()> &f)
 {
+    // Taken by the first unit of a tick, so a window its work opens runs as the operator's.
+    const bool tique = std::exchange(m_tique, false);
     if (emCurso || m_fechado)
         return false;
     emCurso = true;
-    const auto fim = qScopeGuard([&emCurso] { emCurso = false; });
+    const auto larga = [&emCurso] { emCurso = false; };
     QList<QTimer *> ativos;
     for (QTimer *t : timers())
         if (t->isActive())
             ativos << t;
-    return executaUnidade([&] {
+    const auto unidade = [&] {
         // A failed unit leaves the timers it stopped running again before its box.
         auto reinicia = qScopeGuard([&] {
             if (!m_fechado)
@@ -282,7 +289,13 @@ bool TfmMain::guarda(bool &emCurso, const std::function<void()> &f)
             recarregaListas();
         f();
         reinicia.dismiss();
-    }, {}, [&emCurso] { emCurso = false; });
+    };
+    // A tick's flag stays taken while its box waits, so its next ticks skip instead of
+    // stacking boxes; the timer itself goes on.
+    if (tique)
+        return executaTique(this, unidade, larga);
+    const auto fim = qScopeGuard(larga);
+    return executaUnidade(unidade, {}, larga);
 }
 
 void TfmMain::recarregaListas()

@@ -128,9 +128,9 @@ public:
     static QVariant DBGrid6DrawColumnCell(const QString &descricao, double saldo, const QString &campo);
 
     // One handler or timer tick as a unit of work, not entered again while it runs
-    // (its own box included, except the box of a lost connection, which waits for
-    // nobody) and skipped while the server is away. Any exception rolls the unit back,
-    // starts again the timers it stopped and is reported. False when `f` did not run
+    // (its own box included). Any exception rolls the unit back, starts again the timers
+    // it stopped and is reported: an operator's action in its box, also while the server
+    // is away; a tick never inside the tick (executaTique). False when `f` did not run
     // to its end.
     bool guarda(bool &emCurso, const std::function<void()> &f);
 
@@ -278,6 +278,8 @@ private:
          m_emTimer4 = false, m_emTimer6 = false, m_emFaxina = false, m_emEncerra = false, m_emTecla = false,
          m_emLista = false, m_emPagina = false, m_emComando = false, m_emConta = false, m_emCaixa = false;
     bool m_emOperador = false;
+    // Set while a timer's tick calls its handler, until the handler's unit takes it.
+    bool m_tique = false;
     QDateTime agora() const;
 };
 

@@ -89,28 +89,54 @@ const QString ModuloDados::TextoSemConexao = QStringLiteral(
     "Sem conexão com o servidor de banco de dados. A operação em andamento foi desfeita; o sistema volta a "
     "funcionar sozinho quando o servidor responder.");
 
-void ModuloDados::desfaz(const std::exception &e, const QString &prefixo, const std::function<void()> &largaUnidade)
+bool ModuloDados::perdeuConexao(const std::exception &e)
 {
-    // While the server is away every failure is that one, said already.
+    // While the server is away every failure is that one.
     if (m_ausente)
-        return;
+        return true;
     const auto *erro = dynamic_cast<const DbError *>(&e);
-    if (erro && erro->isConnectionError()) {
-        ConexaoBD().close();
-        m_ausente = true;
-        m_tentativa.invalidate(); // a server that restarted is back at the next attempt
-        std::fprintf(stderr, "connection lost: %d %s\n", erro->number(), qPrintable(erro->text()));
-        emit servidorMudou(false);
+    if (!erro || !erro->isConnectionError())
+        return false;
+    ConexaoBD().close();
+    m_ausente = true;
+    m_tentativa.invalidate(); // a server that restarted is back at the next attempt
+    std::fprintf(stderr, "connection lost: %d %s\n", erro->number(), qPrintable(erro->text()));
+    emit servidorMudou(false);
+    return true;
+}
+
+void ModuloDados::desfaz(const std::exception &e, const QString &prefixo, const std::function<void()> &largaUnidade,
+                         bool avisaPerda)
+{
+    if (perdeuConexao(e)) {
         if (largaUnidade)
             largaUnidade();
-        m_janelas.mensagens().error(TextoSemConexao);
+        if (avisaPerda)
+            m_janelas.mensagens().error(TextoSemConexao);
         return;
     }
     Db::rollbackQuietly(ConexaoBD());
+    caixaDe(e, prefixo)();
+}
+
+std::function<void()> ModuloDados::desfazTique(const std::exception &e)
+{
+    if (perdeuConexao(e))
+        return {};
+    Db::rollbackQuietly(ConexaoBD());
+    return caixaDe(e, {});
+}
+
+std::function<void()> ModuloDados::caixaDe(const std::exception &e, const QString &prefixo) const
+{
+    // The boxes in place when it is shown answer it.
+    JanelasDados *janelas = &m_janelas;
     if (const auto *recusada = dynamic_cast<const Recusada *>(&e))
-        recusada->recusa().mostra(m_janelas.mensagens(), prefixo);
-    else
-        m_janelas.mensagens().error(prefixo + (erro ? erro->text() : QString::fromUtf8(e.what())));
+        return [janelas, prefixo, r = recusada->recusa()] { r.mostra(janelas->mensagens(), prefixo); };
+    const auto *erro = dynamic_cast<const DbError *>(&e);
+    return [janelas, texto = prefixo + (erro ? erro->text() : QString::fromUtf8(e.what()))] {
+        janelas->mensagens().error(texto);
+    };
 }
 
 bool ModuloDados::DataModule1Create(PasswordPrompt *prompt)

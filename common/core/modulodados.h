@@ -83,14 +83,18 @@ public:
     // IntervaloReconexao ms). True when the connection is up.
     bool reconecta();
     int IntervaloReconexao = 2000;
-    // A unit of work failed with `e`: rolled back and given up, then reported in the
-    // error box (a refusal in its own box), its text after `prefixo` (the window's
-    // own words for the failure);
-    // a lost connection is reported once per outage, in words of its own, the driver's
-    // text on stderr only. `largaUnidade` runs before that box: the handler lets go of
-    // what it holds, so no timer waits for an operator's OK to run again.
+    // An operator's action failed with `e`: rolled back and given up, then reported in the
+    // error box (a refusal in its own box), its text after `prefixo` (the window's own words
+    // for the failure). A lost connection, or any failure while the server is away, is
+    // reported in words of its own every time, the driver's text on stderr only.
+    // `largaUnidade` runs before that box: the handler lets go of what it holds. Without
+    // `avisaPerda` the loss is not said again (the action said it already).
     void desfaz(const std::exception &e, const QString &prefixo = {},
-                const std::function<void()> &largaUnidade = {});
+                const std::function<void()> &largaUnidade = {}, bool avisaPerda = true);
+    // A timer's tick failed with `e`: rolled back and given up. A lost connection, or any
+    // failure while the server is away, is said only through servidorMudou (the status
+    // line); any other failure comes back as the box to show once the tick has returned.
+    std::function<void()> desfazTique(const std::exception &e);
     static const QString TextoSemConexao;
 
     // Event log; writes nothing when AnormalAtivo is off. Does not commit. The
@@ -149,6 +153,12 @@ signals:
     void servidorMudou(bool presente);
 
 private:
+    // True when `e` is the lost connection, or came while the server is away; a loss
+    // closes the connection and marks the server away.
+    bool perdeuConexao(const std::exception &e);
+    // The box that reports `e`, its text after `prefixo`.
+    std::function<void()> caixaDe(const std::exception &e, const QString &prefixo) const;
+
     JanelasDados &m_janelas;
     Login::Program m_program;
     QString m_connection;

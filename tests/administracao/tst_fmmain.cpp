@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QScopeGuard>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -85,6 +86,37 @@ private slots:
     }
     void init() { m_db->truncate({"anormal", "feriados"}); }
     void cleanup() { m_dm.reset(); }
+
+    // Once the expense book is closed the idle program holds no transaction, so a change
+    // of the table's structure from elsewhere (and every station's reads queued behind
+    // it) does not wait for the owner's program.
+    void closedWindowLeavesNoTransactionOpen()
+    {
+        login();
+        ScriptedDialogs d;
+        auto w = window();
+        w->show();
+        bool aberta = false;
+        {
+            ModalWatch<QDialog> fecha([&](QDialog *j) {
+                aberta = true;
+                QTimer::singleShot(0, j, &QDialog::reject);
+            });
+            w->acao("Lanamentos1")->trigger();
+        }
+        QVERIFY(aberta);
+        QSqlDatabase outra = m_db->second();
+        Db::commit(outra);
+        Db::exec(outra, "set session lock_wait_timeout = 2");
+        const auto volta = qScopeGuard([&] { Db::exec(outra, "set session lock_wait_timeout = default"); });
+        try {
+            Db::exec(outra, "lock tables tbdespesa write");
+            Db::exec(outra, "unlock tables");
+        } catch (const DbError &e) {
+            QFAIL(qPrintable(e.text()));
+        }
+        QVERIFY_DIALOGS(d);
+    }
 
     void rightsEnableTheMenu_data()
     {

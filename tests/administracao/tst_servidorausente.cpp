@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSqlQueryModel>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -183,6 +184,21 @@ class TestServidorAusente : public QObject {
             QFAIL(qPrintable("no handler " + handler));
         }
     }
+    // One tick of the timer, fired by the event loop.
+    static void tique(QTimer *t)
+    {
+        const int intervalo = t->interval();
+        int n = 0;
+        // Connected after the window's handler: it runs once that tick has returned.
+        const auto c = QObject::connect(t, &QTimer::timeout, t, [&n, t] {
+            ++n;
+            t->stop();
+        });
+        t->start(1);
+        QTRY_COMPARE(n, 1);
+        QObject::disconnect(c);
+        t->setInterval(intervalo);
+    }
     // The rows the search grid shows, in order.
     static QStringList grade(TfPesquisa *p)
     {
@@ -196,7 +212,8 @@ class TestServidorAusente : public QObject {
         if (handler == "digitacao") {
             p->ui->EdtIncremental->clear();
             QTest::keyClicks(p->ui->EdtIncremental, "BE");
-            p->Timer1Timer();
+            // The search waits for a pause in the typing.
+            QTRY_VERIFY(!p->Timer1->isActive());
         } else if (handler == "ckIncremental") {
             p->ui->EdtIncremental->setText("BE");
             p->Timer1->stop();
@@ -208,8 +225,9 @@ class TestServidorAusente : public QObject {
             p->ui->ComboBox1->setCurrentIndex(0);
             emit p->ui->DBGrid1->horizontalHeader()->sectionClicked(1);
         } else if (handler == "edLimite") {
-            p->ui->edLimite->setText("1");
-            p->Timer1Timer();
+            // Each time a new limit, ending on 1.
+            p->ui->edLimite->setText(p->ui->edLimite->text() == "1" ? "2" : "1");
+            QTRY_VERIFY(!p->Timer1->isActive());
         } else if (handler == "setas") {
             QTest::keyClick(p->ui->EdtIncremental, Qt::Key_Down);
         } else if (handler == "duploClique") {
@@ -319,7 +337,8 @@ private slots:
             {"Faturamento1", {A, {}, "ReportPreview"}},
             // Without a closed cash book there is nothing to preview: the list itself is the work.
             {"Caixa1", {A, {}, "TfRelSelecionaCaixa"}},
-            {"Despesas2", {A, {}, "ReportPreview"}},
+            // Its OK, an action of its own, runs the report and says it again.
+            {"Despesas2", {{semServidor, semServidor}, {}, "ReportPreview"}},
             {"Compas1", {A, {}, "ReportPreview"}},
             {"ocorrencias1", {A, {}, "ReportPreview"}},
             {"Ocupaesnosquartos1", {A, {}, "ReportPreview"}},
@@ -327,7 +346,7 @@ private slots:
             {"Movimentaesdeestoque1", {A, {}, "ReportPreview"}},
             {"Vendasdeprodutos1", {A, {}, "ReportPreview"}},
             // Without an access point chosen the report asks for one.
-            {"Movimentaesdoslocaisdeacesso1", {A, {}, "TfmRelMovLocais"}},
+            {"Movimentaesdoslocaisdeacesso1", {{semServidor, semServidor}, {}, "TfmRelMovLocais"}},
             {"Consistnciademovimentaes1", {A, {}, "ReportPreview"}},
             // The filter reads nothing until a field is chosen.
             {"FiltrodeMovimentaes1", {{}, {}, "TfmRelmovaptos"}},
@@ -373,7 +392,7 @@ private slots:
             else if (handler == "FormShow")
                 m_main->FormShow();
             else if (handler == "Timer1")
-                m_main->Timer1Timer();
+                tique(m_main->Timer1);
             else if (handler == "FormCreate")
                 m_main->FormCreate();
             else if (handler == "resize")
@@ -522,6 +541,26 @@ private slots:
         }
     }
 
+    // Every action the operator starts while the server is away says that nothing was
+    // done, not only the first of the outage, also between two attempts to reconnect.
+    void everyActionWhileAwaySaysSo()
+    {
+        m_rede->cut();
+        const auto volta = qScopeGuard([this] { m_dm->IntervaloReconexao = 0; });
+        ScriptedDialogs d;
+        d.expect(semServidor).expect(semServidor).expect(semServidor);
+        Operador op{Botoes{}};
+        // Each a click of its own, with the event loop between.
+        m_main->acao("Classificao2")->trigger();
+        QVERIFY(m_dm->servidorAusente());
+        QCoreApplication::processEvents();
+        m_main->acao("Classificao2")->trigger();
+        m_dm->IntervaloReconexao = 60000;
+        QCoreApplication::processEvents();
+        m_main->acao("Classificao2")->trigger();
+        QVERIFY_DIALOGS(d);
+    }
+
     // The handlers of the search window, with the server going away while it is open.
     void searchWindow_data()
     {
@@ -548,16 +587,20 @@ private slots:
         QFETCH(QString, escolhido);
         auto w = fornecedores();
         ScriptedDialogs d;
-        if (toca)
-            d.expect(semServidor);
+        // Each search that could not run says so; a confirmation closes the window at the first.
+        const QStringList caixas = !toca ? QStringList() : escolhido.isEmpty() ? QStringList({semServidor, semServidor})
+                                                                               : QStringList({semServidor});
+        for (const QString &c : caixas)
+            d.expect(c);
         bool aberta = false;
         QStringList vistas;
         {
             ModalWatch<TfPesquisa> busca([&](TfPesquisa *p) {
                 QCOMPARE(grade(p), (QStringList{"ACME", "BETA"}));
                 m_rede->cut();
-                // Twice: a lasting outage is said once.
+                // Twice: the second, a later action, meets a server known away.
                 acionaPesquisa(p, handler);
+                QCoreApplication::processEvents();
                 if (p->isVisible())
                     acionaPesquisa(p, handler);
                 aberta = p->isVisible();
@@ -571,7 +614,7 @@ private slots:
             w->ui->ActLocalizar->trigger();
         }
         QVERIFY_DIALOGS(d);
-        QCOMPARE(textos(d), toca ? QStringList{semServidor} : QStringList());
+        QCOMPARE(textos(d), caixas);
         QCOMPARE(aberta, escolhido.isEmpty());
         if (aberta) {
             QCOMPARE(vistas, linhas);

@@ -405,9 +405,9 @@ private slots:
     }
 
     // A lost connection is closed, never reused: the unit in flight went with it.
-    // One box says so for the whole outage, in the operator's words only (the
-    // driver's text goes to stderr); a new connection opens once the server
-    // answers, and it starts clean.
+    // Each operator's action that fails meanwhile says so in a box, in the operator's
+    // words only (the driver's text goes to stderr); a timer's tick says nothing but
+    // the signal. A new connection opens once the server answers, and it starts clean.
     void lostConnectionIsReopenedWithoutTheLostUnit()
     {
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
@@ -421,22 +421,26 @@ private slots:
 
         rede.cut();
         ScriptedDialogs d;
-        d.expect("Sem conexão com o servidor de banco de dados. A operação em andamento foi desfeita; o sistema "
-                 "volta a funcionar sozinho quando o servidor responder.");
-        for (int i = 0; i < 2; ++i) {
+        const QString semConexao = "Sem conexão com o servidor de banco de dados. A operação em andamento foi "
+                                   "desfeita; o sistema volta a funcionar sozinho quando o servidor responder.";
+        d.expect(semConexao).expect(semConexao);
+        for (int i = 0; i < 3; ++i) {
             try {
                 dm->Commit();
                 QFAIL("commit on a cut connection");
             } catch (const DbError &e) {
                 QVERIFY2(i > 0 || e.isConnectionError(), qPrintable(QString::number(e.number()) + " " + e.text()));
-                dm->desfaz(e);
+                if (i < 2)
+                    dm->desfaz(e);
+                else
+                    QVERIFY(!dm->desfazTique(e));
             }
             QVERIFY(dm->servidorAusente());
             QVERIFY(!dm->ConexaoBD().isOpen());
             QVERIFY(!dm->reconecta());
         }
         QVERIFY_DIALOGS(d);
-        QCOMPARE(d.shown.size(), 1);
+        QCOMPARE(d.shown.size(), 2);
         QCOMPARE(d.shown.first().kind, Dialogs::Error);
         QCOMPARE(sinais, QList<bool>{false});
 

@@ -91,15 +91,20 @@ private slots:
         QCOMPARE(dialogs.shown[0].caption, QStringLiteral("Impressão serial"));
         QVERIFY(!dialogs.shown[0].text.isEmpty());
 
-        w.Timer1Timer();
-        w.Timer1Timer();
+        // The poll fires through the event loop, without a box, and goes on.
+        int polls = 0;
+        connect(&w.Timer1, &QTimer::timeout, this, [&polls] { ++polls; });
+        w.Timer1.setInterval(50);
+        w.Timer1.start();
+        QTRY_VERIFY(polls >= 3);
         QCOMPARE(dialogs.shown.size(), 1);
         QVERIFY(w.Timer1.isActive());
         QCOMPARE(queued(), 1);
         net.restore();
-        w.Timer1Timer();
-        QCOMPARE(pty.readAll(), QByteArray("A\n\r"));
-        QCOMPARE(queued(), 0);
+        QTRY_COMPARE(queued(), 0);
+        QByteArray lido;
+        QTRY_COMPARE(lido += pty.readAll(), QByteArray("A\n\r"));
+        QCOMPARE(dialogs.shown.size(), 1);
     }
 
     void emptyUserIsRefusedAndNothingPolls()

@@ -514,9 +514,10 @@ private slots:
         QCOMPARE(Db::scalar(m_db->second(), "select idrecibo from parametr").toInt(), 8240);
     }
 
-    // The server goes away: the tick in flight is given up, one box says so, the
-    // status bar shows it and later ticks skip quietly; once it answers again the
-    // next door poll reconnects and opens the stay whose door closed meanwhile.
+    // The server goes away: the tick in flight is given up, the status bar says so
+    // (no box stops the desk) and later ticks skip quietly; once it answers again the
+    // next door poll reconnects and opens the stay whose door closed meanwhile. The
+    // timers fire through the event loop, as at the desk.
     void doorClosedWhileTheServerWasAwayIsProcessedWhenItReturns()
     {
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
@@ -530,24 +531,21 @@ private slots:
 
         rede.cut();
         m_board->doors = portas("F");
-        m_dialogs->expectPrefix("Sem conexão com o servidor de banco de dados");
-        w->Timer1Timer();
-        QVERIFY(m_dm->servidorAusente());
+        for (QTimer *t : {w->Timer1, w->Timer4, w->Timer2, w->TmFaxina})
+            t->start(100);
+        QTRY_VERIFY(m_dm->servidorAusente());
         QVERIFY(!w->ui->lbServidor->isHidden());
-        w->Timer4Timer();
-        w->Timer2Timer();
-        w->TmFaxinaTimer();
-        w->Timer1Timer();
-        QCOMPARE(m_dialogs->shown.size(), 1);
+        QTest::qWait(500);
+        QVERIFY(m_dialogs->shown.isEmpty());
         QCOMPARE(committed(codigo).value("situacao").toString(), "0");
 
         rede.restore();
-        w->Timer1Timer();
+        QTRY_COMPARE(committed(codigo).value("situacao").toString(), "1");
         QVERIFY(!m_dm->servidorAusente());
         QVERIFY(w->ui->lbServidor->isHidden());
-        QCOMPARE(committed(codigo).value("situacao").toString(), "1");
-        QCOMPARE(w->qyOcupados().count(), 1);
-        QCOMPARE(w->qyDesocupados().count(), 0);
+        QTRY_COMPARE(w->qyOcupados().count(), 1);
+        QTRY_COMPARE(w->qyDesocupados().count(), 0);
+        QVERIFY(m_dialogs->shown.isEmpty());
     }
 };
 

@@ -49,8 +49,9 @@ struct Manejo {
     std::function<void(TfmMain &)> roda;
     // What the operator answers, set before each run; `fora`: the server is away.
     std::function<void(TestSemServidor &, bool fora)> responde = {};
-    // 1: the run with the server away meets it and shows its box; 0: the handler
-    // does not reach the server; -1: either, as what the window holds in memory decides.
+    // 1: the run with the server away meets it and shows its box; 2: a timer's tick
+    // meets it and the status line says so, without a box; 0: the handler does not
+    // reach the server; -1: either, as what the window holds in memory decides.
     int caixa = 1;
     // What the run with the server back did.
     std::function<void(TestSemServidor &)> confere = {};
@@ -65,6 +66,9 @@ struct ManejoHospede {
     std::function<void(TestSemServidor &, bool fora)> responde = {};
     int caixa = 1;
     std::function<void(TestSemServidor &)> confere = {};
+    // What the operator does on the window before the server goes away, so the
+    // handler itself is the first to meet the outage.
+    std::function<void(TestSemServidor &, TfmHospedes &)> prepara = {};
 };
 
 // The front desk with its server away: every handler of the main window and of
@@ -191,18 +195,35 @@ public:
             m_dialogs->unexpected.clear();
         QVERIFY_DIALOGS(*m_dialogs);
         if (caixa >= 0)
-            QCOMPARE(m_dm->servidorAusente(), caixa == 1);
+            QCOMPARE(m_dm->servidorAusente(), caixa >= 1);
+    }
+    // One tick of the timer, fired by the event loop as at the desk.
+    static void tique(QTimer *t)
+    {
+        const int intervalo = t->interval();
+        int n = 0;
+        // Connected after the window's handler: it runs once that tick has returned.
+        const auto c = connect(t, &QTimer::timeout, t, [&n, t] {
+            ++n;
+            t->stop();
+        });
+        t->start(1);
+        QTRY_COMPARE(n, 1);
+        disconnect(c);
+        t->setInterval(intervalo);
     }
     // A cut drops the open connection; a run that did not reach the server left
     // the loss for the next unit, which says it once.
-    void notaPerda()
+    // `reconecta`: the server is back and the data module opens a new connection.
+    void notaPerda(bool reconecta = true)
     {
-        if (m_dm->servidorAusente())
-            return;
-        ScriptedDialogs d;
-        executaUnidade([] { Db::exec(dmDados->ConexaoBD(), "select 1"); });
-        QVERIFY2(d.unexpected.isEmpty() || d.unexpected == QStringList{semConexao}, qPrintable(d.report()));
-        QVERIFY(m_dm->reconecta());
+        if (!m_dm->servidorAusente()) {
+            ScriptedDialogs d;
+            executaUnidade([] { Db::exec(dmDados->ConexaoBD(), "select 1"); });
+            QVERIFY2(d.unexpected.isEmpty() || d.unexpected == QStringList{semConexao}, qPrintable(d.report()));
+        }
+        if (reconecta)
+            QVERIFY(m_dm->reconecta());
     }
     QList<Manejo> manejos();
     QList<ManejoHospede> manejosHospedes();
@@ -243,30 +264,78 @@ private slots:
         endTest();
     }
 
-    // The door poll that meets the outage first says so in a box that waits for
-    // nobody: while the box stands open the poll goes on, and a door closed during
-    // the outage is read once the server answers again.
-    void doorPollGoesOnWhileItsBoxWaits()
+    // Whichever timer's tick meets the outage first, no timer stops behind it: the tick
+    // says so on the status line (a box, if one came, is left open here, as an operator
+    // away from the desk leaves it), every timer goes on firing, and a door closed during
+    // the outage is read within two door-poll periods of the server's return.
+    void everyTimerGoesOnWhenItsTickMeetsTheOutage_data()
     {
+        QTest::addColumn<QString>("primeiro");
+        for (const char *t : {"tDataHora", "Timer1", "Timer2", "Timer4", "Timer6", "TmFaxina", "tmencerraconta"})
+            QTest::newRow(t) << QString::fromLatin1(t);
+    }
+    void everyTimerGoesOnWhenItsTickMeetsTheOutage()
+    {
+        QFETCH(QString, primeiro);
         const int codigo = room("101", 1, "0");
-        auto w = window();
+        // The access-point sensors, so the access-point timer reads the server.
+        QFile sensores(m_home.filePath("logm.txt"));
+        QVERIFY(sensores.open(QIODevice::WriteOnly));
+        sensores.write("AAAA\n");
+        sensores.close();
+        auto w = window("[CONFIG]\nALERTA=1\n");
+        QHash<QString, int> disparos;
+        QTimer *alvo = nullptr;
+        for (QTimer *t : w->timers()) {
+            connect(t, &QTimer::timeout, this, [&disparos, t] { ++disparos[t->objectName()]; });
+            if (t->objectName() == primeiro)
+                alvo = t;
+        }
+        QVERIFY(alvo);
+        // The closing reminders look every 50 s; here often enough to be seen firing.
+        w->tmencerraconta->setInterval(3000);
+        const int intervalo = alvo->interval();
+
         m_rede->cut();
         m_board->doors = portas("F");
-        QString durante, depois;
-        m_dialogs->expect(semConexao);
-        m_dialogs->when = semConexao;
-        m_dialogs->meanwhile = [&] {
-            w->Timer1Timer();
-            durante = situacao(codigo);
+        bool seguiu = false;
+        const auto segue = [&] {
+            seguiu = true;
+            QVERIFY(m_dm->servidorAusente());
+            QVERIFY(!w->ui->lbServidor->isHidden());
+            alvo->setInterval(intervalo);
+            // Timer3 only enables "Confirma" again after a check-in.
+            for (QTimer *t : w->timers())
+                if (t != w->Timer3 && !t->isActive())
+                    t->start();
+            QTest::qWait(500);
+            QCOMPARE(situacao(codigo), QStringLiteral("0"));
+            disparos.clear();
             m_rede->restore();
-            w->Timer1Timer();
-            depois = situacao(codigo);
+            QTRY_VERIFY_WITH_TIMEOUT(situacao(codigo) == QLatin1String("1"), 12000);
+            const auto todos = [&] {
+                for (QTimer *t : w->timers())
+                    if (t != w->Timer3 && disparos.value(t->objectName()) == 0)
+                        return false;
+                return true;
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(todos(), qPrintable(QStringLiteral("fired since the return: %1")
+                                                               .arg(QDebug::toString(disparos))),
+                                      20000);
+            QVERIFY(!m_dm->servidorAusente());
+            QVERIFY(w->ui->lbServidor->isHidden());
         };
-        w->Timer1Timer();
+        m_dialogs->when = semConexao;
+        m_dialogs->meanwhile = segue;
+        // Only this timer runs until its tick has met the outage.
+        alvo->start(50);
+        QTRY_VERIFY(m_dm->servidorAusente());
+        if (!seguiu)
+            segue();
+        // A box that waited while the timers went on is allowed; nothing else is.
+        if (m_dialogs->unexpected == QStringList{semConexao})
+            m_dialogs->unexpected.clear();
         QVERIFY_DIALOGS(*m_dialogs);
-        QCOMPARE(durante, QStringLiteral("0"));
-        QCOMPARE(depois, QStringLiteral("1"));
-        QVERIFY(!m_dm->servidorAusente());
     }
 
     void mainWindowHandlers_data()
@@ -297,6 +366,8 @@ private slots:
             m_dialogs->expect(semConexao);
         m.roda(*w);
         confereFora(m.caixa);
+        if (m.caixa == 2)
+            QVERIFY(!w->ui->lbServidor->isHidden());
 
         m_rede->restore();
         m_dialogs = std::make_unique<ScriptedDialogs>();
@@ -348,6 +419,8 @@ private slots:
                 };
                 QVERIFY(executaUnidade([&] { h->tbHospede->open(m_hospede); }));
                 h->ListaDigitais();
+                if (m.prepara)
+                    m.prepara(*this, *h);
                 m_rede->cut();
                 responde(true);
                 if (m.caixa == 1)
@@ -396,15 +469,21 @@ QList<Manejo> TestSemServidor::manejos()
     };
     return {
         // Timers' ticks.
-        {"tDataHora tick", [](TfmMain &w) { w.tDataHoraTimer(); }, {}, -1},
-        {"Timer1 door poll", [](TfmMain &w) { w.Timer1Timer(); }},
-        {"Timer2 monitor and commit", [](TfmMain &w) { w.Timer2Timer(); }},
-        {"Timer3 Confirma again", [](TfmMain &w) { w.Timer3Timer(); }, {}, 0},
-        {"Timer4 board", [](TfmMain &w) { w.Timer4Timer(); }},
-        {"Timer6 access points", [](TfmMain &w) { w.Timer6Timer(); }, {}, -1},
-        {"TmFaxina cleaning", [](TfmMain &w) { w.TmFaxinaTimer(); }},
-        {"tmencerraconta reminders", [](TfmMain &w) { w.tmencerracontaTimer(); }},
-        {"tmAPAGAR blink", [](TfmMain &w) { w.tmAPAGARTimer(); }, {}, 0},
+        {"tDataHora tick", [](TfmMain &w) { tique(w.tDataHora); }, {}, 2},
+        {"Timer1 door poll", [](TfmMain &w) { tique(w.Timer1); }, {}, 2},
+        {"Timer2 monitor and commit", [](TfmMain &w) { tique(w.Timer2); }, {}, 2},
+        {"Timer3 Confirma again", [](TfmMain &w) { tique(w.Timer3); }, {}, 0},
+        {"Timer4 board", [](TfmMain &w) { tique(w.Timer4); }, {}, 2},
+        {"Timer6 access points", [](TfmMain &w) { tique(w.Timer6); },
+         [](T &t, bool) {
+             // The sensors' line, so the tick reads the access points.
+             QFile f(t.m_home.filePath("logm.txt"));
+             QVERIFY(f.open(QIODevice::WriteOnly));
+             f.write("AAAA\n");
+         }, 2},
+        {"TmFaxina cleaning", [](TfmMain &w) { tique(w.TmFaxina); }, {}, 2},
+        {"tmencerraconta reminders", [](TfmMain &w) { tique(w.tmencerraconta); }, {}, 2},
+        {"tmAPAGAR blink", [](TfmMain &w) { tique(w.tmAPAGAR); }, {}, 0},
         // The window's life.
         {"FormCreate", [](TfmMain &) {
              TfmMain outra;
@@ -571,6 +650,33 @@ QList<Manejo> TestSemServidor::manejos()
 QList<ManejoHospede> TestSemServidor::manejosHospedes()
 {
     using T = TestSemServidor;
+    // A new guest typed, not saved yet.
+    static const auto novo = [](TfmHospedes &h) {
+        h.ActIncluirExecute();
+        h.form->DBEdit1->setText("CICLANO");
+    };
+    // The search confirms its first row once the server is back. With the server away
+    // the loss is met first, and the handler must not open the search at all.
+    static const auto buscaBeta = [](T &t, bool fora) {
+        if (fora) {
+            // The loss is met first by a tick, which says it on the status line only.
+            QVERIFY(!executaTique(nullptr, [] { Db::exec(dmDados->ConexaoBD(), "select 1"); }, {}));
+            QVERIFY(t.m_dm->servidorAusente());
+            t.m_janela = [](QDialog *d) {
+                if (qobject_cast<TfPesquisa *>(d))
+                    QTest::qFail("the search opened while the server was away", __FILE__, __LINE__);
+                return false;
+            };
+            return;
+        }
+        t.m_janela = [](QDialog *d) {
+            auto *p = qobject_cast<TfPesquisa *>(d);
+            if (!p)
+                return false;
+            p->confirma();
+            return true;
+        };
+    };
     return {
         {"Incluir", [](TfmHospedes &h) {
              h.ActIncluirExecute();
@@ -581,36 +687,21 @@ QList<ManejoHospede> TestSemServidor::manejosHospedes()
              h.ActCancelarExecute();
          }, {}, 0},
         {"Gravar", [](TfmHospedes &h) {
-             h.ActIncluirExecute();
-             h.form->DBEdit1->setText("CICLANO");
+             if (h.tbHospede->state() != Record::Insert)
+                 novo(h);
              if (!h.ActGravarExecute())
                  h.ActCancelarExecute();
-         }, {}, -1, [](T &t) {
+         }, {}, 1, [](T &t) {
              QCOMPARE(t.committed("select count(*) from hospedes where nome = 'CICLANO'").toInt(), 1);
-         }},
-        {"Localizar (F3)", [](TfmHospedes &h) { h.ActLocalizarExecute(); },
-         [](T &t, bool fora) {
-             t.m_janela = [fora](QDialog *d) {
-                 auto *p = qobject_cast<TfPesquisa *>(d);
-                 if (!p || fora)
-                     return false;
-                 p->confirma();
-                 return true;
-             };
-         }, 1, [](T &) { QCOMPARE(dmDados->ResultadoPesquisa[0].toString(), QStringLiteral("FULANO DE TAL")); }},
+         }, [](T &, TfmHospedes &h) { novo(h); }},
+        // With the server known away the search window does not open: the search and
+        // the guest it chooses are one unit, which says so instead.
+        {"Localizar (F3)", [](TfmHospedes &h) { h.ActLocalizarExecute(); }, buscaBeta, 1,
+         [](T &) { QCOMPARE(dmDados->ResultadoPesquisa[0].toString(), QStringLiteral("FULANO DE TAL")); }},
         {"Enter in the search edit", [](TfmHospedes &h) {
              h.ui->edPesquisa->setText("FULANO");
              h.edPesquisaEnter();
-         },
-         [](T &t, bool fora) {
-             t.m_janela = [fora](QDialog *d) {
-                 auto *p = qobject_cast<TfPesquisa *>(d);
-                 if (!p || fora)
-                     return false;
-                 p->confirma();
-                 return true;
-             };
-         }, 1, [](T &) { QCOMPARE(dmDados->ResultadoPesquisa[0].toString(), QStringLiteral("FULANO DE TAL")); }},
+         }, buscaBeta, 1, [](T &) { QCOMPARE(dmDados->ResultadoPesquisa[0].toString(), QStringLiteral("FULANO DE TAL")); }},
         {"Excluir", [](TfmHospedes &h) { h.ActExcluirExecute(); },
          [](T &t, bool fora) {
              // Asked first; with the server back the answer is No.
@@ -618,7 +709,26 @@ QList<ManejoHospede> TestSemServidor::manejosHospedes()
          }},
         {"fingers page", [](TfmHospedes &h) { h.form->PageControl1->setCurrentIndex(1); h.form->PageControl1->setCurrentIndex(0); }, {}, -1},
         {"Digitais", [](TfmHospedes &h) { h.btDigitaisClick(); }, {}, -1},
-        {"delete a finger", [](TfmHospedes &h) { h.Excluir1Click(); }, {}, -1},
+        {"delete a finger", [](TfmHospedes &h) {
+             // The list a failed reading left empty is read again, as the operator's next look does.
+             if (h.form->ListView1->selectedItems().isEmpty()) {
+                 h.ListaDigitais();
+                 if (h.form->ListView1->count() > 0)
+                     h.form->ListView1->item(0)->setSelected(true);
+             }
+             h.Excluir1Click();
+         },
+         [](T &t, bool) { t.caixas().expect("Deseja realmente excluir esta digital?", Dialogs::Yes); }, 1,
+         [](T &t) { QCOMPARE(t.committed("select count(*) from digital").toInt(), 0); },
+         [](T &t, TfmHospedes &h) {
+             // A finger of the guest, chosen in the list.
+             Db::exec(t.m_db->db(), "insert into digital (idhospede, dedo, imagemdigital, digital) values (:h, 2, '', 'x')",
+                      {{"h", t.m_hospede}});
+             Db::commit(t.m_db->db());
+             h.ListaDigitais();
+             QCOMPARE(h.form->ListView1->count(), 1);
+             h.form->ListView1->item(0)->setSelected(true);
+         }},
     };
 }
 
