@@ -294,7 +294,6 @@ private slots:
         QVERIFY(alvo);
         // The closing reminders look every 50 s; here often enough to be seen firing.
         w->tmencerraconta->setInterval(3000);
-        const int intervalo = alvo->interval();
 
         m_rede->cut();
         m_board->doors = portas("F");
@@ -303,7 +302,6 @@ private slots:
             seguiu = true;
             QVERIFY(m_dm->servidorAusente());
             QVERIFY(!w->ui->lbServidor->isHidden());
-            alvo->setInterval(intervalo);
             // Timer3 only enables "Confirma" again after a check-in.
             for (QTimer *t : w->timers())
                 if (t != w->Timer3 && !t->isActive())
@@ -327,9 +325,10 @@ private slots:
         };
         m_dialogs->when = semConexao;
         m_dialogs->meanwhile = segue;
-        // Only this timer runs until its tick has met the outage.
-        alvo->start(50);
-        QTRY_VERIFY(m_dm->servidorAusente());
+        // Only this timer runs until its tick has met the outage. It keeps its interval
+        // (a new one would start it afresh, as no desk does).
+        alvo->start();
+        QTRY_VERIFY_WITH_TIMEOUT(seguiu || m_dm->servidorAusente(), 15000);
         if (!seguiu)
             segue();
         // A box that waited while the timers went on is allowed; nothing else is.
