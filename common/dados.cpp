@@ -98,8 +98,9 @@ bool executaTique(QObject *contexto, const std::function<void()> &work, const st
         try {
             ++tiquesEmCurso;
             const auto fora = qScopeGuard([] { --tiquesEmCurso; });
+            // A tick's reads end with the periodic commit of the front desk: a polling
+            // tick stays one question to the server.
             work();
-            encerraLeitura();
             if (fim)
                 fim();
             return true;

@@ -24,7 +24,7 @@ public:
 // timer's re-entry flag it releases holds back its next ticks meanwhile and a
 // repeated failure never stacks a box per tick. A unit run inside the tick's work
 // (a handler its refresh sets off) reports as the tick does. False when it failed
-// or did not run.
+// or did not run. What the tick only read is ended by the program's periodic commit.
 bool executaTique(QObject *contexto, const std::function<void()> &work, const std::function<void()> &fim);
 
 // Runs one operator's action as a unit of work: any failure rolls the data module's

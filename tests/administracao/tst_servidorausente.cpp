@@ -1,5 +1,6 @@
 #include "dados.h"
 #include "database.h"
+#include "firetimer.h"
 #include "fmfornecedor.h"
 #include "fmmain.h"
 #include "fpesquisa.h"
@@ -183,21 +184,6 @@ class TestServidorAusente : public QObject {
         } else {
             QFAIL(qPrintable("no handler " + handler));
         }
-    }
-    // One tick of the timer, fired by the event loop.
-    static void tique(QTimer *t)
-    {
-        const int intervalo = t->interval();
-        int n = 0;
-        // Connected after the window's handler: it runs once that tick has returned.
-        const auto c = QObject::connect(t, &QTimer::timeout, t, [&n, t] {
-            ++n;
-            t->stop();
-        });
-        t->start(1);
-        QTRY_COMPARE(n, 1);
-        QObject::disconnect(c);
-        t->setInterval(intervalo);
     }
     // The rows the search grid shows, in order.
     static QStringList grade(TfPesquisa *p)
@@ -392,7 +378,7 @@ private slots:
             else if (handler == "FormShow")
                 m_main->FormShow();
             else if (handler == "Timer1")
-                tique(m_main->Timer1);
+                fireOnce(m_main->Timer1);
             else if (handler == "FormCreate")
                 m_main->FormCreate();
             else if (handler == "resize")

@@ -501,8 +501,8 @@ private slots:
     }
 
     // The search and the record it chose are one unit: the search that meets the
-    // outage says it once, and while the server stays away the search window does
-    // not open; it opens again once the server answers.
+    // outage says so, and while the server stays away the search window does not
+    // open, each search saying why; it opens again once the server answers.
     void searchWaitsForTheServer()
     {
         fornecedor("ACME");
@@ -533,8 +533,9 @@ private slots:
         rede.cut();
         {
             ScriptedDialogs d;
-            d.expect("Sem conexão com o servidor de banco de dados. A operação em andamento foi desfeita; o sistema "
-                     "volta a funcionar sozinho quando o servidor responder.");
+            const QString semConexao = "Sem conexão com o servidor de banco de dados. A operação em andamento foi "
+                                       "desfeita; o sistema volta a funcionar sozinho quando o servidor responder.";
+            d.expect(semConexao).expect(semConexao);
             w->ui->ActLocalizar->trigger();
             w->ui->ActLocalizar->trigger();
             QVERIFY_DIALOGS(d);

@@ -4,6 +4,7 @@
 #include "deskfixture.h"
 #include "doorboard.h"
 #include "fakeclock.h"
+#include "firetimer.h"
 #include "fmmain.h"
 #include "fmsobre.h"
 #include "gridtext.h"
@@ -139,13 +140,7 @@ class TestFmMain : public QObject, DeskFixture {
                        "('Portão', 'A', '2026-05-01 22:00:00', 1), ('Cozinha', 'F', null, 2)");
         Db::commit(db());
     }
-    static void tick(TfmMain &w, int timer)
-    {
-        if (timer == 4)
-            w.Timer4Timer();
-        else
-            w.TmFaxinaTimer();
-    }
+    static void tick(TfmMain &w, int timer) { fireOnce(timer == 4 ? w.Timer4 : w.TmFaxina); }
     QStringList trace()
     {
         QFile f(path("mensagem.txt"));
@@ -471,9 +466,9 @@ private slots:
         quadro(clock.now());
         auto w = janelaNaData(clock.now());
         SessionCommands comandos(m_dm->ConexaoBD());
-        w->Timer4Timer();
-        w->tDataHoraTimer();
-        w->tDataHoraTimer();
+        fireOnce(w->Timer4);
+        fireOnce(w->tDataHora);
+        fireOnce(w->tDataHora);
         w->MostraDataTela();
         QCOMPARE(comandos.count(), 1);
     }

@@ -3,6 +3,7 @@
 #include "deskfixture.h"
 #include "doorboard.h"
 #include "fakeclock.h"
+#include "firetimer.h"
 #include "fmhospedes.h"
 #include "fmlancaobs.h"
 #include "fmmain.h"
@@ -57,6 +58,11 @@ struct Manejo {
     std::function<void(TestSemServidor &)> confere = {};
     // False: the answers cut the network themselves, once a window is open.
     bool corta = true;
+    // Settings of the station besides the sweep's own.
+    QByteArray config = {};
+    // What the operator did before, with the server there, in both runs (a bill
+    // worked out, so the bill's fields have one to work on).
+    std::function<void(TestSemServidor &, TfmMain &)> prepara = {};
 };
 
 // One handler of the guest window, on the guest the window shows.
@@ -164,6 +170,13 @@ public:
                              "(:t, 'Abertura do caixa', 0, 0, 0, 'ANA')", {{"t", T}});
         Db::commit(m_db->db());
     }
+    // The access-point sensors' line, so the access-point timer reads the server.
+    void sensores()
+    {
+        QFile f(m_home.filePath("logm.txt"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("AAAA\n");
+    }
     // The supervisor's password, typed and confirmed.
     static void senha(QDialog *d)
     {
@@ -196,21 +209,6 @@ public:
         QVERIFY_DIALOGS(*m_dialogs);
         if (caixa >= 0)
             QCOMPARE(m_dm->servidorAusente(), caixa >= 1);
-    }
-    // One tick of the timer, fired by the event loop as at the desk.
-    static void tique(QTimer *t)
-    {
-        const int intervalo = t->interval();
-        int n = 0;
-        // Connected after the window's handler: it runs once that tick has returned.
-        const auto c = connect(t, &QTimer::timeout, t, [&n, t] {
-            ++n;
-            t->stop();
-        });
-        t->start(1);
-        QTRY_COMPARE(n, 1);
-        disconnect(c);
-        t->setInterval(intervalo);
     }
     // A cut drops the open connection; a run that did not reach the server left
     // the loss for the next unit, which says it once.
@@ -278,11 +276,7 @@ private slots:
     {
         QFETCH(QString, primeiro);
         const int codigo = room("101", 1, "0");
-        // The access-point sensors, so the access-point timer reads the server.
-        QFile sensores(m_home.filePath("logm.txt"));
-        QVERIFY(sensores.open(QIODevice::WriteOnly));
-        sensores.write("AAAA\n");
-        sensores.close();
+        sensores();
         auto w = window("[CONFIG]\nALERTA=1\n");
         QHash<QString, int> disparos;
         QTimer *alvo = nullptr;
@@ -337,6 +331,42 @@ private slots:
         QVERIFY_DIALOGS(*m_dialogs);
     }
 
+    // A tick that fails for another reason (here a table gone) shows its box once its
+    // tick has returned: the timer goes on firing while the box waits, without a box
+    // per tick, and works again once the box is answered and the table is back.
+    void aTickFailureShowsOneBoxAfterItsTick()
+    {
+        sensores();
+        auto w = window();
+        int disparos = 0;
+        connect(w->Timer6, &QTimer::timeout, this, [&disparos] { ++disparos; });
+        Db::exec(m_db->db(), "rename table locaisacesso to locaisacesso_fora");
+        bool esperou = false;
+        const auto devolve = [this] { Db::exec(m_db->db(), "rename table locaisacesso_fora to locaisacesso"); };
+        const auto volta = qScopeGuard([&] {
+            if (!esperou)
+                devolve();
+        });
+        const QString falta = QStringLiteral("Table '%1.locaisacesso' doesn't exist").arg(m_db->db().databaseName());
+        m_dialogs->expect(falta);
+        m_dialogs->when = falta;
+        m_dialogs->meanwhile = [&] {
+            // The box is open: the timer goes on, skipping its work.
+            const int antes = disparos;
+            QTRY_VERIFY(disparos >= antes + 3);
+            devolve();
+            esperou = true;
+        };
+        w->Timer6->start(100);
+        QTRY_VERIFY(esperou);
+        m_dialogs->meanwhile = nullptr;
+        QTest::qWait(300);
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(m_dialogs->shown.size(), 1);
+        QVERIFY(!m_dm->servidorAusente());
+        w->Timer6->stop();
+    }
+
     void mainWindowHandlers_data()
     {
         QTest::addColumn<int>("i");
@@ -349,7 +379,7 @@ private slots:
         QFETCH(int, i);
         const Manejo m = manejos()[i];
         quadro();
-        auto w = window("[CONFIG]\nALERTA=1\nMostraPergMonitorExterno=0\nIMPRIMEEM=C:\\nota.txt\n");
+        auto w = window("[CONFIG]\nALERTA=1\nMostraPergMonitorExterno=0\nIMPRIMEEM=C:\\nota.txt\n" + m.config);
         w->PastaProgramas = m_home.path();
         w->imprimeTicket = [](TfmRelTicketq &) {};
         w->qyOcupados().setCurrent(0);
@@ -357,6 +387,8 @@ private slots:
         w->qyArrumando().setCurrent(0);
         w->qyConsumo().setCurrent(0);
 
+        if (m.prepara)
+            m.prepara(*this, *w);
         if (m.corta)
             m_rede->cut();
         if (m.responde)
@@ -371,6 +403,10 @@ private slots:
         m_rede->restore();
         m_dialogs = std::make_unique<ScriptedDialogs>();
         m_janela = nullptr;
+        if (m.prepara) {
+            notaPerda();
+            m.prepara(*this, *w);
+        }
         if (m.responde)
             m.responde(*this, false);
         m.roda(*w);
@@ -448,6 +484,16 @@ private slots:
 QList<Manejo> TestSemServidor::manejos()
 {
     using T = TestSemServidor;
+    // The occupied room's bill worked out ("&Fechar Conta"), with the server there.
+    static const auto contaFeita = [](T &, TfmMain &w) {
+        {
+            // Its questions (a new exit time, the guest's discount) answered No.
+            ScriptedDialogs perguntas;
+            w.qyOcupados().setCurrent(0);
+            w.buFecharcontaClick();
+        }
+        QVERIFY(w.ui->buSair->isEnabled());
+    };
     auto rejeita = [](T &t, bool) { t.m_janela = nullptr; };
     // A cash entry: the supervisor's password once, then its question (answered No);
     // with the server away the password check meets it and the entry is refused.
@@ -468,21 +514,16 @@ QList<Manejo> TestSemServidor::manejos()
     };
     return {
         // Timers' ticks.
-        {"tDataHora tick", [](TfmMain &w) { tique(w.tDataHora); }, {}, 2},
-        {"Timer1 door poll", [](TfmMain &w) { tique(w.Timer1); }, {}, 2},
-        {"Timer2 monitor and commit", [](TfmMain &w) { tique(w.Timer2); }, {}, 2},
-        {"Timer3 Confirma again", [](TfmMain &w) { tique(w.Timer3); }, {}, 0},
-        {"Timer4 board", [](TfmMain &w) { tique(w.Timer4); }, {}, 2},
-        {"Timer6 access points", [](TfmMain &w) { tique(w.Timer6); },
-         [](T &t, bool) {
-             // The sensors' line, so the tick reads the access points.
-             QFile f(t.m_home.filePath("logm.txt"));
-             QVERIFY(f.open(QIODevice::WriteOnly));
-             f.write("AAAA\n");
-         }, 2},
-        {"TmFaxina cleaning", [](TfmMain &w) { tique(w.TmFaxina); }, {}, 2},
-        {"tmencerraconta reminders", [](TfmMain &w) { tique(w.tmencerraconta); }, {}, 2},
-        {"tmAPAGAR blink", [](TfmMain &w) { tique(w.tmAPAGAR); }, {}, 0},
+        {"tDataHora tick", [](TfmMain &w) { fireOnce(w.tDataHora); }, {}, 2},
+        {"Timer1 door poll", [](TfmMain &w) { fireOnce(w.Timer1); }, {}, 2},
+        {"Timer2 monitor and commit", [](TfmMain &w) { fireOnce(w.Timer2); }, {}, 2},
+        {"Timer3 Confirma again", [](TfmMain &w) { fireOnce(w.Timer3); }, {}, 0},
+        {"Timer4 board", [](TfmMain &w) { fireOnce(w.Timer4); }, {}, 2},
+        {"Timer6 access points", [](TfmMain &w) { fireOnce(w.Timer6); },
+         [](T &t, bool) { t.sensores(); }, 2},
+        {"TmFaxina cleaning", [](TfmMain &w) { fireOnce(w.TmFaxina); }, {}, 2},
+        {"tmencerraconta reminders", [](TfmMain &w) { fireOnce(w.tmencerraconta); }, {}, 2},
+        {"tmAPAGAR blink", [](TfmMain &w) { fireOnce(w.tmAPAGAR); }, {}, 0},
         // The window's life.
         {"FormCreate", [](TfmMain &) {
              TfmMain outra;
@@ -494,7 +535,8 @@ QList<Manejo> TestSemServidor::manejos()
         // Menus.
         {"Administração", [](TfmMain &w) { w.Operao1Click(); },
          [](T &t, bool) { t.caixas().expect("Módulo não disponível!"); }, 0},
-        {"Sobre", [](TfmMain &w) { w.Sobre1Click(); }, rejeita, -1},
+        // The about box reads nothing of the server.
+        {"Sobre", [](TfmMain &w) { w.Sobre1Click(); }, rejeita, 0},
         // Keys.
         {"Ctrl+Shift+F2", [](TfmMain &w) { w.FormKeyDown(Qt::Key_F2, Qt::ControlModifier | Qt::ShiftModifier); },
          [](T &t, bool fora) {
@@ -518,7 +560,8 @@ QList<Manejo> TestSemServidor::manejos()
                  t.caixas().expect(semConexao);
          }, -1, [](T &) { QCOMPARE(dmDados->NomeOperador, QStringLiteral("ADMINISTRADOR")); }},
         // Board.
-        {"occupied selection", [](TfmMain &w) { w.dsqyOcupadosDataChange(); }, {}, -1},
+        // With the association on, the selection lists the rooms to associate.
+        {"occupied selection", [](TfmMain &w) { w.dsqyOcupadosDataChange(); }, {}, 1, {}, true, "obshosp=1\n"},
         {"page change", [](TfmMain &w) { w.ui->TabbedNotebook1->setCurrentIndex(1); w.ui->TabbedNotebook1->setCurrentIndex(0); }},
         {"Confirma", [](TfmMain &w) { w.Button1Click(); }, {}, 1,
          [](T &t) { QCOMPARE(t.situacao(t.m_livre), QStringLiteral("1")); }},
@@ -623,16 +666,42 @@ QList<Manejo> TestSemServidor::manejos()
         {"consumption line: Transferir para outra UH", [](TfmMain &w) { w.TransferirparaoutraUHJ1Click(); }, rejeita},
         // Bill.
         {"Fechar Conta", [](TfmMain &w) { w.buFecharcontaClick(); }},
-        {"Encerrar Conta", [](TfmMain &w) { w.buSairClick(); }, {}, -1},
+        {"Encerrar Conta", [](TfmMain &w) {
+             w.pagamentoDblClick(Conta::Pagamento::Dinheiro);
+             w.buSairClick();
+         }, {}, 1,
+         [](T &t) { QCOMPARE(t.situacao(t.m_ocupado), QStringLiteral("2")); }, true, {}, contaFeita},
         {"Recibo", [](TfmMain &w) { w.buImprecClick(); }, rejeita, -1},
         {"Cortesia", [](TfmMain &w) { w.btCortesiaClick(); }, {}, 0},
         {"Só Consumo", [](TfmMain &w) { w.ui->rbSoConsumo->click(); }, {}, -1},
-        {"discount exit", [](TfmMain &w) { w.edPercDescExit(); }, {}, -1},
-        {"consumption amount exit", [](TfmMain &w) { w.Edit1Exit(); }, {}, -1},
-        {"cash double click", [](TfmMain &w) { w.pagamentoDblClick(Conta::Pagamento::Dinheiro); }, {}, -1},
-        {"cheque exit", [](TfmMain &w) { w.pagamentoExit(Conta::Pagamento::Cheque); }, {}, -1},
-        {"credit double click", [](TfmMain &w) { w.edFiadoDblClick(); }, {}, -1},
-        {"advance exit", [](TfmMain &w) { w.edAdiantamentoExit(); }, {}, -1},
+        // The bill's fields work on the bill in memory and read nothing of the server.
+        {"discount exit", [](TfmMain &w) {
+             w.ui->edPercDesc->setText("10");
+             w.edPercDescExit();
+         }, {}, 0, {}, true, {}, contaFeita},
+        {"consumption amount exit", [](TfmMain &w) {
+             w.ui->Edit1->setText("5");
+             w.Edit1Exit();
+         }, {}, 0, {}, true, {}, contaFeita},
+        {"cash double click", [](TfmMain &w) { w.pagamentoDblClick(Conta::Pagamento::Dinheiro); }, {}, 0,
+         {}, true, {}, contaFeita},
+        {"cheque exit", [](TfmMain &w) {
+             w.ui->edCheque->setText("10,00");
+             w.pagamentoExit(Conta::Pagamento::Cheque);
+         }, {}, 0, {}, true, {}, contaFeita},
+        // The guest's credit is read from the server.
+        {"credit double click", [](TfmMain &w) { w.edFiadoDblClick(); }, {}, 1, {}, true, {},
+         [](T &t, TfmMain &w) {
+             Db::exec(t.m_db->db(), "update hospedes set saldo = 20 where idhospede = :h", {{"h", t.m_hospede}});
+             Db::exec(t.m_db->db(), "update aptos set idhospede = :h where codigo = :c",
+                      {{"h", t.m_hospede}, {"c", t.m_ocupado}});
+             Db::commit(t.m_db->db());
+             contaFeita(t, w);
+         }},
+        {"advance exit", [](TfmMain &w) {
+             w.ui->edDinheiro->clear();
+             w.edAdiantamentoExit();
+         }, {}, 0, {}, true, {}, contaFeita},
         // Cash book.
         {"Relatório", [](TfmMain &w) { w.Button7Click(); }, rejeita},
         {"Encerrar caixa", [](TfmMain &w) { w.Button8Click(); },
