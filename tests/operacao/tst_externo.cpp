@@ -4,6 +4,7 @@
 #include "despertador.h"
 #include "fakeclock.h"
 #include "fmdesperta.h"
+#include "firetimer.h"
 #include "fmmain.h"
 #include "fmshowdesp.h"
 #include "loggedin.h"
@@ -226,7 +227,7 @@ private slots:
         if (pendente)
             Db::exec(m_dm->ConexaoBD(), "update aptos set usarporta = 0");
         SessionCommands comandos(m_dm->ConexaoBD());
-        w->Timer2Timer();
+        fireOnce(w->Timer2);
         QCOMPARE(comandos.updates(), updates);
         QCOMPARE(comandos.commits(), commits);
         QCOMPARE(m_db->committed("select ativo from tmovaptos order by numeromonitor"), (QStringList{"-1", "-1"}));
@@ -244,7 +245,7 @@ private slots:
         w->ContadorTimer2 = 0;
         SessionCommands comandos(m_dm->ConexaoBD());
         for (int i = 0; i < 6; ++i)
-            w->Timer2Timer();
+            fireOnce(w->Timer2);
         QCOMPARE(comandos.commits(), 1);
         QCOMPARE(comandos.updates(), 0);
         QCOMPARE(Db::scalar(m_dm->ConexaoBD(), "select @@in_transaction").toInt(), 0);
