@@ -9,87 +9,161 @@
 
 namespace {
 
-// What a column needs to show its caption and every text whole, as the view's
-// own delegate measures a cell, and one pixel more for the grid line.
-int larguraDoConteudo(QTableView *grid, int coluna)
+// What a column needs: `inteira` to show its caption and every text on one line,
+// `minima` to show its caption and every word whole when its texts wrap. As the
+// view's own delegate measures a cell, and one pixel more for the grid line.
+struct Medida {
+    int inteira = 0;
+    int minima = 0;
+};
+
+Medida medeColuna(QTableView *grid, int coluna)
 {
     const QAbstractItemModel *modelo = grid->model();
     QStyleOptionViewItem opcao;
     opcao.initFrom(grid->viewport());
     opcao.widget = grid;
     const int linha = grid->showGrid() ? 1 : 0;
-    int largura = grid->horizontalHeader()->sectionSizeHint(coluna);
-    for (int r = 0, n = std::min(modelo->rowCount(), 1000); r < n; ++r)
-        largura = std::max(largura, grid->itemDelegate()->sizeHint(opcao, modelo->index(r, coluna)).width() + linha);
-    return largura;
+    const int titulo = grid->horizontalHeader()->sectionSizeHint(coluna);
+    Medida m{titulo, titulo};
+    for (int r = 0, n = std::min(modelo->rowCount(), 1000); r < n; ++r) {
+        const QModelIndex i = modelo->index(r, coluna);
+        const int uma = grid->itemDelegate()->sizeHint(opcao, i).width() + linha;
+        m.inteira = std::max(m.inteira, uma);
+        const QString texto = i.data().toString();
+        if (!texto.contains(QLatin1Char(' '))) {
+            m.minima = std::max(m.minima, uma);
+            continue;
+        }
+        const QVariant fonte = i.data(Qt::FontRole);
+        const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : opcao.font);
+        const int margens = uma - fm.horizontalAdvance(texto);
+        for (const QString &palavra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+            m.minima = std::max(m.minima, fm.horizontalAdvance(palavra) + margens);
+    }
+    return m;
 }
 
-// The columns without a width of their own share what the others leave of the
-// grid's width by their content: together they fill it, a column whose texts fit
-// gets what they need, and when the texts cannot all fit only the widest are cut,
-// never below their caption. When not even the captions fit, nothing is cut and
-// the grid scrolls sideways. `query` gives the widths of their own; without it
-// every column shares.
+// The height row `r` needs to show every text whole, wrapped within its
+// column as the grid paints it (the grid line off the column's width).
+int alturaDaLinha(QTableView *grid, int r)
+{
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(grid->viewport());
+    opcao.widget = grid;
+    opcao.features |= QStyleOptionViewItem::WrapText;
+    const int linha = grid->showGrid() ? 1 : 0;
+    int altura = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        opcao.rect = QRect(0, 0, grid->columnWidth(c) - linha, QWIDGETSIZE_MAX / 2);
+        altura = std::max(altura, grid->itemDelegate()->sizeHint(opcao, grid->model()->index(r, c)).height() + linha);
+    }
+    return altura;
+}
+
+// Widths for `medidas` that together take `largura`, the widest giving way
+// first and none below its minimum (the caller checks the minimums fit).
+QList<int> aperta(const QList<Medida> &medidas, int largura)
+{
+    // The highest width every column may keep that still lets them all fit.
+    auto total = [&](int teto) {
+        int t = 0;
+        for (const Medida &m : medidas)
+            t += std::max(m.minima, std::min(m.inteira, teto));
+        return t;
+    };
+    int baixo = 0, alto = 0;
+    for (const Medida &m : medidas)
+        alto = std::max(alto, m.inteira);
+    while (baixo < alto) {
+        const int meio = (baixo + alto + 1) / 2;
+        if (total(meio) <= largura)
+            baixo = meio;
+        else
+            alto = meio - 1;
+    }
+    QList<int> w;
+    int resta = largura - total(baixo);
+    for (const Medida &m : medidas) {
+        int l = std::max(m.minima, std::min(m.inteira, baixo));
+        // The pixels the level leaves over go to the columns still cut.
+        if (resta > 0 && l < m.inteira) {
+            ++l;
+            --resta;
+        }
+        w << l;
+    }
+    return w;
+}
+
+// The grid's width is shared among its visible columns by their content:
+// together they fill it, a column whose texts fit gets what they need, and when
+// they cannot all fit the widest give way, never below their caption or their
+// longest word, and their texts wrap onto rows that grow to show them. Only
+// when not even that fits does the grid scroll sideways: the leading columns
+// that fit are squeezed into the view and the others show their texts whole.
+// A width of its own (`query`) is what a column takes while the grid is empty;
+// with rows it follows its texts as the others do.
 void repartePorConteudo(QTableView *grid, const GridQuery *query)
 {
     QHeaderView *titulos = grid->horizontalHeader();
-    int livre = grid->viewport()->width();
-    QList<std::pair<int, int>> precisam; // need, column
-    QList<int> minimo;                   // the caption's width, by column
-    int titulosJuntos = 0;
+    const int livre = grid->viewport()->width();
+    const bool vazia = grid->model()->rowCount() == 0;
+    QList<int> colunas;
+    QList<Medida> medidas;
     for (int i = 0; i < grid->model()->columnCount(); ++i) {
-        minimo << titulos->sectionSizeHint(i);
         if (grid->isColumnHidden(i))
             continue;
+        Medida m = medeColuna(grid, i);
         const int propria = query && i < query->columns().size() ? query->columns()[i].width : 0;
-        if (propria > 0) {
-            // A width of its own, unless its texts need more.
-            const int w = std::max(propria, larguraDoConteudo(grid, i));
-            grid->setColumnWidth(i, w);
-            livre -= w;
-        } else {
-            precisam.append({larguraDoConteudo(grid, i), i});
-            titulosJuntos += minimo[i];
-        }
+        if (vazia && propria > m.inteira)
+            m.inteira = m.minima = propria;
+        colunas << i;
+        medidas << m;
     }
-    if (precisam.isEmpty())
+    if (colunas.isEmpty())
         return;
-    qint64 total = 0;
-    for (const auto &p : std::as_const(precisam))
-        total += p.first;
-    // A stretched last column would take no more than what is left, however little.
-    const bool rola = titulosJuntos > livre;
-    titulos->setStretchLastSection(!rola);
-    if (rola) {
-        for (const auto &[precisa, coluna] : std::as_const(precisam))
-            grid->setColumnWidth(coluna, precisa);
-        return;
+    int precisam = 0, minimas = 0, cabem = 0;
+    for (const Medida &m : std::as_const(medidas)) {
+        precisam += m.inteira;
+        minimas += m.minima;
     }
-    if (total <= livre) {
+    QList<int> larguras;
+    if (precisam <= livre) {
         // Room to spare: each gets its share of it by its need.
         int resta = livre;
-        for (int k = 0; k < precisam.size(); ++k) {
-            const auto [precisa, coluna] = precisam[k];
-            const int w = k + 1 == precisam.size() ? resta : int(qint64(livre) * precisa / total);
-            grid->setColumnWidth(coluna, w);
+        for (int k = 0; k < medidas.size(); ++k) {
+            const int w = k + 1 == medidas.size() ? resta : int(qint64(livre) * medidas[k].inteira / precisam);
+            larguras << w;
             resta -= w;
         }
+    } else if (minimas <= livre) {
+        larguras = aperta(medidas, livre);
+    } else {
+        // The leading columns whose minimums fit share the view; the rest scroll.
+        int soma = 0;
+        while (cabem < int(medidas.size()) && soma + medidas[cabem].minima <= livre)
+            soma += medidas[cabem++].minima;
+        larguras = aperta(medidas.mid(0, cabem), livre);
+        for (int k = cabem; k < int(medidas.size()); ++k)
+            larguras << medidas[k].inteira;
+    }
+    // A stretched last column would take no more than what is left, however little.
+    titulos->setStretchLastSection(minimas <= livre);
+    bool quebra = false;
+    for (int k = 0; k < colunas.size(); ++k) {
+        grid->setColumnWidth(colunas[k], larguras[k]);
+        quebra = quebra || larguras[k] < medidas[k].inteira;
+    }
+    // Rows of one line, unless a column squeezed below its texts wraps them.
+    if (!quebra && !grid->wordWrap())
         return;
-    }
-    // Too little room: the narrow columns keep what they need, the widest share the
-    // rest, each keeping at least its caption.
-    std::sort(precisam.begin(), precisam.end());
-    int resta = livre;
-    int reservado = titulosJuntos;
-    for (int k = 0; k < precisam.size(); ++k) {
-        const int quantas = int(precisam.size()) - k;
-        const auto [precisa, coluna] = precisam[k];
-        reservado -= minimo[coluna];
-        const int w = std::max(minimo[coluna], precisa * quantas <= resta ? precisa : std::min(precisa, resta / quantas));
-        const int cabe = std::max(minimo[coluna], std::min(w, resta - reservado));
-        grid->setColumnWidth(coluna, cabe);
-        resta -= cabe;
-    }
+    grid->setWordWrap(quebra);
+    const int padrao = grid->verticalHeader()->defaultSectionSize();
+    for (int r = 0, n = std::min(grid->model()->rowCount(), 1000); r < n; ++r)
+        grid->setRowHeight(r, quebra ? std::max(padrao, alturaDaLinha(grid, r)) : padrao);
 }
 
 // Shares the widths again whenever the grid's visible width changes (shown, a

@@ -146,6 +146,8 @@ QString GridQuery::text(int row, int column) const
     const QVariant v = m_rows[row].value(c.field);
     if (v.isNull())
         return {};
+    if (c.display)
+        return c.display(v.toString());
     switch (v.typeId()) {
     case QMetaType::QDateTime:
         return c.format.isEmpty() ? Formats::dataHora(v.toDateTime()) : Formats::formataData(c.format, v.toDateTime());

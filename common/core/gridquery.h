@@ -22,7 +22,9 @@ public:
         QString format = {};
         Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
         bool bold = false;
-        int width = 0; // pixels, or what its texts need when more; 0 shares the grid by content
+        int width = 0; // pixels while the grid is empty; 0 shares the grid by content
+        // The text shown for a value, when not the value's own text.
+        std::function<QString(const QString &)> display = {};
     };
 
     explicit GridQuery(const QString &name, QObject *parent = nullptr);

@@ -35,6 +35,13 @@ std::optional<QDateTime> Despertador::hora(const QString &chamar)
     return t;
 }
 
+QString Despertador::curto(const QString &chamar)
+{
+    const qsizetype marca = chamar.startsWith(QLatin1Char('*')) || chamar.startsWith(QLatin1Char('&')) ? 1 : 0;
+    const auto t = hora(chamar.mid(marca));
+    return t ? chamar.left(marca) + Formats::formataData(QStringLiteral("dd/mm hh:nn"), *t) : chamar;
+}
+
 QDateTime Despertador::aposHoras(bool preAgendamento, const QDateTime &entrada, const QDateTime &agora, int horas,
                                  const QString &tempo)
 {

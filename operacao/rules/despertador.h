@@ -35,6 +35,9 @@ public:
     static QString forma(const QDateTime &t);
     // The time of a stored call; nullopt when the text is not one.
     static std::optional<QDateTime> hora(const QString &chamar);
+    // A call as the room lists show it: its time "dd/mm hh:nn", after the
+    // "*" or "&" it carries; any other text as it stands.
+    static QString curto(const QString &chamar);
     // The time that "Após X horas:" books: `horas` after the entry of an occupied
     // room, two hours from now on a free room, less the lead time `tempo`.
     static QDateTime aposHoras(bool preAgendamento, const QDateTime &entrada, const QDateTime &agora, int horas,

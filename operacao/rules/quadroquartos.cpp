@@ -1,6 +1,7 @@
 #include "quadroquartos.h"
 
 #include "database.h"
+#include "despertador.h"
 
 #include <QSqlQuery>
 
@@ -27,8 +28,9 @@ QuadroQuartos::QuadroQuartos(const QSqlDatabase &db, QObject *parent) : QObject(
 
     qyDesocupados.setSql(sqlDesocupados + porRodizio);
     qyDesocupados.setKeyField(codigo);
-    qyDesocupados.setColumns({{"Número", "numero"}, {"Classificação", "descricao"}, {"Descrição", "descapto"},
-                              {"Chamar", "chamar"}});
+    // The calls as the lists show them, short enough to leave the guest room.
+    const GridQuery::Column chamar{"Chamar", "chamar", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 0, &Despertador::curto};
+    qyDesocupados.setColumns({{"Número", "numero"}, {"Classificação", "descricao"}, {"Descrição", "descapto"}, chamar});
 
     qyOcupados.setSql(QStringLiteral(
         "select aptos.*, classif.pontuacaoporvisita, classif.pontuacaocortesia "
@@ -39,7 +41,7 @@ QuadroQuartos::QuadroQuartos(const QSqlDatabase &db, QObject *parent) : QObject(
     // Both occupied grids show this list; the one of the first page hides "Descrição" and "Saída".
     qyOcupados.setColumns({{"Número", "numero", {}, Qt::AlignCenter, false, 60}, {"Descrição", "descricao"},
                            {"Entrada", "datahora_e", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125},
-                           {"Saída", "datahora_s", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125}, {"Chamar", "chamar"},
+                           {"Saída", "datahora_s", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125}, chamar,
                            {"Hóspede", "hospede"}, {"% Desc", "tipohosp"}});
 
     qyArrumando.setSql(QStringLiteral(

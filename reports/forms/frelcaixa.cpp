@@ -6,6 +6,7 @@
 #include "fmrelcaixa.h"
 #include "formats.h"
 #include "gerencial.h"
+#include "gridview.h"
 #include "reportform.h"
 #include "titleband.h"
 
@@ -46,7 +47,8 @@ TfRelCaixa::TfRelCaixa(const QSqlDatabase &db, int idhstcaixa, const QDate &fech
     for (int c = 3; c < 6; ++c)
         grade->horizontalHeaderItem(c)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui->DBGrid1->setModel(grade);
-    ui->DBGrid1->setColumnWidth(2, 250);
+    // Shared as the desk's grids share theirs, so a long entry wraps in view.
+    larguraPorConteudo(ui->DBGrid1);
     connect(ui->buRelatorio, &QPushButton::clicked, this, &TfRelCaixa::buRelatorioClick);
     connect(ui->buFechar, &QPushButton::clicked, this, &QDialog::reject);
 }

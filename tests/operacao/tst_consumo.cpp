@@ -414,6 +414,8 @@ private slots:
         QVERIFY(w->qyOcupados().locate("numero", "07"));
         ScriptedDialogs d;
         whenModal<TfmTransfereprod>([](TfmTransfereprod *t) {
+            QCOMPARE(t->windowTitle(), QString("Transferência de produtos de uma UH para outra"));
+            QCOMPARE(rotuloCortado(t->ui->Label3), QString());
             QCOMPARE(t->qyAuxiliar.count(), 1);
             QCOMPARE(t->qyAuxiliar.value("numero").toString(), QString("08"));
             QCOMPARE(t->ui->DBText1->text(), QString("CERVEJA"));

@@ -191,6 +191,49 @@ private slots:
         QCOMPARE(rotuloCortado(w->ui->Label19), QString());
     }
 
+    // A busy night at the window's own size: 14 occupied rooms, long names and
+    // texts as long as their columns take. Every grid shows its captions and
+    // texts whole; only "Consumo/Saída", whose captions cannot all fit, scrolls
+    // sideways, with the room, its entry and its exit in view.
+    void busyNightGridsReadWhole_data()
+    {
+        QTest::addColumn<int>("pagina");
+        QTest::addColumn<QString>("grade");
+        QTest::addColumn<QStringList>("emVista"); // empty: every column
+        QTest::newRow("Entrada, occupied") << 0 << "DBGrid3" << QStringList();
+        QTest::newRow("Entrada, free") << 0 << "DBGrid1" << QStringList();
+        QTest::newRow("Entrada, cleaning") << 0 << "dbgArrumando" << QStringList();
+        QTest::newRow("Consumo/Saída, occupied") << 1 << "dbgOcupados"
+                                                 << QStringList{"Número", "Descrição", "Entrada", "Saída"};
+        QTest::newRow("Caixa") << 3 << "DBGrid6" << QStringList();
+    }
+    void busyNightGridsReadWhole()
+    {
+        QFETCH(int, pagina);
+        QFETCH(QString, grade);
+        QFETCH(QStringList, emVista);
+        settings("[CONFIG]\nobshosp=1\n");
+        login();
+        noiteMovimentada(QDateTime(QDate(2026, 12, 15), QTime(22, 30)));
+        auto w = window();
+        w->Timer4Timer();
+        w->ui->TabbedNotebook1->setCurrentIndex(pagina);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto *grid = w->findChild<QTableView *>(grade);
+        QVERIFY(grid);
+        QVERIFY(grid->model()->rowCount() >= 2);
+        QCOMPARE(textosCortados(grid).join(" | "), QString());
+        QCOMPARE(grid->horizontalScrollBar()->value(), 0);
+        const QStringList fora = colunasForaDaVista(grid);
+        if (emVista.isEmpty())
+            QCOMPARE(fora.join(", "), QString());
+        for (const QString &c : std::as_const(emVista))
+            QVERIFY2(!fora.contains(c), qPrintable(c));
+        if (pagina == 1)
+            QCOMPARE(rotuloCortado(w->ui->Label21), QString());
+    }
+
     void boardIsPreparedOnlyOnADoorDrivingStation_data()
     {
         QTest::addColumn<QByteArray>("config");

@@ -9,6 +9,7 @@
 #include "fmlancaobs.h"
 #include "fmmain.h"
 #include "fmtransfere.h"
+#include "gridtext.h"
 #include "inifile.h"
 #include "loggedin.h"
 #include "modal.h"
@@ -296,6 +297,9 @@ private slots:
             t->Timer1Timer();
             QCOMPARE(t->ui->Label4->text(), "Aguardando...");
             QCOMPARE(t->ui->Label6->text(), "Aguardando...");
+            // Every text reads whole at the window's own size, room numbers included.
+            for (QLabel *l : {t->ui->Label2, t->ui->Label3, t->ui->Label4, t->ui->Label5, t->ui->Label6, t->ui->Label7})
+                QCOMPARE(rotuloCortado(l), QString());
             QVERIFY(t->isVisible());
             m_board->doors = portas(2, 'F'); // the guest is in the new room, the old door open
             t->Timer1Timer();

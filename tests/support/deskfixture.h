@@ -4,6 +4,7 @@
 #include "scripteddialogs.h"
 #include "testdb.h"
 
+#include <QDateTime>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
@@ -14,6 +15,10 @@
 // the clock a test may set. A test class inherits it and calls it from its own
 // initTestCase(), init() and cleanup().
 class DeskFixture {
+public:
+    // The cash entries of the busy night (noiteMovimentada), in the order written.
+    static QStringList lancamentosDaNoite();
+
 protected:
     QTemporaryDir m_home;
     std::unique_ptr<TestDb> m_db;
@@ -27,6 +32,14 @@ protected:
     // ended; `tables` emptied; with `standardClass`, the room class "00001"
     // "Standard" that awards no points.
     void startTest(const QStringList &tables, bool standardClass = true);
+    // A busy night at `agora`, every text as long as its column lets the desk
+    // write it: 14 occupied rooms ("01" to "14") with long guest names and room
+    // descriptions, wake-up calls, discounts and, on some, the exit time; three
+    // free rooms of the class "00002" "Suíte Master Hidromassagem" with calls
+    // booked; two rooms in cleaning; and an open cash book of entries 100
+    // characters long (withdrawals and reinforcements authorised by
+    // ADMINISTRADOR). Needs `aptos`, `classif` and `caixa` emptied by startTest().
+    void noiteMovimentada(const QDateTime &agora);
     // cleanup(): the data module closed, the door board and the clock gone, and
     // every scripted box shown.
     void endTest();

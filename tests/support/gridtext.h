@@ -1,12 +1,15 @@
 #pragma once
 #include <QHeaderView>
 #include <QLabel>
+#include <QStyle>
 #include <QStringList>
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
 // What a grid cuts, as its delegate and header measure it: "row,column: text"
 // for each cell, and "caption: text" for each title, too wide for its column.
+// In a grid that wraps its texts a cell is cut when a word is wider than its
+// column or its lines are taller than its row.
 inline QStringList textosCortados(QTableView *grid)
 {
     QStringList cortados;
@@ -15,6 +18,7 @@ inline QStringList textosCortados(QTableView *grid)
     opcao.initFrom(grid->viewport());
     opcao.widget = grid;
     const int linha = grid->showGrid() ? 1 : 0;
+    const int margem = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     for (int c = 0; c < m->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
@@ -23,11 +27,35 @@ inline QStringList textosCortados(QTableView *grid)
             cortados << "caption: " + m->headerData(c, Qt::Horizontal).toString();
         for (int r = 0; r < m->rowCount(); ++r) {
             const QModelIndex i = m->index(r, c);
-            if (grid->itemDelegate()->sizeHint(opcao, i).width() > largura - linha)
+            bool cortado = grid->itemDelegate()->sizeHint(opcao, i).width() > largura - linha;
+            if (cortado && grid->wordWrap()) {
+                QStyleOptionViewItem quebra = opcao;
+                quebra.rect = QRect(0, 0, largura - linha, grid->rowHeight(r));
+                quebra.features |= QStyleOptionViewItem::WrapText;
+                const QVariant fonte = i.data(Qt::FontRole);
+                const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : opcao.font);
+                cortado = grid->itemDelegate()->sizeHint(quebra, i).height() > grid->rowHeight(r);
+                for (const QString &palavra : i.data().toString().split(' ', Qt::SkipEmptyParts))
+                    cortado = cortado || fm.horizontalAdvance(palavra) + 2 * margem > largura - linha;
+            }
+            if (cortado)
                 cortados << QStringLiteral("%1,%2: %3").arg(r).arg(c).arg(i.data().toString());
         }
     }
     return cortados;
+}
+
+// The captions of the visible columns that do not show whole in the grid's
+// view as it stands (scrolled, or past its right edge).
+inline QStringList colunasForaDaVista(const QTableView *grid)
+{
+    QStringList fora;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        const int x = grid->columnViewportPosition(c);
+        if (!grid->isColumnHidden(c) && (x < 0 || x + grid->columnWidth(c) > grid->viewport()->width()))
+            fora << grid->model()->headerData(c, Qt::Horizontal).toString();
+    }
+    return fora;
 }
 
 // The width the visible columns take together.
