@@ -18,6 +18,7 @@
 #include <QPrinter>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QLayout>
 #include <QStyle>
 
 namespace Reports {
@@ -60,6 +61,96 @@ protected:
         if (!mark.isEmpty())
             p.fillRect(markPx().adjusted(-2, -1, 2, 1), QColor(255, 210, 0, 110));
     }
+};
+
+// The toolbar's items in rows: as many as the window's width holds, the rest
+// on the next row, so on a narrow screen every button stays in reach. Items
+// after a spacer keep to the right end of their row.
+class ToolRows : public QLayout {
+public:
+    explicit ToolRows(QWidget *parent) : QLayout(parent) {}
+    ~ToolRows() override
+    {
+        while (QLayoutItem *i = takeAt(0))
+            delete i;
+    }
+    void addItem(QLayoutItem *item) override { m_items << item; }
+    int count() const override { return int(m_items.size()); }
+    QLayoutItem *itemAt(int i) const override { return m_items.value(i); }
+    QLayoutItem *takeAt(int i) override { return i >= 0 && i < m_items.size() ? m_items.takeAt(i) : nullptr; }
+    Qt::Orientations expandingDirections() const override { return {}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return arrange(QRect(0, 0, width, 0), false); }
+    QSize sizeHint() const override
+    {
+        QSize s;
+        for (QLayoutItem *i : m_items)
+            if (!i->isEmpty())
+                s = QSize(s.width() + i->sizeHint().width() + spacing(), std::max(s.height(), i->sizeHint().height()));
+        return s + margins();
+    }
+    QSize minimumSize() const override
+    {
+        QSize s;
+        for (QLayoutItem *i : m_items)
+            if (!i->isEmpty())
+                s = s.expandedTo(i->minimumSize());
+        return s + margins();
+    }
+    void setGeometry(const QRect &r) override
+    {
+        QLayout::setGeometry(r);
+        arrange(r, true);
+    }
+
+private:
+    QSize margins() const
+    {
+        const QMargins m = contentsMargins();
+        return QSize(m.left() + m.right(), m.top() + m.bottom());
+    }
+    // Lays the items out in `r` (when `place`); returns the height they take.
+    int arrange(const QRect &r, bool place) const
+    {
+        const QRect area = r.marginsRemoved(contentsMargins());
+        QList<QList<QLayoutItem *>> rows(1);
+        int x = 0;
+        for (QLayoutItem *i : m_items) {
+            if (i->isEmpty() && !i->spacerItem())
+                continue;
+            const int w = i->spacerItem() ? 0 : i->sizeHint().width();
+            if (x > 0 && x + w > area.width()) {
+                rows.append(QList<QLayoutItem *>());
+                x = 0;
+            }
+            rows.last() << i;
+            x += w + (i->spacerItem() ? 0 : spacing());
+        }
+        int y = area.top();
+        for (const QList<QLayoutItem *> &row : std::as_const(rows)) {
+            int height = 0, width = 0;
+            for (QLayoutItem *i : row) {
+                if (i->spacerItem())
+                    continue;
+                height = std::max(height, i->sizeHint().height());
+                width += i->sizeHint().width() + spacing();
+            }
+            int left = area.left();
+            for (QLayoutItem *i : row) {
+                if (i->spacerItem()) {
+                    left += std::max(0, area.width() - width + spacing());
+                    continue;
+                }
+                const QSize s = i->sizeHint();
+                if (place)
+                    i->setGeometry(QRect(left, y + (height - s.height()) / 2, std::min(s.width(), area.width()), s.height()));
+                left += s.width() + spacing();
+            }
+            y += height + spacing();
+        }
+        return y - spacing() - area.top() + contentsMargins().top() + contentsMargins().bottom();
+    }
+    QList<QLayoutItem *> m_items;
 };
 
 } // namespace Reports
@@ -136,6 +227,18 @@ ReportPreview::ReportPreview(const Document &document, QWidget *parent)
     for (QToolButton *b : {ui->openButton, ui->saveButton})
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     ui->EnviaEmail->setVisible(bool(emailSender));
+    // The toolbar wraps onto a second row rather than widen the window past a small screen.
+    {
+        QLayout *linha = ui->toolBar->layout();
+        auto *linhas = new ToolRows(nullptr);
+        linhas->setContentsMargins(linha->contentsMargins());
+        linhas->setSpacing(linha->spacing());
+        while (QLayoutItem *i = linha->takeAt(0))
+            linhas->addItem(i);
+        delete linha;
+        ui->toolLayout = nullptr;
+        ui->toolBar->setLayout(linhas);
+    }
     // A full toolbar squeezes the counter to its minimum: keep room for the
     // largest count it shows.
     QLabel *counter = ui->pageLabel;

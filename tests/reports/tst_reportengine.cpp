@@ -564,6 +564,42 @@ private slots:
         QCOMPARE(rotuloCortado(preview.ui->pageLabel), QString());
     }
 
+    // On a 1024×768 screen the preview opens at the screen's width with its
+    // whole toolbar in reach: every button inside the window and clear of the
+    // others, the counter whole at its largest count, "Fechar" and the
+    // layout's "Cancelar" with them.
+    void theToolbarFitsASmallScreen()
+    {
+        ReportPreview::setEmailSender([](ReportPreview &) {});
+        const auto semEnvio = qScopeGuard([] { ReportPreview::setEmailSender({}); });
+        Document growing;
+        growing.pages.resize(99999);
+        ReportPreview preview(Document{});
+        preview.follow(growing);
+        preview.resize(1024, 768);
+        preview.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&preview));
+        preview.lastPage();
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(preview.ui->pageLabel->text(), QStringLiteral("Página 99999 de 99999"));
+        QCOMPARE(preview.size(), QSize(1024, 768));
+        QList<QWidget *> botoes;
+        for (QWidget *w : preview.ui->toolBar->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (!qobject_cast<QFrame *>(w) || w == preview.ui->pageLabel)
+                botoes << w;
+        botoes << preview.ui->cancelButton;
+        for (QWidget *w : std::as_const(botoes)) {
+            QVERIFY2(w->isVisible(), qPrintable(w->objectName()));
+            const QRect r(w->mapTo(&preview, QPoint(0, 0)), w->size());
+            QVERIFY2(preview.rect().contains(r), qPrintable(w->objectName()));
+            QVERIFY2(r.width() >= w->minimumSizeHint().width(), qPrintable(w->objectName()));
+            for (QWidget *o : std::as_const(botoes))
+                if (o != w && o->parentWidget() == w->parentWidget())
+                    QVERIFY2(!o->geometry().intersects(w->geometry()), qPrintable(w->objectName() + " " + o->objectName()));
+        }
+        QCOMPARE(rotuloCortado(preview.ui->pageLabel), QString());
+    }
+
     void previewPagesZoomsAndFinds()
     {
         SampleForm form(150);
