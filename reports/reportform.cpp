@@ -114,18 +114,11 @@ Band &ReportForm::addDetail(const QString &name, BandSource &source, double heig
     return b;
 }
 
-namespace {
-// Layout slices short enough that the window never stands still for long.
-constexpr int sliceMs = 25;
-
-// Waits for the detail query while the windows keep answering. A query that
-// runs past a moment brings up a progress window whose cancel stops it. False
-// when cancelled; the query's error passes through.
-bool awaitQuery(Report &report, QWidget *parent)
+bool awaitWork(const std::function<bool()> &done, const QString &label, QWidget *parent)
 {
     QEventLoop loop;
     QTimer poll;
-    bool cancelled = false, done = false;
+    bool cancelled = false, finished = false;
     std::exception_ptr failure;
     QProgressDialog *progress = nullptr;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
@@ -136,12 +129,12 @@ bool awaitQuery(Report &report, QWidget *parent)
             return;
         }
         try {
-            done = done || report.answered();
+            finished = finished || done();
         } catch (...) {
             failure = std::current_exception();
-            done = true;
+            finished = true;
         }
-        if (done)
+        if (finished)
             loop.quit();
     });
     poll.start(10);
@@ -152,9 +145,9 @@ bool awaitQuery(Report &report, QWidget *parent)
     QObject::connect(&moment, &QTimer::timeout, &loop, &QEventLoop::quit);
     moment.start(250);
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!done) {
+    if (!finished && !failure) {
         const std::unique_ptr<QProgressDialog> dialog = progressWindow(parent, Qt::ApplicationModal);
-        dialog->setLabelText(QStringLiteral("Lendo os dados do relatório..."));
+        dialog->setLabelText(label);
         dialog->setRange(0, 0);
         QObject::connect(dialog.get(), &QProgressDialog::canceled, &loop, [&] {
             cancelled = true;
@@ -168,11 +161,21 @@ bool awaitQuery(Report &report, QWidget *parent)
     poll.stop();
     if (failure)
         std::rethrow_exception(failure);
-    if (cancelled) {
-        report.cancel();
-        return false;
-    }
-    return true;
+    return !cancelled;
+}
+
+namespace {
+// Layout slices short enough that the window never stands still for long.
+constexpr int sliceMs = 25;
+
+// Waits for the detail query while the windows keep answering; a cancel drops
+// what the report began. The query's error passes through.
+bool awaitQuery(Report &report, QWidget *parent)
+{
+    if (awaitWork([&report] { return report.answered(); }, QStringLiteral("Lendo os dados do relatório..."), parent))
+        return true;
+    report.cancel();
+    return false;
 }
 } // namespace
 

@@ -78,6 +78,12 @@ public:
 // preview closed) before the last page keeps nothing and returns false.
 bool run(Report &report, QWidget *parent = nullptr);
 
+// Waits for work done away from the window thread while the windows keep
+// answering: `done` is asked every few milliseconds (it may do a short slice
+// of the work on the window thread) and throws the work's error. Past a moment
+// a progress window with `label` and "Cancelar" comes up. False when cancelled.
+bool awaitWork(const std::function<bool()> &done, const QString &label, QWidget *parent = nullptr);
+
 // The prompt loop: shows `dialog` until it closes without OK, running the report
 // after every OK. The dialog keeps its values between turns.
 void promptLoop(QDialog &dialog, const std::function<void()> &runReport);

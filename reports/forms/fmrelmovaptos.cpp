@@ -8,7 +8,8 @@
 #include "titleband.h"
 
 #include <QGuiApplication>
-#include <QSqlQueryModel>
+#include <QAbstractTableModel>
+#include <QElapsedTimer>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
 
@@ -129,14 +130,39 @@ TfmRelmovaptos::Consulta TfmRelmovaptos::consulta(const Condicao &c1, bool ou, c
     return {sql, binds};
 }
 
-QSqlQuery TfmRelmovaptos::filtra(const QSqlDatabase &db, const Condicao &c1, bool ou, const std::optional<Condicao> &c2)
-{
-    const Consulta c = consulta(c1, ou, c2);
-    return Db::exec(db, c.sql, c.binds);
-}
+// The rows "&Visualizar" read, as the grid shows them.
+class TfmRelmovaptos::Linhas : public QAbstractTableModel {
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+    QStringList titulos;
+    QList<QVariantList> linhas;
+    int rowCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(linhas.size()); }
+    int columnCount(const QModelIndex &pai = {}) const override { return pai.isValid() ? 0 : int(campos.size()); }
+    QVariant data(const QModelIndex &i, int papel) const override
+    {
+        return papel == Qt::DisplayRole && i.isValid() ? linhas.at(i.row()).value(i.column()) : QVariant();
+    }
+    QVariant headerData(int secao, Qt::Orientation o, int papel) const override
+    {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole)
+            return secao < titulos.size() ? titulos.at(secao) : campos.value(secao);
+        return QAbstractTableModel::headerData(secao, o, papel);
+    }
+    void troca(QList<QVariantList> novas)
+    {
+        beginResetModel();
+        linhas = std::move(novas);
+        endResetModel();
+    }
+    // The fields of the filter's query, in its order.
+    static inline const QStringList campos{"numero",      "hospede",    "datahora_e", "datahora_s", "classificacao",
+                                           "qtd_horas",   "v_hospedagem", "v_consumo", "perc_desc", "v_desconto",
+                                           "v_fiado",     "dinheiro",   "cheque",     "cartao",     "fiado",
+                                           "troco",       "operador",   "tipouh",     "total_conta", "idhospede"};
+};
 
 TfmRelmovaptos::TfmRelmovaptos(const QSqlDatabase &db, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfmRelmovaptos), m_db(db), m_model(new QSqlQueryModel(this))
+    : QDialog(parent), ui(new Ui::TfmRelmovaptos), m_db(db), m_model(new Linhas(this))
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Movimentações dos apartamentos"));
@@ -164,8 +190,7 @@ TfmRelmovaptos::~TfmRelmovaptos() { delete ui; }
 void TfmRelmovaptos::fecha()
 {
     ui->DBGrid1->setModel(nullptr);
-    m_model->clear();
-    qyTemp.reset();
+    m_model->troca({});
 }
 
 void TfmRelmovaptos::enche(int campo, QComboBox *lista, QList<Opcao> &opcoes)
@@ -293,30 +318,78 @@ void TfmRelmovaptos::RelatorioClick()
     ExecutaFiltro();
 }
 
-void TfmRelmovaptos::totais(bool limpa)
-{
+struct TfmRelmovaptos::Somas {
     int horas = 0;
     Dinheiro consumo, desconto, fiado, dinheiro, cheque, total;
-    if (!limpa && qyTemp) {
-        for (bool ok = qyTemp->first(); ok; ok = qyTemp->next()) {
-            const QSqlRecord r = qyTemp->record();
-            horas += r.value("qtd_horas").toInt();
-            consumo += Gerencial::dinheiro(r.value("v_consumo"));
-            desconto += Gerencial::dinheiro(r.value("v_desconto"));
-            fiado += Gerencial::dinheiro(r.value("fiado"));
-            dinheiro += Gerencial::dinheiro(r.value("dinheiro"));
-            cheque += Gerencial::dinheiro(r.value("cheque"));
-            total += Gerencial::dinheiro(r.value("total_conta"));
-        }
+    void soma(const QVariantList &l)
+    {
+        auto valor = [&l](const char *campo) { return l.value(Linhas::campos.indexOf(QLatin1String(campo))); };
+        horas += valor("qtd_horas").toInt();
+        consumo += Gerencial::dinheiro(valor("v_consumo"));
+        desconto += Gerencial::dinheiro(valor("v_desconto"));
+        fiado += Gerencial::dinheiro(valor("fiado"));
+        dinheiro += Gerencial::dinheiro(valor("dinheiro"));
+        cheque += Gerencial::dinheiro(valor("cheque"));
+        total += Gerencial::dinheiro(valor("total_conta"));
     }
-    auto escreve = [limpa](QLabel *l, const QString &t) { l->setText(limpa ? QString() : t); };
-    escreve(ui->lbTotalHoras, QString::number(horas));
-    escreve(ui->lbTotalConsumo, Formats::reais(consumo));
-    escreve(ui->lbTotalDesconto, Formats::reais(desconto));
-    escreve(ui->lbTotalFiado, Formats::reais(fiado));
-    escreve(ui->lbTotalDinheiro, Formats::reais(dinheiro));
-    escreve(ui->lbTotalCheque, Formats::reais(cheque));
-    escreve(ui->lbTotalGeral, Formats::reais(total));
+};
+
+void TfmRelmovaptos::totais(const Somas *somas)
+{
+    auto escreve = [somas](QLabel *l, const QString &t) { l->setText(somas ? t : QString()); };
+    const Somas s = somas ? *somas : Somas{};
+    escreve(ui->lbTotalHoras, QString::number(s.horas));
+    escreve(ui->lbTotalConsumo, Formats::reais(s.consumo));
+    escreve(ui->lbTotalDesconto, Formats::reais(s.desconto));
+    escreve(ui->lbTotalFiado, Formats::reais(s.fiado));
+    escreve(ui->lbTotalDinheiro, Formats::reais(s.dinheiro));
+    escreve(ui->lbTotalCheque, Formats::reais(s.cheque));
+    escreve(ui->lbTotalGeral, Formats::reais(s.total));
+}
+
+// The stays are read away from the window thread, as the report reads its
+// rows, and added up a slice at a time as they come: the window keeps
+// answering, and past a moment a progress window can cancel the reading,
+// which then shows nothing.
+void TfmRelmovaptos::mostra(const Consulta &c)
+{
+    Reports::SqlSource fonte(m_db, c.sql, [binds = c.binds] { return binds; });
+    fonte.begin();
+    QList<QVariantList> linhas;
+    Somas somas;
+    const bool lido = Reports::awaitWork(
+        [&] {
+            if (!fonte.answered())
+                return false;
+            QElapsedTimer fatia;
+            fatia.start();
+            while (fatia.elapsed() < 25) {
+                if (!fonte.next())
+                    return true;
+                QVariantList l;
+                l.reserve(Linhas::campos.size());
+                for (const QString &campo : Linhas::campos)
+                    l << fonte.value(campo);
+                somas.soma(l);
+                linhas << std::move(l);
+            }
+            return false;
+        },
+        QStringLiteral("Lendo as movimentações..."), this);
+    if (!lido) {
+        fonte.stop();
+        return;
+    }
+    totais(&somas);
+    m_model->titulos = {"Número",        "Hóspede",     "Entrada",           "Saída",
+                        "Classificação", "Horas",       "Hospedagem R$",     "Consumo R$",
+                        "Perc desconto (%)", "Desconto R$", "Val fiado R$", "dinheiro R$ ",
+                        "Cheque R$",     "Cartão",      "Fiado R$",          "Troco R$",
+                        "Operador",      "tipouh"};
+    m_model->troca(std::move(linhas));
+    ui->DBGrid1->setModel(m_model);
+    for (int i = int(m_model->titulos.size()); i < m_model->columnCount(); ++i)
+        ui->DBGrid1->hideColumn(i);
 }
 
 void TfmRelmovaptos::ExecutaFiltro()
@@ -334,22 +407,9 @@ void TfmRelmovaptos::ExecutaFiltro()
             c2 = condicao(ui->combocampo2, ui->combooperador2, ui->Combo2, m_opcoes2);
         const bool ou = conector != QLatin1String("e");
         if (modo == 1) {
-            qyTemp = std::make_unique<QSqlQuery>(filtra(m_db, *c1, ou, c2));
-            totais(false);
-            m_model->setQuery(std::move(*qyTemp));
-            qyTemp.reset();
-            const QStringList cabecalhos{"Número",        "Hóspede",     "Entrada",           "Saída",
-                                         "Classificação", "Horas",       "Hospedagem R$",     "Consumo R$",
-                                         "Perc desconto (%)", "Desconto R$", "Val fiado R$", "dinheiro R$ ",
-                                         "Cheque R$",     "Cartão",      "Fiado R$",          "Troco R$",
-                                         "Operador",      "tipouh"};
-            for (int i = 0; i < cabecalhos.size(); ++i)
-                m_model->setHeaderData(i, Qt::Horizontal, cabecalhos[i]);
-            ui->DBGrid1->setModel(m_model);
-            for (int i = cabecalhos.size(); i < m_model->columnCount(); ++i)
-                ui->DBGrid1->hideColumn(i);
+            mostra(consulta(*c1, ou, c2));
         } else if (modo == 2) {
-            totais(true);
+            totais(nullptr);
             const Consulta c = consulta(*c1, ou, c2);
             TfmRelmovaptosq form(m_db, c.sql, c.binds, Reports::HeaderData::fromDatabase(m_db));
             Reports::run(form.QuickRep1, this);

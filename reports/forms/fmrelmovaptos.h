@@ -8,7 +8,6 @@
 #include <optional>
 
 namespace Ui { class TfmRelmovaptos; }
-class QSqlQueryModel;
 
 // "Movimentações dos apartamentos": closed stays chosen by one condition, or two
 // joined by "e"/"ou", shown in the grid with totals or printed.
@@ -49,13 +48,9 @@ public:
         QVariantMap binds;
     };
     static Consulta consulta(const Condicao &c1, bool ou = false, const std::optional<Condicao> &c2 = std::nullopt);
-    static QSqlQuery filtra(const QSqlDatabase &db, const Condicao &c1, bool ou = false,
-                            const std::optional<Condicao> &c2 = std::nullopt);
 
     // The mode of the last action: 1 show, 2 print, 0 when none runs.
     int modo = 0;
-    // The result of the last action.
-    std::unique_ptr<QSqlQuery> qyTemp;
 
 public slots:
     void ExecutaFiltro();
@@ -75,9 +70,13 @@ private:
     void enche(int campo, class QComboBox *lista, QList<Opcao> &opcoes);
     std::optional<Condicao> condicao(const QComboBox *campo, const QComboBox *oper, const QComboBox *valor,
                                      const QList<Opcao> &opcoes) const;
-    void totais(bool limpa);
+    class Linhas;
+    struct Somas;
+    // The seven totals; without `somas`, empty.
+    void totais(const Somas *somas);
+    void mostra(const Consulta &c);
 
     QSqlDatabase m_db;
-    QSqlQueryModel *m_model;
+    Linhas *m_model;
     QList<Opcao> m_opcoes1, m_opcoes2;
 };

@@ -47,7 +47,7 @@ class TestRelMovaptosq : public QObject {
     static QStringList numeros(TfmRelmovaptos &w)
     {
         QStringList out;
-        auto *m = qobject_cast<QSqlQueryModel *>(w.ui->DBGrid1->model());
+        QAbstractItemModel *m = w.ui->DBGrid1->model();
         for (int i = 0; m && i < m->rowCount(); ++i)
             out << m->index(i, 0).data().toString().trimmed();
         return out;
@@ -145,7 +145,7 @@ private slots:
         TfmRelmovaptos w(db());
         condicao(w, 1, "Número", "Igual", "101");
         w.VisualizarClick();
-        auto *m = qobject_cast<QSqlQueryModel *>(w.ui->DBGrid1->model());
+        QAbstractItemModel *m = w.ui->DBGrid1->model();
         QVERIFY(m);
         QStringList grade;
         for (int c : {7, 11}) // "Consumo R$", "dinheiro R$ "

@@ -64,10 +64,18 @@ private slots:
         QTest::addColumn<QString>("relatorio");
         QTest::addColumn<QString>("tabela");
         QTest::addColumn<QString>("consulta");
-        QTest::newRow("engine") << "engine" << "" << "select sleep%";
-        QTest::newRow("occurrences") << "ocorrencias" << "anormal" << "select datahora, operador, descricao from anormal%";
-        QTest::newRow("purchase list") << "compras" << "estoque" << "select contador, codigo, descricao%from estoque%";
-        QTest::newRow("movement filter") << "movimentacoes" << "movaptos" << "select m.numero%from movaptos%";
+        QTest::addColumn<QString>("espera");
+        const QString lendo = QStringLiteral("Lendo os dados do relatório...");
+        QTest::newRow("engine") << "engine" << "" << "select sleep%" << lendo;
+        QTest::newRow("occurrences") << "ocorrencias" << "anormal" << "select datahora, operador, descricao from anormal%"
+                                     << lendo;
+        QTest::newRow("purchase list") << "compras" << "estoque" << "select contador, codigo, descricao%from estoque%"
+                                       << lendo;
+        QTest::newRow("movement filter") << "movimentacoes" << "movaptos" << "select m.numero%from movaptos%" << lendo;
+        // "&Visualizar" reads its grid the same way: the window answers, and a
+        // cancel leaves the grid and the totals empty.
+        QTest::newRow("movement filter, shown") << "visualizar" << "movaptos" << "select m.numero%from movaptos%"
+                                                << QStringLiteral("Lendo as movimentações...");
     }
 
     void cancellingWhileTheQueryRunsKeepsNothing()
@@ -75,6 +83,7 @@ private slots:
         QFETCH(QString, relatorio);
         QFETCH(QString, tabela);
         QFETCH(QString, consulta);
+        QFETCH(QString, espera);
         ScriptedDialogs dialogs;
         TestDb banco(QStringLiteral("reportprogress"));
         QSqlDatabase db = banco.db();
@@ -106,7 +115,7 @@ private slots:
                       QRectF(0, 0.4, 80, 3.8));
         TfmRelAnormal ocorrencias(db);
         TfmRelmovaptos filtro(db);
-        if (relatorio == QLatin1String("movimentacoes")) {
+        if (relatorio.startsWith(QLatin1String("movimentacoes")) || relatorio == QLatin1String("visualizar")) {
             for (auto [lista, texto] : {std::pair{filtro.ui->combocampo, "Número"},
                                         std::pair{filtro.ui->combooperador, "Igual"},
                                         std::pair{filtro.ui->combo1, "101"}}) {
@@ -142,6 +151,8 @@ private slots:
                 ocorrencias.ActOKExecute();
             else if (relatorio == QLatin1String("compras"))
                 TfmMinimo::executa(db, {}, nullptr);
+            else if (relatorio == QLatin1String("visualizar"))
+                filtro.VisualizarClick();
             else
                 filtro.RelatorioClick();
         } catch (const DbError &e) {
@@ -150,7 +161,9 @@ private slots:
         if (!tabela.isEmpty())
             Db::exec(outra, QStringLiteral("unlock tables"));
         QVERIFY(!previa);
-        QCOMPARE(rotulo, QStringLiteral("Lendo os dados do relatório..."));
+        QCOMPARE(rotulo, espera);
+        QVERIFY(!filtro.ui->DBGrid1->model() || filtro.ui->DBGrid1->model()->rowCount() == 0);
+        QCOMPARE(filtro.ui->lbTotalGeral->text(), QString());
         QCOMPARE(consultas, 1);
         if (relatorio == QLatin1String("engine")) {
             QVERIFY(form.QuickRep1.cancelled());
