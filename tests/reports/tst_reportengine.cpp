@@ -373,6 +373,46 @@ private slots:
         QCOMPARE(top["Linha 0004"] - top["Linha 0003"], 20.0);
     }
 
+    // A stretching field breaks at its words within its box (a word wider than
+    // the box at its letters), its row grows to hold every line, and a grown
+    // row that does not fit the page's end goes whole to the next page.
+    void aStretchingFieldWrapsWithinItsBoxAndItsRowGrows()
+    {
+        const QStringList textos{"Sangria: pagamento do fornecedor de bebidas e gelo da semana - Autorizado por ADMINISTRADOR",
+                                 "Linha curta", "PALAVRAQUENAOCABENACAIXADEMODONENHUMPORSERLONGADEMAISPARAELA"};
+        QList<QVariantList> linhas;
+        for (int i = 0; i < 150; ++i)
+            linhas << QVariantList{textos[i % 3]};
+        SampleForm form(0);
+        form.source.setRows(linhas);
+        form.DetailBand1[QStringLiteral("qrNome")].stretch = true;
+        const int paginas = form.QuickRep1.prepare();
+        QVERIFY(paginas > 1);
+        const QList<Report::Row> rows = form.QuickRep1.rows(QStringLiteral("DetailBand1"));
+        QCOMPARE(rows.size(), 150);
+        QCOMPARE(rows.first().value(QStringLiteral("qrNome")), textos[0]);
+
+        const QString pdf = m_dir.filePath("estica.pdf");
+        form.QuickRep1.document().writePdf(pdf);
+        const QStringList sobrepostas = PdfText::overprinted(pdf);
+        QVERIFY2(sobrepostas.isEmpty(), qPrintable(sobrepostas.join('\n')));
+        // Between the header and the footer of each page: every word within the
+        // box (10 to 70 mm from the paper's edge), the rows' texts in order.
+        const double pt = 72 / 25.4;
+        const double topo = (10 + ReportForm::headerHeight) * pt, rodape = (297 - 10 - ReportForm::footerHeight) * pt;
+        QString lido;
+        for (const PdfText::Word &w : PdfText::words(pdf)) {
+            if (w.box.top() < topo || w.box.top() > rodape)
+                continue;
+            QVERIFY2(w.box.bottom() <= rodape && w.box.right() <= 70 * pt + 0.5, qPrintable(w.text));
+            lido += w.text;
+        }
+        QString esperado;
+        for (const QVariantList &l : linhas)
+            esperado += l.first().toString().remove(' ');
+        QCOMPARE(lido, esperado + "Totalderegistros:150");
+    }
+
     void subDetailRowsFollowTheirMasterRow()
     {
         QSqlDatabase db = m_db->db();
