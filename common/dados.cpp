@@ -171,3 +171,57 @@ bool executaUnidade(const std::function<void()> &work, const QString &prefixo,
     }
     return false;
 }
+
+const QString TextoLeituraSemConexao = QStringLiteral(
+    "Não foi possível ler a lista: sem conexão com o servidor de banco de dados. O sistema volta a funcionar "
+    "sozinho quando o servidor responder.");
+
+namespace {
+
+// The boxes while a read fails: the lost connection is said in the read's words.
+class CaixasDaLeitura : public Dialogs {
+public:
+    CaixasDaLeitura() : m_antes(Dialogs::get()) { Dialogs::set(this); }
+    ~CaixasDaLeitura() override { Dialogs::set(&m_antes); }
+    int show(const Message &m) override
+    {
+        Message texto = m;
+        if (texto.text == ModuloDados::TextoSemConexao)
+            texto.text = TextoLeituraSemConexao;
+        return m_antes.show(texto);
+    }
+    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value, bool password,
+                                 int maxLength) override
+    {
+        return m_antes.input(caption, prompt, value, password, maxLength);
+    }
+
+private:
+    Dialogs &m_antes;
+};
+
+} // namespace
+
+bool executaLeitura(const std::function<void()> &leitura)
+{
+    if (dmDados && !dmDados->reconecta()) {
+        Dialogs::error(TextoLeituraSemConexao);
+        return false;
+    }
+    try {
+        leitura();
+        return true;
+    } catch (const std::exception &e) {
+        if (dmDados) {
+            CaixasDaLeitura caixas;
+            dmDados->desfaz(e, QStringLiteral("Não foi possível ler a lista. Mensagem: \n"));
+        } else {
+            Dialogs::error(QStringLiteral("Não foi possível ler a lista. Mensagem: \n") + QString::fromUtf8(e.what()));
+        }
+    } catch (...) {
+        if (dmDados)
+            Db::rollbackQuietly(dmDados->ConexaoBD());
+        Dialogs::error(QStringLiteral("Erro inesperado"));
+    }
+    return false;
+}

@@ -35,3 +35,9 @@ bool executaTique(QObject *contexto, const std::function<void()> &work, const st
 // keeps a transaction (and its tables' metadata locks) open.
 bool executaUnidade(const std::function<void()> &work, const QString &prefixo = {},
                     const std::function<void()> &largaUnidade = {});
+
+// A read after a commit (a list refreshed), as a unit of its own: what was committed
+// stays so, and a failure says only that the list could not be read, never that
+// the work was undone. False when it failed.
+bool executaLeitura(const std::function<void()> &leitura);
+extern const QString TextoLeituraSemConexao;

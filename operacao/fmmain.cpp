@@ -739,7 +739,7 @@ void TfmMain::comandoNoOcupado(const Quarto &q, Verificacao verifica, const QStr
             QApplication::restoreOverrideCursor();
         }
     }
-    atualizaQuartos();
+    executaLeitura([this] { atualizaQuartos(); });
 }
 
 void TfmMain::Button1Click()
@@ -763,7 +763,7 @@ void TfmMain::Button1Click()
         }
         Estadia(dmDados->ConexaoBD()).abre(*q, agora(), tempo, dmDados->NomeOperador);
         dmDados->Commit();
-        atualizaQuartos();
+        executaLeitura([this] { atualizaQuartos(); });
         ui->DBGrid3->viewport()->update();
         QApplication::restoreOverrideCursor();
     });
@@ -794,8 +794,10 @@ void TfmMain::dbgArrumandoDblClick()
             Estadia(dmDados->ConexaoBD()).liberaArrumacao(*q, agora(), dmDados->TempoArrumacao, dmDados->NomeOperador);
             dmDados->Commit();
         }
-        AtualizaDesocupados();
-        AtualizaArrumando();
+        executaLeitura([this] {
+            AtualizaDesocupados();
+            AtualizaArrumando();
+        });
         QApplication::restoreOverrideCursor();
     });
 }
@@ -843,9 +845,11 @@ void TfmMain::Faxina1Click()
         else
             estadia.iniciaFaxina(*q, relogio, dmDados->NomeOperador);
         dmDados->Commit();
-        AtualizaDesocupados();
-        if (!emFaxina)
-            AtualizaArrumando();
+        executaLeitura([&] {
+            AtualizaDesocupados();
+            if (!emFaxina)
+                AtualizaArrumando();
+        });
     });
 }
 

@@ -42,7 +42,7 @@ void TfmMain::Button8Click()
         Caixa caixa(dmDados->ConexaoBD());
         numero = caixa.encerra(dmDados->NomeOperador);
         Db::commit(dmDados->ConexaoBD());
-        qyCaixa.refresh();
+        executaLeitura([this] { qyCaixa.refresh(); });
     });
     if (!numero)
         return;

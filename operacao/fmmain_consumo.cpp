@@ -118,7 +118,7 @@ void TfmMain::lancaConsumo(bool prato)
             return;
         }
         dmDados->Commit();
-        AtualizaConsumo();
+        executaLeitura([this] { AtualizaConsumo(); });
         edItem->clear();
         edQuantidade->clear();
         ui->DBGrid5->viewport()->update();
@@ -160,7 +160,7 @@ void TfmMain::DBGrid5DblClick()
                 }
                 nota.close();
             }
-            AtualizaConsumo();
+            executaLeitura([this] { AtualizaConsumo(); });
             QApplication::restoreOverrideCursor();
         }
         ui->DBGrid5->viewport()->update();
@@ -181,7 +181,7 @@ void TfmMain::TransferirparaoutraUHJ1Click()
             return;
         if (Consumo(dmDados->ConexaoBD()).transfere(linha, fmTransfereprod.destino()))
             dmDados->Commit();
-        AtualizaConsumo();
+        executaLeitura([this] { AtualizaConsumo(); });
     });
 }
 

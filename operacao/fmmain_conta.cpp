@@ -173,12 +173,13 @@ void TfmMain::buSairClick()
         mostraConta();
         if (r.recusa)
             mostra(*r.recusa);
-        if (r.gravou) {
-            AtualizaOcupados();
-            AtualizaArrumando();
-            AtualizaConsumo();
-            qyCaixa.refresh();
-        }
+        if (r.gravou)
+            executaLeitura([this] {
+                AtualizaOcupados();
+                AtualizaArrumando();
+                AtualizaConsumo();
+                qyCaixa.refresh();
+            });
         for (const QString &aviso : r.avisos)
             Dialogs::warning(aviso);
         QApplication::restoreOverrideCursor();

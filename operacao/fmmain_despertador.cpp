@@ -34,7 +34,7 @@ void TfmMain::marcaDespertar(Chamada c)
         const bool marcado =
             Despertador(dmDados->ConexaoBD()).marcaOcupado(*q, c, fmDesperta.chamar(), fmDesperta.ui->Edit1->text());
         dmDados->Commit();
-        AtualizaOcupados();
+        executaLeitura([this] { AtualizaOcupados(); });
         // The room changed while the dialog was open: said, and the list shows it.
         if (!marcado)
             mostra(Estadia::recusaOutraHospedagem());
@@ -58,7 +58,7 @@ void TfmMain::Despertar2Click()
         const bool marcado =
             Despertador(dmDados->ConexaoBD()).marcaLivre(*q, fmDesperta.chamar(), fmDesperta.ui->Edit1->text());
         dmDados->Commit();
-        AtualizaDesocupados();
+        executaLeitura([this] { AtualizaDesocupados(); });
         if (!marcado)
             mostra(Estadia::recusaNaoDesocupado());
     });

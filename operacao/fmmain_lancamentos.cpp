@@ -81,8 +81,10 @@ void TfmMain::lancamentoAutorizado(bool sangria)
         else
             caixa.reforco(descricao, valor, supervisor, dmDados->NomeOperador);
         Db::commit(dmDados->ConexaoBD());
-        qyCaixa.refresh();
-        qyCaixa.setCurrent(qyCaixa.count() - 1);
+        executaLeitura([this] {
+            qyCaixa.refresh();
+            qyCaixa.setCurrent(qyCaixa.count() - 1);
+        });
     });
 }
 
@@ -101,8 +103,10 @@ void TfmMain::Adiantamento1Click()
         // A bill computed before the advance would take the old one off the cash entry.
         if (feito && m_conta->quarto && m_conta->quarto->codigo == codigo)
             LimpaConta();
-        AtualizaOcupados();
-        qyCaixa.refresh();
+        executaLeitura([this] {
+            AtualizaOcupados();
+            qyCaixa.refresh();
+        });
         QApplication::restoreOverrideCursor();
         if (feito)
             Dialogs::information(QStringLiteral("Lançamento feito!"));

@@ -83,8 +83,10 @@ void TfmMain::BitBtn3Click()
             dmDados->Commit();
             QApplication::restoreOverrideCursor();
         }
-        AtualizaOcupados();
-        AtualizaArrumando();
+        executaLeitura([this] {
+            AtualizaOcupados();
+            AtualizaArrumando();
+        });
     });
 }
 

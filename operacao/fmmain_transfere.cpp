@@ -77,7 +77,7 @@ void TfmMain::DBGrid1DblClick()
         const auto recusa = Transferencia(dmDados->ConexaoBD()).transfere(*antigo, *novo, Clock::get().now(), tempo);
         if (!recusa)
             dmDados->Commit();
-        atualizaQuartos();
+        executaLeitura([this] { atualizaQuartos(); });
         QApplication::restoreOverrideCursor();
         if (recusa)
             mostra(*recusa);

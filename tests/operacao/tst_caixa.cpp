@@ -13,6 +13,7 @@
 #include "modal.h"
 #include "password.h"
 #include "scripteddialogs.h"
+#include "tcpforwarder.h"
 #include "testdb.h"
 #include "ui_fmdescricaopreco.h"
 #include "ui_fmmain.h"
@@ -20,6 +21,7 @@
 #include "ui_fmvalor.h"
 
 #include <QAction>
+#include <QScopeGuard>
 #include <QFocusEvent>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -180,6 +182,75 @@ private slots:
         // The grid stands on the new row.
         QCOMPARE(w->qyCaixa.count(), 2);
         QCOMPARE(w->qyCaixa.current(), 1);
+    }
+
+    // The server goes away right after the entry's commit, before the lists are read
+    // again: the entry stays written once, and nothing says it was undone, so the
+    // operator does not repeat it.
+    void anOutageAfterTheCommitNeverSaysUndone_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("Sangria") << "sangria" << "Sangria: Troco - Autorizado por CHEFE|0.00|50.00|150.00";
+        QTest::newRow("Reforço") << "reforco" << "Reforço: Troco - Autorizado por CHEFE|50.00|0.00|250.00";
+        QTest::newRow("advance") << "adiantamento" << "Adiantamento do quarto 12|50.00|0.00|250.00";
+        QTest::newRow("Encerrar caixa") << "encerrar" << "Abertura do caixa|0.00|0.00|0.00";
+    }
+    void anOutageAfterTheCommitNeverSaysUndone()
+    {
+        QFETCH(QString, acao);
+        QFETCH(QString, linha);
+        lanca(200);
+        const int c = room("012");
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        IniFile ini(m_home.filePath("sistema.ini"));
+        ini.writeString("BANCO", "PORTA", QString::number(rede.port()));
+        const auto portaDoServidor = qScopeGuard([&] {
+            ini.writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
+        });
+        auto w = window();
+        m_dm->IntervaloReconexao = 0;
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+        if (acao == "sangria" || acao == "reforco") {
+            whenModal<TfmSenha>([](TfmSenha *s) { digita(s, "chefe1"); });
+            whenModal<TfmDescricaoPreco>([&](TfmDescricaoPreco *d) {
+                d->ui->Edit1->setText("Troco");
+                d->ui->Edit2->setText("50,00");
+                rede.cutAfterCommit();
+                d->ui->Button1->click();
+            });
+            m_dialogs->expect(acao == "sangria" ? "Deseja fazer uma SANGRIA no caixa?"
+                                                : "Deseja fazer um REFORÇO no caixa?",
+                              Dialogs::Yes);
+        } else if (acao == "adiantamento") {
+            whenModal<TfmValor>([&](TfmValor *v) {
+                v->ui->Edit2->setText("50,00");
+                rede.cutAfterCommit();
+                v->ui->Button1->click();
+            });
+        } else {
+            m_dialogs->expect("Deseja realmente finalizar o caixa? Todos os dados serão apagados!", Dialogs::Yes);
+            rede.cutAfterCommit();
+        }
+        m_dialogs->expect(TextoLeituraSemConexao);
+        if (acao == "adiantamento")
+            m_dialogs->expect("Lançamento feito!");
+        if (acao == "encerrar")
+            m_dialogs->expect("Caixa foi finalizado com código de fechamento nº 1");
+        if (acao == "sangria")
+            w->ui->Button9->click();
+        else if (acao == "reforco")
+            w->ui->Button10->click();
+        else if (acao == "adiantamento")
+            w->Adiantamento1->trigger();
+        else
+            w->ui->Button8->click();
+        QVERIFY_DIALOGS(*m_dialogs);
+        QVERIFY(m_dm->servidorAusente());
+        QCOMPARE(texto("select concat_ws('|', descricao, entrada, saida, saldo) from caixa "
+                       "order by idcaixa desc limit 1"),
+                 linha);
+        QCOMPARE(scalar("select count(*) from caixa"), acao == "encerrar" ? 1 : 2);
     }
 
     // Nothing is written unless the password, the question and the entry's dialog all say yes.

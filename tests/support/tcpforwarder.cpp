@@ -22,9 +22,17 @@ public:
         return m_server->serverPort();
     }
 
+    void armCutAfterCommit()
+    {
+        m_cutAfterCommit = true;
+        m_committed = nullptr;
+    }
+
     void setCut(bool cut)
     {
         m_cut = cut;
+        m_cutAfterCommit = false;
+        m_committed = nullptr;
         if (!cut)
             return;
         m_count = 0;
@@ -56,17 +64,34 @@ private:
             auto *out = new QTcpSocket(this);
             in->setParent(this);
             m_sockets << in << out;
-            pipe(in, out);
-            pipe(out, in);
+            pipe(in, out, true);
+            pipe(out, in, false);
             out->connectToHost(m_host, m_port);
         }
     }
 
-    void pipe(QTcpSocket *from, QTcpSocket *to)
+    // A client's packet that is the query COMMIT alone.
+    static bool isCommit(const QByteArray &packet)
     {
-        connect(from, &QTcpSocket::readyRead, to, [from, to] {
-            if (to->state() == QAbstractSocket::ConnectedState)
-                to->write(from->readAll());
+        return packet.size() == 11 && packet.at(4) == 0x03 && packet.mid(5).toUpper() == "COMMIT";
+    }
+
+    void pipe(QTcpSocket *from, QTcpSocket *to, bool fromClient)
+    {
+        connect(from, &QTcpSocket::readyRead, to, [this, from, to, fromClient] {
+            if (to->state() != QAbstractSocket::ConnectedState)
+                return;
+            const QByteArray data = from->readAll();
+            if (fromClient && m_cutAfterCommit) {
+                // The client sends its next statement only once the commit was answered.
+                if (m_committed == from) {
+                    setCut(true);
+                    return;
+                }
+                if (isCommit(data))
+                    m_committed = from;
+            }
+            to->write(data);
         });
         connect(to, &QTcpSocket::connected, from, [from, to] {
             if (from->bytesAvailable())
@@ -86,6 +111,8 @@ private:
     QTcpServer *m_server = nullptr;
     QList<QPointer<QTcpSocket>> m_sockets;
     bool m_cut = false;
+    bool m_cutAfterCommit = false;
+    QPointer<QTcpSocket> m_committed;
 };
 
 TcpForwarder::TcpForwarder(const QString &targetHost, quint16 targetPort) : m_thread(std::make_unique<QThread>())
@@ -114,6 +141,11 @@ void TcpForwarder::cut()
 void TcpForwarder::restore()
 {
     QMetaObject::invokeMethod(m_worker, [this] { m_worker->setCut(false); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpForwarder::cutAfterCommit()
+{
+    QMetaObject::invokeMethod(m_worker, [this] { m_worker->armCutAfterCommit(); }, Qt::BlockingQueuedConnection);
 }
 
 int TcpForwarder::connections() const

@@ -23,6 +23,10 @@ public:
     // Drops every open connection and, until restore(), closes new ones at once.
     void cut();
     void restore();
+    // Once a connection's next COMMIT has passed and been answered, its next
+    // statement never reaches the server: every connection is cut then, as by
+    // cut(). A test so meets the outage between a commit and what follows it.
+    void cutAfterCommit();
     // Connections passed through since the start (or the last cut).
     int connections() const;
 
