@@ -153,6 +153,13 @@ void CategoriasDespesa::desfeita()
     rele();
 }
 
+bool CategoriasDespesa::prontas()
+{
+    if (m_velhas)
+        rele();
+    return !m_velhas;
+}
+
 void CategoriasDespesa::rele()
 {
     // The rows typed went with the unit, and the lists now show some other row: the
@@ -282,12 +289,23 @@ void TfmDespesas::FormShow()
 
 void TfmDespesas::FiltraDespesas()
 {
+    preparaLista();
+    executaUnidade([this] { qyDespesas->refresh(); });
+}
+
+void TfmDespesas::preparaLista()
+{
     const QString texto = ui->Edit2->text();
     qyDespesas->setSql(Despesas::sqlLista(ui->CheckBox1->isChecked(), ui->CheckBox2->isChecked(), ordem()));
     qyDespesas->setParam("vazio", texto.isEmpty() ? 1 : 0);
     qyDespesas->setParam("padrao", '%' + Db::likeLiteral(texto) + '%');
     qyDespesas->setParam("agora", Clock::get().now());
-    executaUnidade([this] { qyDespesas->refresh(); });
+}
+
+void TfmDespesas::releLista()
+{
+    preparaLista();
+    executaLeitura([this] { qyDespesas->refresh(); });
 }
 
 void TfmDespesas::DefineOrdem(int tag)
@@ -399,32 +417,40 @@ Despesas::Lancamento TfmDespesas::lancamento() const
 
 void TfmDespesas::Button2Click()
 {
-    if (!editando)
+    if (!editando || !categorias->prontas())
         return;
     const QSqlDatabase db = dmDados->ConexaoBD();
     const QDate hoje = Clock::get().now().date();
     QVariant id = atualizando ? m_corrigida : QVariant();
     std::optional<Recusa> recusa;
-    if (!executaUnidade(
-            [&] {
-                if (atualizando)
-                    recusa = Despesas::atualiza(db, id, lancamento(), hoje);
-                else
-                    id = Despesas::insere(db, lancamento(), hoje);
-                Db::commit(db);
-            },
-            QStringLiteral("Não foi possível gravar. Mensagem: \n")))
-        id = QVariant();
+    // The group and subgroup the combos show, created here when they are new, so
+    // the expense never goes to a row the lists happened to stand on.
+    const bool gravado = executaUnidade(
+        [&] {
+            categorias->confirmaDigitados();
+            if (atualizando)
+                recusa = Despesas::atualiza(db, id, lancamento(), hoje);
+            else
+                id = Despesas::insere(db, lancamento(), hoje);
+            Db::commit(db);
+        },
+        QStringLiteral("Não foi possível gravar. Mensagem: \n"));
+    if (!gravado) {
+        // Nothing was written: what was typed stays on screen, still editing.
+        if (categorias->pendente)
+            categorias->desfeita();
+        return;
+    }
+    categorias->pendente = false;
     if (recusa) {
         // The correction stays on screen; the list shows the expense gone.
         recusa->mostra(Dialogs::get());
-        FiltraDespesas();
+        releLista();
         return;
     }
     HabilitaEdicao(false);
-    FiltraDespesas();
-    if (id.isValid())
-        qyDespesas->locate(QStringLiteral("iddespesa"), id);
+    releLista();
+    qyDespesas->locate(QStringLiteral("iddespesa"), id);
 }
 
 void TfmDespesas::Button7Click()
@@ -449,7 +475,7 @@ void TfmDespesas::Button7Click()
         },
         QStringLiteral("Não foi possível excluir. Mensagem: \n"));
     HabilitaEdicao(false);
-    FiltraDespesas();
+    releLista();
 }
 
 void TfmDespesas::Button6Click()
@@ -464,7 +490,7 @@ void TfmDespesas::Button6Click()
             Db::commit(db);
         },
         QStringLiteral("Não foi possível executar a operação. Mensagem: \n"));
-    FiltraDespesas();
+    releLista();
 }
 
 void TfmDespesas::Button1Click()

@@ -38,6 +38,8 @@ public:
     bool velhas() const { return m_velhas; }
     // Reads the lists again and puts back the names the combos showed at desfeita().
     void rele();
+    // Before a save: stale lists read again first; false while they cannot be.
+    bool prontas();
     // The names the combos show become their lists' current rows: the rule of a
     // combo left, without its commit. Throws DbError.
     void confirmaDigitados();
@@ -106,6 +108,10 @@ protected:
 
 private:
     Despesas::Lancamento lancamento() const;
+    // The list's statement and values from the filters, the search and the order.
+    void preparaLista();
+    // The list read again after a commit, in a unit of its own.
+    void releLista();
     void mostraAtual();
     bool m_mostrado = false;
     QVariant m_corrigida; // the key of the expense taken at "&Editar"

@@ -63,11 +63,8 @@ void TfProjetaDespesas::Edit4Exit()
 void TfProjetaDespesas::actProjetarExecute()
 {
     // Lists still holding what a failed unit took back are read again first.
-    if (categorias->velhas()) {
-        categorias->rele();
-        if (categorias->velhas())
-            return;
-    }
+    if (!categorias->prontas())
+        return;
     ProjecaoDespesas::PlanoProjecao p = parametros();
     if (const std::optional<Recusa> r = ProjecaoDespesas::recusa(p)) {
         r->mostra(Dialogs::get());

@@ -204,10 +204,9 @@ private:
 
 bool executaLeitura(const std::function<void()> &leitura)
 {
-    if (dmDados && !dmDados->reconecta()) {
-        Dialogs::error(TextoLeituraSemConexao);
+    // A server known away was said already, by the unit that met the loss.
+    if (dmDados && !dmDados->reconecta())
         return false;
-    }
     try {
         leitura();
         return true;

@@ -33,7 +33,15 @@ class TestFmDespesas : public QObject {
     }
 
 private slots:
-    void initTestCase() { c = std::make_unique<Cadastro>("fmdespesas"); }
+    void initTestCase()
+    {
+        c = std::make_unique<Cadastro>("fmdespesas");
+        for (const char *quando : {"INSERT", "UPDATE"})
+            c->outra(QStringLiteral("CREATE TRIGGER recusa_despesa_%1 BEFORE %1 ON tbdespesa FOR EACH ROW BEGIN "
+                                    "IF NEW.obs = 'RECUSADA' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = "
+                                    "'despesa recusada'; END IF; END")
+                         .arg(quando));
+    }
     void cleanupTestCase() { c.reset(); }
     void init()
     {
@@ -252,6 +260,86 @@ private slots:
                  : acao == "excluir" ? QStringList()
                                      : QStringList({"PAGAS"}));
         QVERIFY_DIALOGS(dialogs);
+    }
+
+    // A save that fails (the server lost, a refusal of the server) keeps what was
+    // typed on screen, still editing, and says why; the next try writes it once.
+    void falhaMantemODigitado_data()
+    {
+        QTest::addColumn<bool>("atualizar");
+        QTest::addColumn<QString>("falha");
+        for (const bool atualizar : {false, true}) {
+            const char *acao = atualizar ? "Atualizar" : "Inserir";
+            QTest::addRow("%s, server lost", acao) << atualizar << "conexao";
+            QTest::addRow("%s, refused by the server", acao) << atualizar << "recusa";
+        }
+    }
+    void falhaMantemODigitado()
+    {
+        QFETCH(bool, atualizar);
+        QFETCH(QString, falha);
+        ScriptedDialogs dialogs;
+        despesa("LUZ", "N", "2026-05-03", 300);
+        TfmDespesas w;
+        w.show();
+        if (atualizar)
+            w.Button4Click();
+        else
+            w.Button3Click();
+        const QString botao = w.ui->Button2->text();
+        w.ui->Memo1->setText(falha == "recusa" ? "RECUSADA" : "INTERNET");
+        w.ui->JvCalcEdit1->setText("99,90");
+        if (falha == "conexao") {
+            c->derrubaConexao();
+            dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+        } else {
+            dialogs.expect("Não foi possível gravar. Mensagem: \ndespesa recusada");
+        }
+        QTest::keyClick(w.ui->JvCalcEdit1, Qt::Key_Return);
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(w.editando);
+        QVERIFY(w.ui->Memo1->isVisible());
+        QCOMPARE(w.ui->Button2->text(), botao);
+        QCOMPARE(w.ui->Memo1->text(), falha == "recusa" ? QStringLiteral("RECUSADA") : QStringLiteral("INTERNET"));
+        QCOMPARE(w.ui->JvCalcEdit1->text(), QStringLiteral("99,90"));
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', obs, valor) FROM tbdespesa"), QStringList{"LUZ|300.00"});
+        // Corrected, the same entry is written once.
+        w.ui->Memo1->setText("INTERNET");
+        w.Button2Click();
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(!w.editando);
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', obs, valor) FROM tbdespesa ORDER BY obs"),
+                 atualizar ? QStringList{"INTERNET|99.90"} : QStringList({"INTERNET|99.90", "LUZ|300.00"}));
+    }
+
+    // A group typed while its creation failed is the expense's group at the save,
+    // never the row the list happened to stand on.
+    void grupoDigitadoEmFalhaVaiComASalva()
+    {
+        ScriptedDialogs dialogs;
+        c->outra("INSERT INTO tbsubgrupodespesa (idgrupodespesa, descricao) VALUES (1, 'ALUGUEL')");
+        TfmDespesas w;
+        w.show();
+        w.Button3Click();
+        QCOMPARE(w.ui->dbGrupo->currentText(), QStringLiteral("FIXAS"));
+        QCOMPARE(w.ui->dbSubGrupo->currentText(), QStringLiteral("ALUGUEL"));
+        c->derrubaConexao();
+        dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+        w.ui->dbGrupo->setEditText("GRUPO X");
+        w.categorias->dbGrupoExit();
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(w.ui->dbGrupo->currentText(), QStringLiteral("GRUPO X"));
+        QCOMPARE(c->linhas("SELECT descricao FROM tbgrupodespesa"), QStringList{"FIXAS"});
+        // The server is back.
+        w.ui->Memo1->setText("INTERNET");
+        w.ui->JvCalcEdit1->setText("99,90");
+        w.Button2Click();
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', g.descricao, s.descricao, s.idgrupodespesa = d.idgrupodespesa) "
+                           "FROM tbdespesa d JOIN tbgrupodespesa g ON g.idgrupodespesa = d.idgrupodespesa "
+                           "LEFT JOIN tbsubgrupodespesa s ON s.idsubgrupodespesa = d.idsubgrupodespesa"),
+                 QStringList{"GRUPO X|ALUGUEL|1"});
+        QCOMPARE(w.qyDespesas->value("obs").toString(), QStringLiteral("INTERNET"));
     }
 
     void arquivoMorto()
