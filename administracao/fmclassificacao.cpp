@@ -185,7 +185,7 @@ void TfmClassificacao::btAdicionarClick()
     });
     if (ok && recusa)
         recusa->mostra(Dialogs::get());
-    executaUnidade([&] { tbPrecos->refresh(); });
+    executaLeitura([&] { tbPrecos->refresh(); });
 }
 
 void TfmClassificacao::btRemoverClick()
@@ -199,7 +199,7 @@ void TfmClassificacao::btRemoverClick()
             Db::exec(dmDados->ConexaoBD(), "DELETE FROM precos WHERE cod_preco = :id", {{"id", preco}});
         dmDados->Commit();
     });
-    executaUnidade([&] { tbPrecos->refresh(); });
+    executaLeitura([&] { tbPrecos->refresh(); });
 }
 
 } // namespace administracao

@@ -145,7 +145,7 @@ void TfmConfigFotos::adicionaClick(int pagina)
     case FotosMonitor::Inclusao::Incluida:
         break;
     }
-    executaUnidade([this] { qyFotos->refresh(); });
+    executaLeitura([this] { qyFotos->refresh(); });
 }
 
 void TfmConfigFotos::excluiClick(int pagina)
@@ -155,8 +155,8 @@ void TfmConfigFotos::excluiClick(int pagina)
         if (!nome.isEmpty())
             FotosMonitor::exclui(dmDados->ConexaoBD(), lista(pagina), nome);
         dmDados->Commit();
-        qyFotos->refresh();
     });
+    executaLeitura([this] { qyFotos->refresh(); });
 }
 
 void TfmConfigFotos::excluiTodasClick(int pagina)
@@ -166,8 +166,8 @@ void TfmConfigFotos::excluiTodasClick(int pagina)
     executaUnidade([&] {
         FotosMonitor::excluiTodas(dmDados->ConexaoBD(), lista(pagina));
         dmDados->Commit();
-        qyFotos->refresh();
     });
+    executaLeitura([this] { qyFotos->refresh(); });
 }
 
 void TfmConfigFotos::btGravarClick()

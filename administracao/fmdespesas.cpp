@@ -501,11 +501,12 @@ void TfmDespesas::Button1Click()
         projecao.exec();
         ultima = projecao.ultimaDespesa;
     }
-    FiltraDespesas();
+    // The projection committed what it wrote.
+    releLista();
     if (ultima.isValid())
         qyDespesas->locate(QStringLiteral("iddespesa"), ultima);
     dsDespesasDataChange();
-    executaUnidade([this] { categorias->abre(); });
+    executaLeitura([this] { categorias->abre(); });
 }
 
 void TfmDespesas::Button8Click()

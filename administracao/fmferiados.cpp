@@ -67,7 +67,7 @@ void TfmFeriados::btGerarClick()
             },
             QStringLiteral("Não foi possível executar a operação. Mensagem do sistema:\n")))
         return;
-    executaUnidade([&] { tbFeriado->open(QDate(ano, 12, 25)); });
+    executaLeitura([&] { tbFeriado->open(QDate(ano, 12, 25)); });
 }
 
 } // namespace administracao

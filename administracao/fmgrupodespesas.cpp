@@ -97,7 +97,7 @@ void TfmGrupoDespesas::Button1Click()
             dmDados->Commit();
         },
         QStringLiteral("Falha ao cadastrar! \nMensagem: "));
-    executaUnidade([&] { qySubgrupos->refresh(); });
+    executaLeitura([&] { qySubgrupos->refresh(); });
 }
 
 void TfmGrupoDespesas::Button2Click()
@@ -121,7 +121,7 @@ void TfmGrupoDespesas::Button2Click()
         Db::exec(dmDados->ConexaoBD(), "DELETE FROM tbsubgrupodespesa WHERE idsubgrupodespesa = :id", {{"id", id}});
         dmDados->Commit();
     });
-    executaUnidade([&] { qySubgrupos->refresh(); });
+    executaLeitura([&] { qySubgrupos->refresh(); });
 }
 
 std::optional<Recusa> TfmGrupoDespesas::confereExclusao()

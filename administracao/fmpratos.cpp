@@ -86,7 +86,7 @@ void TfmPratos::Button1Click()
         ItensPrato::grava(dmDados->ConexaoBD(), prato, (*r)[3], quantidade);
         dmDados->Commit();
     });
-    executaUnidade([&] { tbItensPratos->refresh(); });
+    executaLeitura([&] { tbItensPratos->refresh(); });
 }
 
 void TfmPratos::Button2Click()
@@ -97,7 +97,7 @@ void TfmPratos::Button2Click()
         ItensPrato::exclui(dmDados->ConexaoBD(), tbItensPratos->value("prato"), tbItensPratos->value("produto"));
         dmDados->Commit();
     });
-    executaUnidade([&] { tbItensPratos->refresh(); });
+    executaLeitura([&] { tbItensPratos->refresh(); });
 }
 
 } // namespace administracao

@@ -2,10 +2,13 @@
 #include "fakeclock.h"
 #include "fmdespesas.h"
 #include "gridquery.h"
+#include "inifile.h"
 #include "scripteddialogs.h"
+#include "tcpforwarder.h"
 #include "ui_fmdespesas.h"
 
 #include <QMenu>
+#include <QScopeGuard>
 
 using namespace administracao;
 
@@ -340,6 +343,35 @@ private slots:
                            "LEFT JOIN tbsubgrupodespesa s ON s.idsubgrupodespesa = d.idsubgrupodespesa"),
                  QStringList{"GRUPO X|ALUGUEL|1"});
         QCOMPARE(w.qyDespesas->value("obs").toString(), QStringLiteral("INTERNET"));
+    }
+
+    // The server goes away right after the save's commit: the expense stands saved,
+    // once, and the box says only that the list could not be read.
+    void quedaDepoisDoCommit()
+    {
+        ScriptedDialogs dialogs;
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        const QString ini = c->home.filePath("sistema.ini");
+        IniFile(ini).writeInteger("BANCO", "PORTA", rede.port());
+        const auto volta = qScopeGuard([&] {
+            c->dm.reset();
+            IniFile(ini).writeInteger("BANCO", "PORTA", TestDb::server().port);
+            c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        });
+        c->dm.reset();
+        c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        TfmDespesas w;
+        w.show();
+        w.Button3Click();
+        w.ui->Memo1->setText("INTERNET");
+        w.ui->JvCalcEdit1->setText("99,90");
+        rede.cutAfterCommit();
+        dialogs.expect(TextoLeituraSemConexao);
+        w.Button2Click();
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(c->dm->servidorAusente());
+        QVERIFY(!w.editando);
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', obs, valor) FROM tbdespesa"), QStringList{"INTERNET|99.90"});
     }
 
     void arquivoMorto()
