@@ -207,20 +207,6 @@ bool executaLeitura(const std::function<void()> &leitura)
     // A server known away was said already, by the unit that met the loss.
     if (dmDados && !dmDados->reconecta())
         return false;
-    try {
-        leitura();
-        return true;
-    } catch (const std::exception &e) {
-        if (dmDados) {
-            CaixasDaLeitura caixas;
-            dmDados->desfaz(e, QStringLiteral("Não foi possível ler a lista. Mensagem: \n"));
-        } else {
-            Dialogs::error(QStringLiteral("Não foi possível ler a lista. Mensagem: \n") + QString::fromUtf8(e.what()));
-        }
-    } catch (...) {
-        if (dmDados)
-            Db::rollbackQuietly(dmDados->ConexaoBD());
-        Dialogs::error(QStringLiteral("Erro inesperado"));
-    }
-    return false;
+    CaixasDaLeitura caixas;
+    return executaUnidade(leitura, QStringLiteral("Não foi possível ler a lista. Mensagem: \n"));
 }
