@@ -153,6 +153,11 @@ void TfPesquisa::showEvent(QShowEvent *e)
     ui->EdtIncremental->setFocus();
     ui->edLimite->setText(m_ini ? m_ini->readString(secaoLimite, TabelaPesquisa, QStringLiteral("0"))
                                 : ui->edLimite->text());
+    // The opening's own search runs now, with what the window opened with, as a step
+    // of the action that opened it (a server gone meanwhile is said once), not after a
+    // pause as typing does.
+    if (Timer1->isActive())
+        ExecutaPesquisa();
 }
 
 QString TfPesquisa::campoSql(const QString &campo) const
