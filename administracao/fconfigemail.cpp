@@ -11,7 +11,7 @@
 
 namespace administracao {
 
-TfConfigEmail::TfConfigEmail(QWidget *parent) : QDialog(parent), ui(new Ui::TfConfigEmail)
+TfConfigEmail::TfConfigEmail(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfConfigEmail>())
 {
     ui->setupUi(this);
     TitleBand::apply(ui->Panel1, ui->Label1);
@@ -21,7 +21,7 @@ TfConfigEmail::TfConfigEmail(QWidget *parent) : QDialog(parent), ui(new Ui::TfCo
     FormCreate();
 }
 
-TfConfigEmail::~TfConfigEmail() { delete ui; }
+TfConfigEmail::~TfConfigEmail() = default;
 
 void TfConfigEmail::FormCreate()
 {

@@ -2,6 +2,7 @@
 #include "confmail.h"
 
 #include <QDialog>
+#include <memory>
 
 namespace administracao {
 
@@ -15,7 +16,7 @@ public:
     explicit TfConfigEmail(QWidget *parent = nullptr);
     ~TfConfigEmail() override;
 
-    Ui::TfConfigEmail *ui;
+    std::unique_ptr<Ui::TfConfigEmail> ui;
 
 public slots:
     void FormCreate();

@@ -16,7 +16,7 @@
 
 namespace administracao {
 
-TfEnviaEmail::TfEnviaEmail(QWidget *parent) : QDialog(parent), ui(new Ui::TfEnviaEmail)
+TfEnviaEmail::TfEnviaEmail(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfEnviaEmail>())
 {
     ui->setupUi(this);
     TitleBand::apply(ui->Panel1, ui->Label1);
@@ -25,7 +25,7 @@ TfEnviaEmail::TfEnviaEmail(QWidget *parent) : QDialog(parent), ui(new Ui::TfEnvi
     FormCreate();
 }
 
-TfEnviaEmail::~TfEnviaEmail() { delete ui; }
+TfEnviaEmail::~TfEnviaEmail() = default;
 
 void TfEnviaEmail::FormCreate()
 {

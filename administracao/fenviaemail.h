@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QStringList>
+#include <memory>
 
 class ReportPreview;
 
@@ -16,7 +17,7 @@ public:
     explicit TfEnviaEmail(QWidget *parent = nullptr);
     ~TfEnviaEmail() override;
 
-    Ui::TfEnviaEmail *ui;
+    std::unique_ptr<Ui::TfEnviaEmail> ui;
     QStringList ListaAnexos;
 
     // The preview's "Enviar email": the report as "relatorio.pdf" in a private

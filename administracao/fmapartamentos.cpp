@@ -19,7 +19,7 @@ const QStringList colunasCadastro = {"numero", "descricao", "acessorios", "class
                                      "porta", "usarporta", "descricaoparaportas", "cortesia"};
 }
 
-TfmApartamentos::TfmApartamentos(QWidget *parent) : T_FPai(parent), form(new Ui::TfmApartamentos)
+TfmApartamentos::TfmApartamentos(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmApartamentos>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Apartamentos"));
@@ -49,7 +49,7 @@ TfmApartamentos::TfmApartamentos(QWidget *parent) : T_FPai(parent), form(new Ui:
     resize(660, 420);
 }
 
-TfmApartamentos::~TfmApartamentos() { delete form; }
+TfmApartamentos::~TfmApartamentos() = default;
 
 QString TfmApartamentos::recusaExclusao()
 {

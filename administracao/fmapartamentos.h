@@ -1,6 +1,8 @@
 #pragma once
 #include "fpai.h"
 
+#include <memory>
+
 class Record;
 
 namespace administracao {
@@ -16,7 +18,7 @@ public:
     explicit TfmApartamentos(QWidget *parent = nullptr);
     ~TfmApartamentos() override;
 
-    Ui::TfmApartamentos *form;
+    std::unique_ptr<Ui::TfmApartamentos> form;
     Record *tbApto;
 
     static QString recusaExclusao();

@@ -19,7 +19,7 @@ namespace {
 const QString tabela = QStringLiteral("tbClassificacao");
 }
 
-TfmClassificacao::TfmClassificacao(QWidget *parent) : T_FPai(parent), form(new Ui::TfmClassificacao)
+TfmClassificacao::TfmClassificacao(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmClassificacao>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Classificação"));
@@ -70,7 +70,7 @@ TfmClassificacao::TfmClassificacao(QWidget *parent) : T_FPai(parent), form(new U
     resize(720, 480);
 }
 
-TfmClassificacao::~TfmClassificacao() { delete form; }
+TfmClassificacao::~TfmClassificacao() = default;
 
 QString TfmClassificacao::recusaExclusao()
 {

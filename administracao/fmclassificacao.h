@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 class GridQuery;
 class Record;
@@ -21,7 +22,7 @@ public:
     explicit TfmClassificacao(QWidget *parent = nullptr);
     ~TfmClassificacao() override;
 
-    Ui::TfmClassificacao *form;
+    std::unique_ptr<Ui::TfmClassificacao> form;
     Record *tbClassificacao;
     GridQuery *tbPrecos;
 

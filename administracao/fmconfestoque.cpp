@@ -16,7 +16,7 @@ namespace {
 std::optional<double> numero(const QString &texto) { return Formats::paraNumero(texto); }
 } // namespace
 
-TfmConfEstoque::TfmConfEstoque(QWidget *parent) : QDialog(parent), ui(new Ui::TfmConfEstoque)
+TfmConfEstoque::TfmConfEstoque(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmConfEstoque>())
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -34,7 +34,7 @@ TfmConfEstoque::TfmConfEstoque(QWidget *parent) : QDialog(parent), ui(new Ui::Tf
     Timer1->start();
 }
 
-TfmConfEstoque::~TfmConfEstoque() { delete ui; }
+TfmConfEstoque::~TfmConfEstoque() = default;
 
 void TfmConfEstoque::preenche(double custo, double margem, Dinheiro venda)
 {

@@ -3,6 +3,7 @@
 #include "recusa.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 class QTimer;
@@ -19,7 +20,7 @@ public:
     explicit TfmConfEstoque(QWidget *parent = nullptr);
     ~TfmConfEstoque() override;
 
-    Ui::TfmConfEstoque *ui;
+    std::unique_ptr<Ui::TfmConfEstoque> ui;
     QTimer *Timer1;
 
     // "Dados atuais" and the proposal of "Atualizar para".

@@ -12,7 +12,7 @@
 namespace administracao {
 
 
-Tfmconfig::Tfmconfig(IniFile &ini, QWidget *parent) : QDialog(parent), ui(new Ui::Tfmconfig), m_ini(ini)
+Tfmconfig::Tfmconfig(IniFile &ini, QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::Tfmconfig>()), m_ini(ini)
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -27,7 +27,7 @@ Tfmconfig::Tfmconfig(IniFile &ini, QWidget *parent) : QDialog(parent), ui(new Ui
     FormCreate();
 }
 
-Tfmconfig::~Tfmconfig() { delete ui; }
+Tfmconfig::~Tfmconfig() = default;
 
 QList<Tfmconfig::Campo> Tfmconfig::campos() const
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class IniFile;
 class QAbstractButton;
@@ -20,7 +21,7 @@ public:
     explicit Tfmconfig(IniFile &ini, QWidget *parent = nullptr);
     ~Tfmconfig() override;
 
-    Ui::Tfmconfig *ui;
+    std::unique_ptr<Ui::Tfmconfig> ui;
 
     // Picks a file (caption, first folder, filter); empty when cancelled. Tests replace it.
     std::function<QString(const QString &, const QString &, const QString &)> escolheArquivo;

@@ -25,7 +25,7 @@ Lista lista(int pagina) { return pagina == 0 ? Lista::Exibe : Lista::Agradece; }
 } // namespace
 
 TfmConfigFotos::TfmConfigFotos(IniFile &ini, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfmConfigFotos), m_ini(ini)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmConfigFotos>()), m_ini(ini)
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -54,7 +54,7 @@ TfmConfigFotos::TfmConfigFotos(IniFile &ini, QWidget *parent)
     FormCreate();
 }
 
-TfmConfigFotos::~TfmConfigFotos() { delete ui; }
+TfmConfigFotos::~TfmConfigFotos() = default;
 
 QListWidget *TfmConfigFotos::pastas(int pagina) const { return pagina == 0 ? ui->DirectoryListBox1 : ui->DirectoryListBox2; }
 QListWidget *TfmConfigFotos::arquivos(int pagina) const { return pagina == 0 ? ui->FileListBox1 : ui->FileListBox2; }

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QSqlDatabase>
 #include <QString>
+#include <memory>
 
 class GridQuery;
 class IniFile;
@@ -24,7 +25,7 @@ public:
     explicit TfmConfigFotos(IniFile &ini, QWidget *parent = nullptr);
     ~TfmConfigFotos() override;
 
-    Ui::TfmConfigFotos *ui;
+    std::unique_ptr<Ui::TfmConfigFotos> ui;
     GridQuery *qyFotos;
 
     // The folder shown on each page (0 waiting, 1 thank-you).

@@ -14,7 +14,7 @@
 
 namespace administracao {
 
-TfmDelMov::TfmDelMov(const QDateTime &dataAtual, QWidget *parent) : QDialog(parent), ui(new Ui::TfmDelMov)
+TfmDelMov::TfmDelMov(const QDateTime &dataAtual, QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmDelMov>())
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -26,7 +26,7 @@ TfmDelMov::TfmDelMov(const QDateTime &dataAtual, QWidget *parent) : QDialog(pare
     connect(ui->actCancelar, &QPushButton::clicked, this, &TfmDelMov::actCancelarExecute);
 }
 
-TfmDelMov::~TfmDelMov() { delete ui; }
+TfmDelMov::~TfmDelMov() = default;
 
 QList<QCheckBox *> TfmDelMov::caixas() const
 {

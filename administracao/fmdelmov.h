@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QList>
 #include <QSqlDatabase>
+#include <memory>
 
 class QCheckBox;
 
@@ -19,7 +20,7 @@ public:
     explicit TfmDelMov(const QDateTime &dataAtual, QWidget *parent = nullptr);
     ~TfmDelMov() override;
 
-    Ui::TfmDelMov *ui;
+    std::unique_ptr<Ui::TfmDelMov> ui;
     // The nine boxes, in the order of ExclusaoMovimentos::caixas().
     QList<QCheckBox *> caixas() const;
 

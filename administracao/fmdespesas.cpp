@@ -203,7 +203,7 @@ private:
 };
 } // namespace
 
-TfmDespesas::TfmDespesas(QWidget *parent) : QDialog(parent), ui(new Ui::TfmDespesas)
+TfmDespesas::TfmDespesas(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmDespesas>())
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -258,7 +258,7 @@ TfmDespesas::TfmDespesas(QWidget *parent) : QDialog(parent), ui(new Ui::TfmDespe
         w->installEventFilter(this);
 }
 
-TfmDespesas::~TfmDespesas() { delete ui; }
+TfmDespesas::~TfmDespesas() = default;
 
 void TfmDespesas::showEvent(QShowEvent *e)
 {

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QSqlDatabase>
 #include <QVariant>
+#include <memory>
 
 class GridQuery;
 class QComboBox;
@@ -72,7 +73,7 @@ public:
     explicit TfmDespesas(QWidget *parent = nullptr);
     ~TfmDespesas() override;
 
-    Ui::TfmDespesas *ui;
+    std::unique_ptr<Ui::TfmDespesas> ui;
     GridQuery *qyDespesas;
     CategoriasDespesa *categorias;
     QTimer *tmPesquisa;

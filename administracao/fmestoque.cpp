@@ -19,7 +19,7 @@ void LocalizaProduto(Record *tbEstoque, const QVariant &contador)
     tbEstoque->open(contador);
 }
 
-TfmEstoque::TfmEstoque(QWidget *parent) : T_FPai(parent), form(new Ui::TfmEstoque)
+TfmEstoque::TfmEstoque(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmEstoque>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Produtos"));
@@ -48,7 +48,7 @@ TfmEstoque::TfmEstoque(QWidget *parent) : T_FPai(parent), form(new Ui::TfmEstoqu
     connect(form->DBEdit7, &QLineEdit::editingFinished, this, &TfmEstoque::DBEdit7Exit);
 }
 
-TfmEstoque::~TfmEstoque() { delete form; }
+TfmEstoque::~TfmEstoque() = default;
 
 void TfmEstoque::ActIncluirExecute()
 {

@@ -2,6 +2,7 @@
 #include "precificacao.h"
 #include "fpai.h"
 
+#include <memory>
 #include <optional>
 
 class Record;
@@ -22,7 +23,7 @@ public:
     explicit TfmEstoque(QWidget *parent = nullptr);
     ~TfmEstoque() override;
 
-    Ui::TfmEstoque *form;
+    std::unique_ptr<Ui::TfmEstoque> form;
     Record *tbEstoque;
 
 public slots:

@@ -16,7 +16,7 @@
 
 namespace administracao {
 
-TfmFeriados::TfmFeriados(QWidget *parent) : T_FPai(parent), form(new Ui::TfmFeriados)
+TfmFeriados::TfmFeriados(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmFeriados>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Feriados"));
@@ -29,7 +29,7 @@ TfmFeriados::TfmFeriados(QWidget *parent) : T_FPai(parent), form(new Ui::TfmFeri
     connect(form->btGerar, &QPushButton::clicked, this, &TfmFeriados::btGerarClick);
 }
 
-TfmFeriados::~TfmFeriados() { delete form; }
+TfmFeriados::~TfmFeriados() = default;
 
 void TfmFeriados::GravaFeriado(const QSqlDatabase &db, const QString &descricao, const QDate &dia)
 {

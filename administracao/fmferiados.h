@@ -3,6 +3,7 @@
 
 #include <QDate>
 #include <QSqlDatabase>
+#include <memory>
 
 class Record;
 
@@ -17,7 +18,7 @@ public:
     explicit TfmFeriados(QWidget *parent = nullptr);
     ~TfmFeriados() override;
 
-    Ui::TfmFeriados *form;
+    std::unique_ptr<Ui::TfmFeriados> form;
     Record *tbFeriado;
 
     // Writes the holiday unless the day has one already (whose name stays). Does not commit.

@@ -9,7 +9,7 @@
 
 namespace administracao {
 
-TfmFornecedor::TfmFornecedor(QWidget *parent) : T_FPai(parent), form(new Ui::TfmFornecedor)
+TfmFornecedor::TfmFornecedor(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmFornecedor>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Fornecedores"));
@@ -32,7 +32,7 @@ TfmFornecedor::TfmFornecedor(QWidget *parent) : T_FPai(parent), form(new Ui::Tfm
     resize(660, 380);
 }
 
-TfmFornecedor::~TfmFornecedor() { delete form; }
+TfmFornecedor::~TfmFornecedor() = default;
 
 void TfmFornecedor::ActIncluirExecute()
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include "fpai.h"
 
+#include <memory>
+
 class Record;
 
 namespace administracao {
@@ -15,7 +17,7 @@ public:
     explicit TfmFornecedor(QWidget *parent = nullptr);
     ~TfmFornecedor() override;
 
-    Ui::TfmFornecedor *form;
+    std::unique_ptr<Ui::TfmFornecedor> form;
     Record *tbFornecedor;
 
 public slots:

@@ -22,7 +22,7 @@ int despesas(const char *coluna, const QVariant &id)
 }
 } // namespace
 
-TfmGrupoDespesas::TfmGrupoDespesas(QWidget *parent) : T_FPai(parent), form(new Ui::TfmGrupoDespesas)
+TfmGrupoDespesas::TfmGrupoDespesas(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmGrupoDespesas>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Grupos de Despesas"));
@@ -43,7 +43,7 @@ TfmGrupoDespesas::TfmGrupoDespesas(QWidget *parent) : T_FPai(parent), form(new U
     resize(660, 400);
 }
 
-TfmGrupoDespesas::~TfmGrupoDespesas() { delete form; }
+TfmGrupoDespesas::~TfmGrupoDespesas() = default;
 
 QString TfmGrupoDespesas::recusaGrupo()
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include "fpai.h"
 
+#include <memory>
+
 class GridQuery;
 class Record;
 
@@ -16,7 +18,7 @@ public:
     explicit TfmGrupoDespesas(QWidget *parent = nullptr);
     ~TfmGrupoDespesas() override;
 
-    Ui::TfmGrupoDespesas *form;
+    std::unique_ptr<Ui::TfmGrupoDespesas> form;
     Record *tbGrupoDespesa;
     GridQuery *qySubgrupos;
 

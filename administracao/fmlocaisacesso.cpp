@@ -12,7 +12,7 @@
 
 namespace administracao {
 
-TfmLocaisAcesso::TfmLocaisAcesso(QWidget *parent) : T_FPai(parent), form(new Ui::TfmLocaisAcesso)
+TfmLocaisAcesso::TfmLocaisAcesso(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmLocaisAcesso>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Locais de acesso"));
@@ -25,7 +25,7 @@ TfmLocaisAcesso::TfmLocaisAcesso(QWidget *parent) : T_FPai(parent), form(new Ui:
     setPesquisa(Pesquisas::locaisAcesso, 2);
 }
 
-TfmLocaisAcesso::~TfmLocaisAcesso() { delete form; }
+TfmLocaisAcesso::~TfmLocaisAcesso() = default;
 
 void TfmLocaisAcesso::ActIncluirExecute()
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include "fpai.h"
 
+#include <memory>
+
 class Record;
 
 namespace administracao {
@@ -15,7 +17,7 @@ public:
     explicit TfmLocaisAcesso(QWidget *parent = nullptr);
     ~TfmLocaisAcesso() override;
 
-    Ui::TfmLocaisAcesso *form;
+    std::unique_ptr<Ui::TfmLocaisAcesso> form;
     Record *tbLocaisAcesso;
 
 public slots:

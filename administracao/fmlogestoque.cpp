@@ -18,7 +18,7 @@
 
 namespace administracao {
 
-TfmLogEstoque::TfmLogEstoque(const QDateTime &dataAtual, QWidget *parent) : QDialog(parent), ui(new Ui::TfmLogEstoque)
+TfmLogEstoque::TfmLogEstoque(const QDateTime &dataAtual, QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmLogEstoque>())
 {
     ui->setupUi(this);
     TitleBand::apply(ui->Panel1, ui->Label1);
@@ -33,7 +33,7 @@ TfmLogEstoque::TfmLogEstoque(const QDateTime &dataAtual, QWidget *parent) : QDia
     FormCreate(dataAtual);
 }
 
-TfmLogEstoque::~TfmLogEstoque() { delete ui; }
+TfmLogEstoque::~TfmLogEstoque() = default;
 
 void TfmLogEstoque::FormCreate(const QDateTime &dataAtual)
 {

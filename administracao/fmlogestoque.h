@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QSqlDatabase>
+#include <memory>
 #include <optional>
 
 namespace administracao {
@@ -21,7 +22,7 @@ public:
     explicit TfmLogEstoque(const QDateTime &dataAtual, QWidget *parent = nullptr);
     ~TfmLogEstoque() override;
 
-    Ui::TfmLogEstoque *ui;
+    std::unique_ptr<Ui::TfmLogEstoque> ui;
     int ContadorProduto = 0;
 
 public slots:

@@ -62,7 +62,7 @@ QIcon desenhaDespesas()
 
 } // namespace
 
-TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfmMain)
+TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(std::make_unique<Ui::TfmMain>())
 {
     ui->setupUi(this);
     resize(822, 514 + ui->MainMenu1->sizeHint().height());
@@ -94,7 +94,7 @@ TfmMain::TfmMain(QWidget *parent) : QMainWindow(parent), ui(new Ui::TfmMain)
     Timer1->start();
 }
 
-TfmMain::~TfmMain() { delete ui; }
+TfmMain::~TfmMain() = default;
 
 void TfmMain::montaMenu()
 {

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QSet>
 #include <functional>
+#include <memory>
 
 class QLabel;
 class QTimer;
@@ -31,7 +32,7 @@ public:
     explicit TfmMain(QWidget *parent = nullptr);
     ~TfmMain() override;
 
-    Ui::TfmMain *ui;
+    std::unique_ptr<Ui::TfmMain> ui;
     QTimer *Timer1;
     // The program's current date and time, the default date of other windows;
     // invalid until the window is first shown, then at most 10 s old.

@@ -342,7 +342,7 @@ void desenha(QChartView *view, const Grafico &g, const Desenho &d)
 } // namespace
 
 TfmMonitorFinanceiro::TfmMonitorFinanceiro(const QSqlDatabase &db, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfmMonitorFinanceiro), graficos(db), m_db(db)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmMonitorFinanceiro>()), graficos(db), m_db(db)
 {
     ui->setupUi(this);
     TitleBand::apply(ui->Panel1, ui->Label1);
@@ -359,7 +359,7 @@ TfmMonitorFinanceiro::TfmMonitorFinanceiro(const QSqlDatabase &db, QWidget *pare
     connect(ui->DBLookupComboBox1, &QComboBox::activated, this, &TfmMonitorFinanceiro::btVisualizaClick);
 }
 
-TfmMonitorFinanceiro::~TfmMonitorFinanceiro() { delete ui; }
+TfmMonitorFinanceiro::~TfmMonitorFinanceiro() = default;
 
 void TfmMonitorFinanceiro::FormCreate()
 {

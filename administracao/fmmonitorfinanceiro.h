@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QSqlDatabase>
+#include <memory>
 
 class QChartView;
 
@@ -18,7 +19,7 @@ public:
     explicit TfmMonitorFinanceiro(const QSqlDatabase &db, QWidget *parent = nullptr);
     ~TfmMonitorFinanceiro() override;
 
-    Ui::TfmMonitorFinanceiro *ui;
+    std::unique_ptr<Ui::TfmMonitorFinanceiro> ui;
     // The figures, and the colour cursor that runs on from chart to chart.
     GraficosFinanceiros graficos;
 

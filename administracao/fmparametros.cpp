@@ -27,7 +27,7 @@ QString recusaHora() { return QStringLiteral("A hora de vencimento da diária de
 
 } // namespace Parametros
 
-TfmParametros::TfmParametros(QWidget *parent) : T_FPai(parent), form(new Ui::TfmParametros)
+TfmParametros::TfmParametros(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmParametros>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Parametros"));
@@ -72,7 +72,7 @@ TfmParametros::TfmParametros(QWidget *parent) : T_FPai(parent), form(new Ui::Tfm
     resize(720, 560);
 }
 
-TfmParametros::~TfmParametros() { delete form; }
+TfmParametros::~TfmParametros() = default;
 
 void TfmParametros::mostraTabela()
 {

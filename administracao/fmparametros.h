@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 class QButtonGroup;
 class Record;
@@ -34,7 +35,7 @@ public:
     explicit TfmParametros(QWidget *parent = nullptr);
     ~TfmParametros() override;
 
-    Ui::TfmParametros *form;
+    std::unique_ptr<Ui::TfmParametros> form;
     Record *tbParametro;
     QButtonGroup *rgTabPrecos;
     QButtonGroup *rgOrdem;

@@ -16,7 +16,7 @@
 
 namespace administracao {
 
-TfmPratos::TfmPratos(QWidget *parent) : T_FPai(parent), form(new Ui::TfmPratos)
+TfmPratos::TfmPratos(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmPratos>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Pratos"));
@@ -42,7 +42,7 @@ TfmPratos::TfmPratos(QWidget *parent) : T_FPai(parent), form(new Ui::TfmPratos)
     resize(660, 420);
 }
 
-TfmPratos::~TfmPratos() { delete form; }
+TfmPratos::~TfmPratos() = default;
 
 QVariant TfmPratos::pratoGravado() const
 {

@@ -2,6 +2,8 @@
 #include "fpai.h"
 #include "itensprato.h"
 
+#include <memory>
+
 class GridQuery;
 class Record;
 
@@ -16,7 +18,7 @@ public:
     explicit TfmPratos(QWidget *parent = nullptr);
     ~TfmPratos() override;
 
-    Ui::TfmPratos *form;
+    std::unique_ptr<Ui::TfmPratos> form;
     Record *tbPrato;
     GridQuery *tbItensPratos;
 

@@ -6,7 +6,7 @@
 
 namespace administracao {
 
-TfmRTR::TfmRTR(QWidget *parent) : QDialog(parent), ui(new Ui::TfmRTR)
+TfmRTR::TfmRTR(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmRTR>())
 {
     ui->setupUi(this);
     connect(ui->Button1, &QPushButton::clicked, this, &TfmRTR::Button1Click);
@@ -14,7 +14,7 @@ TfmRTR::TfmRTR(QWidget *parent) : QDialog(parent), ui(new Ui::TfmRTR)
     Doors::board().Prepara(1, 1, 8);
 }
 
-TfmRTR::~TfmRTR() { delete ui; }
+TfmRTR::~TfmRTR() = default;
 
 void TfmRTR::botoes(bool ligados)
 {

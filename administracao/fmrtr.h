@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <memory>
 
 namespace administracao {
 
@@ -13,7 +14,7 @@ public:
     explicit TfmRTR(QWidget *parent = nullptr);
     ~TfmRTR() override;
 
-    Ui::TfmRTR *ui;
+    std::unique_ptr<Ui::TfmRTR> ui;
 
 public slots:
     void Button1Click();

@@ -89,7 +89,7 @@ QString TfmSenha::recusaVazia() { return QStringLiteral("Informe a senha do oper
 
 QString TfmSenha::recusaRepetida() { return QStringLiteral("Esta senha já é usada por outro operador!"); }
 
-TfmSenha::TfmSenha(QWidget *parent) : T_FPai(parent), form(new Ui::TfmSenha)
+TfmSenha::TfmSenha(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmSenha>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Usuários do sistema"));
@@ -124,7 +124,7 @@ TfmSenha::TfmSenha(QWidget *parent) : T_FPai(parent), form(new Ui::TfmSenha)
     resize(660, 520);
 }
 
-TfmSenha::~TfmSenha() { delete form; }
+TfmSenha::~TfmSenha() = default;
 
 void TfmSenha::mostra()
 {

@@ -3,6 +3,7 @@
 
 #include <QHash>
 #include <QList>
+#include <memory>
 
 class QTreeWidgetItem;
 class Record;
@@ -38,7 +39,7 @@ public:
     static QString recusaVazia();
     static QString recusaRepetida();
 
-    Ui::TfmSenha *form;
+    std::unique_ptr<Ui::TfmSenha> form;
     Record *tbControle;
     // The box of each right column.
     QHash<QString, QTreeWidgetItem *> caixas;

@@ -9,7 +9,7 @@
 namespace administracao {
 
 TfPergunta::TfPergunta(const QString &titulo, const QString &rotulo, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfPergunta)
+    : QDialog(parent), ui(std::make_unique<Ui::TfPergunta>())
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -20,7 +20,7 @@ TfPergunta::TfPergunta(const QString &titulo, const QString &rotulo, QWidget *pa
     connect(ui->btCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TfPergunta::~TfPergunta() { delete ui; }
+TfPergunta::~TfPergunta() = default;
 
 QString TfPergunta::texto() const { return ui->Edit1->text(); }
 

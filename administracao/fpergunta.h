@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <memory>
 
 namespace administracao {
 
@@ -13,7 +14,7 @@ public:
     TfPergunta(const QString &titulo, const QString &rotulo, QWidget *parent = nullptr);
     ~TfPergunta() override;
 
-    Ui::TfPergunta *ui;
+    std::unique_ptr<Ui::TfPergunta> ui;
     QString texto() const;
 
 public slots:

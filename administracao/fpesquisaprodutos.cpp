@@ -16,7 +16,7 @@
 
 namespace administracao {
 
-TfPesquisaProdutos::TfPesquisaProdutos(QWidget *parent) : QDialog(parent), ui(new Ui::TfPesquisaProdutos)
+TfPesquisaProdutos::TfPesquisaProdutos(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfPesquisaProdutos>())
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -49,7 +49,7 @@ TfPesquisaProdutos::TfPesquisaProdutos(QWidget *parent) : QDialog(parent), ui(ne
     pesquisa();
 }
 
-TfPesquisaProdutos::~TfPesquisaProdutos() { delete ui; }
+TfPesquisaProdutos::~TfPesquisaProdutos() = default;
 
 void TfPesquisaProdutos::pesquisa()
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <memory>
 
 class GridQuery;
 class QKeyEvent;
@@ -19,7 +20,7 @@ public:
     explicit TfPesquisaProdutos(QWidget *parent = nullptr);
     ~TfPesquisaProdutos() override;
 
-    Ui::TfPesquisaProdutos *ui;
+    std::unique_ptr<Ui::TfPesquisaProdutos> ui;
     GridQuery *QyPesquisa;
     QTimer *Timer1;
 

@@ -16,7 +16,7 @@
 
 namespace administracao {
 
-TfProjetaDespesas::TfProjetaDespesas(QWidget *parent) : QDialog(parent), ui(new Ui::TfProjetaDespesas)
+TfProjetaDespesas::TfProjetaDespesas(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfProjetaDespesas>())
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -36,7 +36,7 @@ TfProjetaDespesas::TfProjetaDespesas(QWidget *parent) : QDialog(parent), ui(new 
     executaUnidade([this] { categorias->abre(); });
 }
 
-TfProjetaDespesas::~TfProjetaDespesas() { delete ui; }
+TfProjetaDespesas::~TfProjetaDespesas() = default;
 
 ProjecaoDespesas::PlanoProjecao TfProjetaDespesas::parametros() const
 {

@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace administracao {
 
@@ -20,7 +21,7 @@ public:
     explicit TfProjetaDespesas(QWidget *parent = nullptr);
     ~TfProjetaDespesas() override;
 
-    Ui::TfProjetaDespesas *ui;
+    std::unique_ptr<Ui::TfProjetaDespesas> ui;
     CategoriasDespesa *categorias;
     // The key of the last instalment written, invalid before any.
     QVariant ultimaDespesa;

@@ -1,6 +1,8 @@
 # MOTEL_SANITIZE: the test build (scripts/test) checks the standard library's
 # preconditions and runs under AddressSanitizer and UndefinedBehaviorSanitizer;
-# the first report of either ends the program, so a report fails its test.
+# the first report of either ends the program, so a report fails its test. Leak
+# detection is on: what a program leaves allocated and unreachable when it ends
+# is a report too.
 # The programs that scripts/run builds stay plain.
 option(MOTEL_SANITIZE "Build with _GLIBCXX_ASSERTIONS, AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 if(MOTEL_SANITIZE)
@@ -18,7 +20,7 @@ endif()
 function(motel_sanitizer_environment name)
   if(MOTEL_SANITIZE)
     set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-      "ASAN_OPTIONS=detect_leaks=0"
+      "ASAN_OPTIONS=detect_leaks=1"
       "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
     set_property(TEST ${name} APPEND PROPERTY FAIL_REGULAR_EXPRESSION
       "runtime error:" "ERROR: [A-Za-z]+Sanitizer" "Sanitizer has encountered a fatal error")

@@ -14,7 +14,7 @@
 
 TFCadDigital *FCadDigital = nullptr;
 
-TFCadDigital::TFCadDigital(QWidget *parent) : QWidget(parent), ui(new Ui::TFCadDigital)
+TFCadDigital::TFCadDigital(QWidget *parent) : QWidget(parent), ui(std::make_unique<Ui::TFCadDigital>())
 {
     ui->setupUi(this);
     bio = new Biometria(this);
@@ -26,7 +26,6 @@ TFCadDigital::~TFCadDigital()
 {
     if (FCadDigital == this)
         FCadDigital = nullptr;
-    delete ui;
 }
 
 TFCadDigital *TFCadDigital::garante()

@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <memory>
 
 class Biometria;
 namespace Ui { class TFCadDigital; }
@@ -18,7 +19,7 @@ public:
     // Frees it (end of the program, tests).
     static void libera();
 
-    Ui::TFCadDigital *ui;
+    std::unique_ptr<Ui::TFCadDigital> ui;
     Biometria *bio;
 
 public slots:

@@ -15,7 +15,7 @@
 #include <stdexcept>
 
 TfmConfigConexao::TfmConfigConexao(IniFile &ini, QSqlDatabase db, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfmConfigConexao), m_ini(ini), m_db(db)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmConfigConexao>()), m_ini(ini), m_db(db)
 {
     ui->setupUi(this);
     setFixedSize(465, 359);
@@ -29,7 +29,7 @@ TfmConfigConexao::TfmConfigConexao(IniFile &ini, QSqlDatabase db, QWidget *paren
     connect(ui->BitBtn1, &QPushButton::clicked, this, &TfmConfigConexao::BitBtn1Click);
 }
 
-TfmConfigConexao::~TfmConfigConexao() { delete ui; }
+TfmConfigConexao::~TfmConfigConexao() = default;
 
 bool TfmConfigConexao::edportaKeyPress(int key, const QString &text) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QSqlDatabase>
+#include <memory>
 
 class IniFile;
 namespace Ui { class TfmConfigConexao; }
@@ -13,7 +14,7 @@ public:
     TfmConfigConexao(IniFile &ini, QSqlDatabase db, QWidget *parent = nullptr);
     ~TfmConfigConexao() override;
 
-    Ui::TfmConfigConexao *ui;
+    std::unique_ptr<Ui::TfmConfigConexao> ui;
 
 public slots:
     void BitBtn1Click();

@@ -62,7 +62,7 @@ bool TfmHospedes::Sonumeros(QChar c) { return (c >= '0' && c <= '9') || c == ','
 
 bool TfmHospedes::Soletras(QChar c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '\b'; }
 
-TfmHospedes::TfmHospedes(QWidget *parent) : T_FPai(parent), form(new Ui::TfmHospedes)
+TfmHospedes::TfmHospedes(QWidget *parent) : T_FPai(parent), form(std::make_unique<Ui::TfmHospedes>())
 {
     form->setupUi(corpo());
     ui->Label1->setText(QStringLiteral("Hóspedes"));
@@ -109,7 +109,7 @@ TfmHospedes::TfmHospedes(QWidget *parent) : T_FPai(parent), form(new Ui::TfmHosp
     resize(660, 420);
 }
 
-TfmHospedes::~TfmHospedes() { delete form; }
+TfmHospedes::~TfmHospedes() = default;
 
 void TfmHospedes::pesquisa(const QString &textoInicial)
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include "fpai.h"
 
+#include <memory>
+
 class QListWidgetItem;
 class QMenu;
 class Record;
@@ -19,7 +21,7 @@ public:
     explicit TfmHospedes(QWidget *parent = nullptr);
     ~TfmHospedes() override;
 
-    Ui::TfmHospedes *form;
+    std::unique_ptr<Ui::TfmHospedes> form;
     Record *tbHospede;
     QMenu *PopupMenu1;
 

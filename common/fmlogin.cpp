@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-TfmLogin::TfmLogin(QWidget *parent) : QDialog(parent), ui(new Ui::TfmLogin)
+TfmLogin::TfmLogin(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmLogin>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -15,7 +15,7 @@ TfmLogin::TfmLogin(QWidget *parent) : QDialog(parent), ui(new Ui::TfmLogin)
         move(screen->availableGeometry().center() - rect().center());
 }
 
-TfmLogin::~TfmLogin() { delete ui; }
+TfmLogin::~TfmLogin() = default;
 
 std::optional<QString> TfmLogin::ask()
 {

@@ -2,6 +2,7 @@
 #include "login.h"
 
 #include <QDialog>
+#include <memory>
 
 namespace Ui { class TfmLogin; }
 
@@ -15,5 +16,5 @@ public:
     std::optional<QString> ask() override;
     void clear() override;
 
-    Ui::TfmLogin *ui;
+    std::unique_ptr<Ui::TfmLogin> ui;
 };

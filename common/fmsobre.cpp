@@ -47,7 +47,7 @@ QPixmap TfmSobre::logo()
     return p;
 }
 
-TfmSobre::TfmSobre(QWidget *parent) : QDialog(parent), ui(new Ui::TfmSobre)
+TfmSobre::TfmSobre(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmSobre>())
 {
     ui->setupUi(this);
     setFixedSize(499, 294);
@@ -82,7 +82,7 @@ TfmSobre::TfmSobre(QWidget *parent) : QDialog(parent), ui(new Ui::TfmSobre)
     ui->Button1->setFocus();
 }
 
-TfmSobre::~TfmSobre() { delete ui; }
+TfmSobre::~TfmSobre() = default;
 
 QUrl TfmSobre::enderecoSite() { return QUrl::fromUserInput(QStringLiteral(MOTEL_SITE)); }
 

@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QPixmap>
 #include <QUrl>
+#include <memory>
 
 class QKeyEvent;
 namespace Ui { class TfmSobre; }
@@ -14,7 +15,7 @@ public:
     explicit TfmSobre(QWidget *parent = nullptr);
     ~TfmSobre() override;
 
-    Ui::TfmSobre *ui;
+    std::unique_ptr<Ui::TfmSobre> ui;
 
     // The product logo, 212 x 60; the owner's main window shows it too.
     static QPixmap logo();

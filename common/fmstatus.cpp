@@ -4,7 +4,7 @@
 #include <QScreen>
 #include <QTimer>
 
-TfmStatus::TfmStatus(QWidget *parent) : QDialog(parent), ui(new Ui::TfmStatus)
+TfmStatus::TfmStatus(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmStatus>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -19,7 +19,7 @@ TfmStatus::TfmStatus(QWidget *parent) : QDialog(parent), ui(new Ui::TfmStatus)
     Timer1->start();
 }
 
-TfmStatus::~TfmStatus() { delete ui; }
+TfmStatus::~TfmStatus() = default;
 
 void TfmStatus::mostra(const QString &mensagem, int posicao, int maximo)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <memory>
 
 class QTimer;
 namespace Ui { class TfmStatus; }
@@ -12,7 +13,7 @@ public:
     explicit TfmStatus(QWidget *parent = nullptr);
     ~TfmStatus() override;
 
-    Ui::TfmStatus *ui;
+    std::unique_ptr<Ui::TfmStatus> ui;
     QTimer *Timer1;
 
     // Message under "AGUARDE" and the progress.

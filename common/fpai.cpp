@@ -48,7 +48,7 @@ private:
 
 } // namespace
 
-T_FPai::T_FPai(QWidget *parent) : QDialog(parent), ui(new Ui::T_FPai)
+T_FPai::T_FPai(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::T_FPai>())
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -114,7 +114,7 @@ T_FPai::T_FPai(QWidget *parent) : QDialog(parent), ui(new Ui::T_FPai)
     atualizaAcoes();
 }
 
-T_FPai::~T_FPai() { delete ui; }
+T_FPai::~T_FPai() = default;
 
 void T_FPai::setDataset(Record *record)
 {

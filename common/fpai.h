@@ -3,6 +3,7 @@
 #include "recusa.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 class DataSource;
@@ -27,7 +28,7 @@ public:
     explicit T_FPai(QWidget *parent = nullptr);
     ~T_FPai() override;
 
-    Ui::T_FPai *ui;
+    std::unique_ptr<Ui::T_FPai> ui;
     // The data source of the edited record; widgets bind through it.
     DataSource *DtsPadrao;
 

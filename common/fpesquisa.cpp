@@ -46,7 +46,7 @@ public:
 } // namespace
 
 TfPesquisa::TfPesquisa(QSqlDatabase db, IniFile *ini, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfPesquisa), m_db(db), m_ini(ini)
+    : QDialog(parent), ui(std::make_unique<Ui::TfPesquisa>()), m_db(db), m_ini(ini)
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -108,7 +108,7 @@ TfPesquisa::TfPesquisa(QSqlDatabase db, IniFile *ini, QWidget *parent)
     ui->EdtIncremental->setFocus();
 }
 
-TfPesquisa::~TfPesquisa() { delete ui; }
+TfPesquisa::~TfPesquisa() = default;
 
 void TfPesquisa::prepara(const Pesquisa &p, const QString &textoInicial)
 {

@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QSet>
 #include <QSqlDatabase>
+#include <memory>
 
 class IniFile;
 class QSqlQueryModel;
@@ -20,7 +21,7 @@ public:
     TfPesquisa(QSqlDatabase db, IniFile *ini, QWidget *parent = nullptr);
     ~TfPesquisa() override;
 
-    Ui::TfPesquisa *ui;
+    std::unique_ptr<Ui::TfPesquisa> ui;
     QSqlQueryModel *QyPesquisa;
     QTimer *Timer1;
 

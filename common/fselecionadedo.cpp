@@ -33,7 +33,7 @@ void CirculoDedo::mouseReleaseEvent(QMouseEvent *e)
     emit solto(m_dedo);
 }
 
-TFSelecionaDedo::TFSelecionaDedo(QWidget *parent) : QDialog(parent), ui(new Ui::TFSelecionaDedo)
+TFSelecionaDedo::TFSelecionaDedo(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TFSelecionaDedo>())
 {
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -51,7 +51,7 @@ TFSelecionaDedo::TFSelecionaDedo(QWidget *parent) : QDialog(parent), ui(new Ui::
     }
 }
 
-TFSelecionaDedo::~TFSelecionaDedo() { delete ui; }
+TFSelecionaDedo::~TFSelecionaDedo() = default;
 
 CirculoDedo *TFSelecionaDedo::circulo(int dedo) const
 {

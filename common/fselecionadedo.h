@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QWidget>
+#include <memory>
 
 namespace Ui { class TFSelecionaDedo; }
 
@@ -40,7 +41,7 @@ public:
     explicit TFSelecionaDedo(QWidget *parent = nullptr);
     ~TFSelecionaDedo() override;
 
-    Ui::TFSelecionaDedo *ui;
+    std::unique_ptr<Ui::TFSelecionaDedo> ui;
     int DedoEscolhido = 0;
 
     CirculoDedo *circulo(int dedo) const;

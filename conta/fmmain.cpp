@@ -94,7 +94,7 @@ QTableWidgetItem *celula(QTableWidget *grid, int column, const QString &text, Qt
 } // namespace
 
 TfmMain::TfmMain(QWidget *parent)
-    : QWidget(parent), ui(new Ui::TfmMain), Timer1(new QTimer(this)), Timer2(new QTimer(this)), Timer3(new QTimer(this))
+    : QWidget(parent), ui(std::make_unique<Ui::TfmMain>()), Timer1(new QTimer(this)), Timer2(new QTimer(this)), Timer3(new QTimer(this))
 {
     ui->setupUi(this);
     // A caption bar without any border button.
@@ -108,7 +108,7 @@ TfmMain::TfmMain(QWidget *parent)
     connect(Timer3, &QTimer::timeout, this, &TfmMain::Timer3Timer);
 }
 
-TfmMain::~TfmMain() { delete ui; }
+TfmMain::~TfmMain() = default;
 
 void TfmMain::aplicaEstilo()
 {

@@ -29,7 +29,7 @@ public:
     // Runs each time the screen was brought up to date.
     std::function<void()> mostrado;
 
-    Ui::TfmMain *ui;
+    std::unique_ptr<Ui::TfmMain> ui;
     QTimer *Timer1; // refresh tick
     QTimer *Timer2; // blink of the message bar
     QTimer *Timer3; // heartbeat

@@ -11,7 +11,7 @@
 #include <QStyle>
 #include <QTextCharFormat>
 
-TfmData::TfmData(QWidget *parent) : QDialog(parent), ui(new Ui::TfmData)
+TfmData::TfmData(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmData>())
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -32,7 +32,7 @@ TfmData::TfmData(QWidget *parent) : QDialog(parent), ui(new Ui::TfmData)
     connect(ui->buCancelar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TfmData::~TfmData() { delete ui; }
+TfmData::~TfmData() = default;
 
 QDate TfmData::date() const { return ui->edData->date(); }
 

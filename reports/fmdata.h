@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QDialog>
+#include <memory>
 
 namespace Ui { class TfmData; }
 
@@ -12,7 +13,7 @@ public:
     explicit TfmData(QWidget *parent = nullptr);
     ~TfmData() override;
 
-    Ui::TfmData *ui;
+    std::unique_ptr<Ui::TfmData> ui;
 
     QDate date() const;
 

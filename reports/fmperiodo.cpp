@@ -13,7 +13,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 
-TfmPeriodo::TfmPeriodo(QWidget *parent) : QDialog(parent), ui(new Ui::TfmPeriodo)
+TfmPeriodo::TfmPeriodo(QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmPeriodo>())
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -32,7 +32,7 @@ TfmPeriodo::TfmPeriodo(QWidget *parent) : QDialog(parent), ui(new Ui::TfmPeriodo
     connect(ui->btQuarto, &QToolButton::clicked, this, &TfmPeriodo::btQuartoClick);
 }
 
-TfmPeriodo::~TfmPeriodo() { delete ui; }
+TfmPeriodo::~TfmPeriodo() = default;
 
 void TfmPeriodo::showRoom()
 {

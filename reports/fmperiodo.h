@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QDialog>
+#include <memory>
 
 namespace Ui { class TfmPeriodo; }
 
@@ -11,7 +12,7 @@ public:
     explicit TfmPeriodo(QWidget *parent = nullptr);
     ~TfmPeriodo() override;
 
-    Ui::TfmPeriodo *ui;
+    std::unique_ptr<Ui::TfmPeriodo> ui;
 
     // `numero` of the chosen room; empty: every room.
     QString NumeroQuarto;

@@ -211,7 +211,7 @@ const QString pdfFilter = QStringLiteral("Arquivo PDF (*.pdf)");
 void ReportPreview::setEmailSender(EmailSender sender) { emailSender = std::move(sender); }
 
 ReportPreview::ReportPreview(const Document &document, QWidget *parent)
-    : QDialog(parent), ui(new Ui::ReportPreview), m_own(document)
+    : QDialog(parent), ui(std::make_unique<Ui::ReportPreview>()), m_own(document)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
@@ -275,7 +275,7 @@ ReportPreview::ReportPreview(const Document &document, QWidget *parent)
     updateView();
 }
 
-ReportPreview::~ReportPreview() { delete ui; }
+ReportPreview::~ReportPreview() = default;
 
 void ReportPreview::follow(const Document &growing)
 {

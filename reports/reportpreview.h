@@ -27,7 +27,7 @@ public:
     explicit ReportPreview(const Reports::Document &document, QWidget *parent = nullptr);
     ~ReportPreview() override;
 
-    Ui::ReportPreview *ui;
+    std::unique_ptr<Ui::ReportPreview> ui;
 
     const Reports::Document &document() const { return *m_document; }
 

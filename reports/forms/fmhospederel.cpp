@@ -8,13 +8,13 @@
 using namespace Reports;
 
 TFmHospedeRel::TFmHospedeRel(const QSqlDatabase &db, QWidget *parent)
-    : EscolhaHospede(db, parent), ui(new Ui::TFmHospedeRel)
+    : EscolhaHospede(db, parent), ui(std::make_unique<Ui::TFmHospedeRel>())
 {
     ui->setupUi(this);
     liga(ui->Panel1, ui->Label2, ui->Edit1, ui->Button1, ui->btOK, ui->btCancelar);
 }
 
-TFmHospedeRel::~TFmHospedeRel() { delete ui; }
+TFmHospedeRel::~TFmHospedeRel() = default;
 
 void TFmHospedeRel::visitas()
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include "escolhahospede.h"
 
+#include <memory>
+
 namespace Ui { class TFmHospedeRel; }
 
 // The guest prompt of the VIP points report (Modo 1) and of the visits report
@@ -11,7 +13,7 @@ public:
     explicit TFmHospedeRel(const QSqlDatabase &db, QWidget *parent = nullptr);
     ~TFmHospedeRel() override;
 
-    Ui::TFmHospedeRel *ui;
+    std::unique_ptr<Ui::TFmHospedeRel> ui;
     int Modo = 1;
 
     // The visits report: its title in the band, Modo 2.

@@ -10,7 +10,7 @@
 #include <QStyle>
 
 TfmMesAno::TfmMesAno(const QSqlDatabase &db, const QString &titulo, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfmMesAno), m_db(db)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmMesAno>()), m_db(db)
 {
     ui->setupUi(this);
     ui->Label2->setText(titulo);
@@ -21,7 +21,7 @@ TfmMesAno::TfmMesAno(const QSqlDatabase &db, const QString &titulo, QWidget *par
     connect(ui->buOK, &QPushButton::clicked, this, &TfmMesAno::ActOKExecute);
 }
 
-TfmMesAno::~TfmMesAno() { delete ui; }
+TfmMesAno::~TfmMesAno() = default;
 
 int TfmMesAno::mes() const { return ui->ComboBox1->currentIndex() + 1; }
 

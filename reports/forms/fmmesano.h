@@ -2,6 +2,7 @@
 #include "reportform.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 namespace Ui { class TfmMesAno; }
@@ -14,7 +15,7 @@ public:
     TfmMesAno(const QSqlDatabase &db, const QString &titulo, QWidget *parent = nullptr);
     ~TfmMesAno() override;
 
-    Ui::TfmMesAno *ui;
+    std::unique_ptr<Ui::TfmMesAno> ui;
 
     // 1 to 12.
     int mes() const;

@@ -16,7 +16,7 @@
 
 using namespace Reports;
 
-TfmMovest::TfmMovest(const QSqlDatabase &db, QWidget *parent) : QDialog(parent), ui(new Ui::TfmMovest), m_db(db)
+TfmMovest::TfmMovest(const QSqlDatabase &db, QWidget *parent) : QDialog(parent), ui(std::make_unique<Ui::TfmMovest>()), m_db(db)
 {
     ui->setupUi(this);
     TitleBand::apply(ui->Panel1, ui->Label3);
@@ -27,7 +27,7 @@ TfmMovest::TfmMovest(const QSqlDatabase &db, QWidget *parent) : QDialog(parent),
     FormCreate();
 }
 
-TfmMovest::~TfmMovest() { delete ui; }
+TfmMovest::~TfmMovest() = default;
 
 void TfmMovest::FormCreate()
 {

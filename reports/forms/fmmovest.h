@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QSqlDatabase>
+#include <memory>
 
 namespace Ui { class TfmMovest; }
 
@@ -13,7 +14,7 @@ public:
     explicit TfmMovest(const QSqlDatabase &db, QWidget *parent = nullptr);
     ~TfmMovest() override;
 
-    Ui::TfmMovest *ui;
+    std::unique_ptr<Ui::TfmMovest> ui;
     int ModoVendas = 0;      // 1: product sales
     int ContadorProduto = 0; // estoque.contador of the chosen product, 0 for all
 

@@ -22,7 +22,7 @@ int escolhido(const QComboBox *c)
 } // namespace
 
 TfmRelAnormal::TfmRelAnormal(const QSqlDatabase &db, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfmRelAnormal), m_db(db)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmRelAnormal>()), m_db(db)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ui->setupUi(this);
@@ -35,7 +35,7 @@ TfmRelAnormal::TfmRelAnormal(const QSqlDatabase &db, QWidget *parent)
     QApplication::restoreOverrideCursor();
 }
 
-TfmRelAnormal::~TfmRelAnormal() { delete ui; }
+TfmRelAnormal::~TfmRelAnormal() = default;
 
 TfmRelAnormal::Filtro TfmRelAnormal::filtro(int exc, const QString &textoExc, int op, const QString &textoOp)
 {

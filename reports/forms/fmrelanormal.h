@@ -2,6 +2,7 @@
 #include <QDialog>
 #include <QSqlDatabase>
 #include <QVariantMap>
+#include <memory>
 
 namespace Ui { class TfmRelAnormal; }
 
@@ -13,7 +14,7 @@ public:
     explicit TfmRelAnormal(const QSqlDatabase &db, QWidget *parent = nullptr);
     ~TfmRelAnormal() override;
 
-    Ui::TfmRelAnormal *ui;
+    std::unique_ptr<Ui::TfmRelAnormal> ui;
 
     // The condition on type and code for the chosen items (-1: a typed text, no
     // item), with the codes it binds (:excecao, :operacao).

@@ -17,7 +17,7 @@ void preenche(QComboBox *combo, QSqlQuery q)
 } // namespace
 
 TfmRelDespesas::TfmRelDespesas(const QSqlDatabase &db, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfmRelDespesas), m_db(db)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmRelDespesas>()), m_db(db)
 {
     ui->setupUi(this);
     Gerencial::preparaDialogo(*this, ui->Panel1, ui->Label2, ui->btOK, ui->btCancelar);
@@ -29,7 +29,7 @@ TfmRelDespesas::TfmRelDespesas(const QSqlDatabase &db, QWidget *parent)
     FormCreate();
 }
 
-TfmRelDespesas::~TfmRelDespesas() { delete ui; }
+TfmRelDespesas::~TfmRelDespesas() = default;
 
 void TfmRelDespesas::FormCreate()
 {

@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QSqlDatabase>
+#include <memory>
 
 namespace Ui { class TfmRelDespesas; }
 
@@ -14,7 +15,7 @@ public:
     explicit TfmRelDespesas(const QSqlDatabase &db, QWidget *parent = nullptr);
     ~TfmRelDespesas() override;
 
-    Ui::TfmRelDespesas *ui;
+    std::unique_ptr<Ui::TfmRelDespesas> ui;
 
     // What the controls ask for.
     FiltroDespesas filtro() const;

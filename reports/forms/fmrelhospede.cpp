@@ -7,13 +7,13 @@
 using namespace Reports;
 
 TfmRelHospede::TfmRelHospede(const QSqlDatabase &db, QWidget *parent)
-    : EscolhaHospede(db, parent), ui(new Ui::TfmRelHospede)
+    : EscolhaHospede(db, parent), ui(std::make_unique<Ui::TfmRelHospede>())
 {
     ui->setupUi(this);
     liga(ui->Panel1, ui->Label2, ui->edHospede, ui->Button1, ui->btOK, ui->btCancelar);
 }
 
-TfmRelHospede::~TfmRelHospede() { delete ui; }
+TfmRelHospede::~TfmRelHospede() = default;
 
 void TfmRelHospede::actOKExecute()
 {

@@ -1,6 +1,8 @@
 #pragma once
 #include "escolhahospede.h"
 
+#include <memory>
+
 namespace Ui { class TfmRelHospede; }
 
 // "Hóspedes": the guest data report of one guest or of all; "&OK" runs it and
@@ -11,7 +13,7 @@ public:
     explicit TfmRelHospede(const QSqlDatabase &db, QWidget *parent = nullptr);
     ~TfmRelHospede() override;
 
-    Ui::TfmRelHospede *ui;
+    std::unique_ptr<Ui::TfmRelHospede> ui;
 
 public slots:
     void actOKExecute() override;

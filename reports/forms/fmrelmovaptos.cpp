@@ -162,7 +162,7 @@ public:
 };
 
 TfmRelmovaptos::TfmRelmovaptos(const QSqlDatabase &db, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfmRelmovaptos), m_db(db), m_model(new Linhas(this))
+    : QDialog(parent), ui(std::make_unique<Ui::TfmRelmovaptos>()), m_db(db), m_model(new Linhas(this))
 {
     ui->setupUi(this);
     setWindowTitle(QStringLiteral("Movimentações dos apartamentos"));
@@ -185,7 +185,7 @@ TfmRelmovaptos::TfmRelmovaptos(const QSqlDatabase &db, QWidget *parent)
     ui->ComboBox3->setEnabled(false);
 }
 
-TfmRelmovaptos::~TfmRelmovaptos() { delete ui; }
+TfmRelmovaptos::~TfmRelmovaptos() = default;
 
 void TfmRelmovaptos::fecha()
 {

@@ -17,7 +17,7 @@ public:
     explicit TfmRelmovaptos(const QSqlDatabase &db, QWidget *parent = nullptr);
     ~TfmRelmovaptos() override;
 
-    Ui::TfmRelmovaptos *ui;
+    std::unique_ptr<Ui::TfmRelmovaptos> ui;
 
     enum Tipo { Texto, DataHora, Hospede, Inteiro, Dinheiro_ };
     struct Campo {

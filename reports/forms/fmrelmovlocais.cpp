@@ -13,7 +13,7 @@
 
 TfmRelMovLocais::TfmRelMovLocais(const QSqlDatabase &db, QWidget *parent)
     : QDialog(parent)
-    , ui(new Ui::TfmRelMovLocais)
+    , ui(std::make_unique<Ui::TfmRelMovLocais>())
     , m_db(db)
     , m_locais(new QSqlQueryModel(this))
     , m_passagens(new QSqlQueryModel(this))
@@ -33,7 +33,7 @@ TfmRelMovLocais::TfmRelMovLocais(const QSqlDatabase &db, QWidget *parent)
     connect(ui->buOK, &QPushButton::clicked, this, &TfmRelMovLocais::ActOKExecute);
 }
 
-TfmRelMovLocais::~TfmRelMovLocais() { delete ui; }
+TfmRelMovLocais::~TfmRelMovLocais() = default;
 
 int TfmRelMovLocais::passagens() const { return ui->DBGrid1->model() ? m_passagens->rowCount() : 0; }
 

@@ -15,7 +15,7 @@ public:
     explicit TfmRelMovLocais(const QSqlDatabase &db, QWidget *parent = nullptr);
     ~TfmRelMovLocais() override;
 
-    Ui::TfmRelMovLocais *ui;
+    std::unique_ptr<Ui::TfmRelMovLocais> ui;
 
     // Rows shown in the passage grid.
     int passagens() const;

@@ -10,7 +10,7 @@
 #include <QStyle>
 
 TfmRelMovPort::TfmRelMovPort(const QSqlDatabase &db, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfmRelMovPort), m_db(db)
+    : QDialog(parent), ui(std::make_unique<Ui::TfmRelMovPort>()), m_db(db)
 {
     ui->setupUi(this);
     Gerencial::preparaDialogo(*this, ui->Panel1, ui->Label2, ui->buOK, ui->buCancelar);
@@ -18,7 +18,7 @@ TfmRelMovPort::TfmRelMovPort(const QSqlDatabase &db, QWidget *parent)
     connect(ui->buOK, &QPushButton::clicked, this, &TfmRelMovPort::ActOKExecute);
 }
 
-TfmRelMovPort::~TfmRelMovPort() { delete ui; }
+TfmRelMovPort::~TfmRelMovPort() = default;
 
 void TfmRelMovPort::ActOKExecute()
 {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QSqlDatabase>
+#include <memory>
 
 namespace Ui { class TfmRelMovPort; }
 
@@ -12,7 +13,7 @@ public:
     explicit TfmRelMovPort(const QSqlDatabase &db, QWidget *parent = nullptr);
     ~TfmRelMovPort() override;
 
-    Ui::TfmRelMovPort *ui;
+    std::unique_ptr<Ui::TfmRelMovPort> ui;
 
 public slots:
     void ActOKExecute();

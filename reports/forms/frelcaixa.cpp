@@ -14,7 +14,7 @@
 #include <QStandardItemModel>
 
 TfRelCaixa::TfRelCaixa(const QSqlDatabase &db, int idhstcaixa, const QDate &fechamento, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfRelCaixa), grade(new QStandardItemModel(this)), m_db(db)
+    : QDialog(parent), ui(std::make_unique<Ui::TfRelCaixa>()), grade(new QStandardItemModel(this)), m_db(db)
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -53,7 +53,7 @@ TfRelCaixa::TfRelCaixa(const QSqlDatabase &db, int idhstcaixa, const QDate &fech
     connect(ui->buFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TfRelCaixa::~TfRelCaixa() { delete ui; }
+TfRelCaixa::~TfRelCaixa() = default;
 
 void TfRelCaixa::buRelatorioClick()
 {

@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <memory>
 
 namespace Ui { class TfRelCaixa; }
 class QStandardItemModel;
@@ -18,7 +19,7 @@ public:
     // "&Relatório": the book printed with the cash report form.
     void buRelatorioClick();
 
-    Ui::TfRelCaixa *ui;
+    std::unique_ptr<Ui::TfRelCaixa> ui;
     // The cash book's rows, as the report prints them.
     QSqlQuery qyCaixa;
     QStandardItemModel *grade;

@@ -13,7 +13,7 @@
 #include <QStandardItemModel>
 
 TfRelSelecionaCaixa::TfRelSelecionaCaixa(const QSqlDatabase &db, QWidget *parent)
-    : QDialog(parent), ui(new Ui::TfRelSelecionaCaixa), qyCaixas(new QStandardItemModel(this)), m_db(db)
+    : QDialog(parent), ui(std::make_unique<Ui::TfRelSelecionaCaixa>()), qyCaixas(new QStandardItemModel(this)), m_db(db)
 {
     ui->setupUi(this);
     setWindowTitle(AppTitle::get());
@@ -39,7 +39,7 @@ TfRelSelecionaCaixa::TfRelSelecionaCaixa(const QSqlDatabase &db, QWidget *parent
     connect(ui->buFechar, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-TfRelSelecionaCaixa::~TfRelSelecionaCaixa() { delete ui; }
+TfRelSelecionaCaixa::~TfRelSelecionaCaixa() = default;
 
 void TfRelSelecionaCaixa::VisualizaClick()
 {

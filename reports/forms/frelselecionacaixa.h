@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QSqlDatabase>
+#include <memory>
 
 namespace Ui { class TfRelSelecionaCaixa; }
 class QStandardItemModel;
@@ -13,7 +14,7 @@ public:
     explicit TfRelSelecionaCaixa(const QSqlDatabase &db, QWidget *parent = nullptr);
     ~TfRelSelecionaCaixa() override;
 
-    Ui::TfRelSelecionaCaixa *ui;
+    std::unique_ptr<Ui::TfRelSelecionaCaixa> ui;
     QStandardItemModel *qyCaixas;
 
 public slots:

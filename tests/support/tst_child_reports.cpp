@@ -19,6 +19,8 @@ private slots:
         // The planted test itself passed: only the report on its output fails it.
         QTest::newRow("a report of a program that ended")
             << "planted_report" << true << regex << "runtime error: signed integer overflow";
+        QTest::newRow("a leak of a program that ended")
+            << "planted_leak" << true << regex << "ERROR: LeakSanitizer: detected memory leaks";
         QTest::newRow("a program that ended before its stop")
             << "planted_exit" << false << "***Failed"
             << "faulty_child had ended before the test stopped it (exit code 3)";

@@ -14,6 +14,7 @@ private slots:
         QTest::addColumn<QString>("mode");
         QTest::addColumn<bool>("stop"); // else the program ends by itself and the test looks no further
         QTest::newRow("report") << "overflow" << false;
+        QTest::newRow("leak") << "leak" << false;
         QTest::newRow("exit") << "exit" << true;
         QTest::newRow("abort") << "abort" << true;
         QTest::newRow("alive") << "" << true;
