@@ -235,11 +235,15 @@ private slots:
         Db::exec(m_db->second(), "rename table tbsubgrupodespesa to tbsubgrupodespesa_fora");
         dialogs.expectPrefix("Table '" + m_db->name() + ".tbsubgrupodespesa' doesn't exist");
         bool previa = false;
-        ModalWatch<ReportPreview> vigia([&](ReportPreview *p) {
-            previa = true;
-            p->ui->closeButton->click();
-        });
-        dialog.actOKExecute();
+        {
+            // The watch ends before the second run, so only that run's own watch
+            // can answer its preview (a loaded machine let this one take it).
+            ModalWatch<ReportPreview> vigia([&](ReportPreview *p) {
+                previa = true;
+                p->ui->closeButton->click();
+            });
+            dialog.actOKExecute();
+        }
         Db::exec(m_db->second(), "rename table tbsubgrupodespesa_fora to tbsubgrupodespesa");
         QVERIFY(!previa);
         QVERIFY_DIALOGS(dialogs);
