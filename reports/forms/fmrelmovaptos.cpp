@@ -323,14 +323,18 @@ struct TfmRelmovaptos::Somas {
     Dinheiro consumo, desconto, fiado, dinheiro, cheque, total;
     void soma(const QVariantList &l)
     {
-        auto valor = [&l](const char *campo) { return l.value(Linhas::campos.indexOf(QLatin1String(campo))); };
-        horas += valor("qtd_horas").toInt();
-        consumo += Gerencial::dinheiro(valor("v_consumo"));
-        desconto += Gerencial::dinheiro(valor("v_desconto"));
-        fiado += Gerencial::dinheiro(valor("fiado"));
-        dinheiro += Gerencial::dinheiro(valor("dinheiro"));
-        cheque += Gerencial::dinheiro(valor("cheque"));
-        total += Gerencial::dinheiro(valor("total_conta"));
+        // The columns' places, looked up once rather than for every row.
+        static const auto lugar = [](const char *campo) { return int(Linhas::campos.indexOf(QLatin1String(campo))); };
+        static const int iHoras = lugar("qtd_horas"), iConsumo = lugar("v_consumo"), iDesconto = lugar("v_desconto"),
+                         iFiado = lugar("fiado"), iDinheiro = lugar("dinheiro"), iCheque = lugar("cheque"),
+                         iTotal = lugar("total_conta");
+        horas += l.value(iHoras).toInt();
+        consumo += Gerencial::dinheiro(l.value(iConsumo));
+        desconto += Gerencial::dinheiro(l.value(iDesconto));
+        fiado += Gerencial::dinheiro(l.value(iFiado));
+        dinheiro += Gerencial::dinheiro(l.value(iDinheiro));
+        cheque += Gerencial::dinheiro(l.value(iCheque));
+        total += Gerencial::dinheiro(l.value(iTotal));
     }
 };
 
