@@ -3,19 +3,54 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QHelpEvent>
 #include <QStyleOptionViewItem>
 #include <QTableView>
+#include <QToolTip>
 #include <algorithm>
 
 namespace {
 
+const char *const propriedadeLinhas = "linhasPorRegistro";
+
 // What a column needs: `inteira` to show its caption and every text on one line,
-// `minima` to show its caption and every word whole when its texts wrap. As the
-// view's own delegate measures a cell, and one pixel more for the grid line.
+// `minima` to show its caption and every word whole when its texts wrap, and
+// `nasLinhas` to show them whole within the lines a row may take (`minima` when
+// its rows grow freely). As the view's own delegate measures a cell, and one
+// pixel more for the grid line.
 struct Medida {
     int inteira = 0;
     int minima = 0;
+    int nasLinhas = 0;
 };
+
+// The narrowest width at which `palavras` wrap onto at most `linhas` lines, a
+// line broken at the last word that fits, as the delegate breaks it.
+int larguraEmLinhas(const QFontMetrics &fm, const QStringList &palavras, int linhas)
+{
+    auto cabe = [&](int largura) {
+        int n = 1;
+        qsizetype inicio = 0;
+        for (qsizetype k = 1; k < palavras.size(); ++k)
+            if (fm.horizontalAdvance(palavras.mid(inicio, k - inicio + 1).join(QLatin1Char(' '))) > largura) {
+                ++n;
+                inicio = k;
+            }
+        return n <= linhas;
+    };
+    int baixo = 0;
+    for (const QString &palavra : palavras)
+        baixo = std::max(baixo, fm.horizontalAdvance(palavra));
+    int alto = fm.horizontalAdvance(palavras.join(QLatin1Char(' ')));
+    while (baixo < alto) {
+        const int meio = (baixo + alto) / 2;
+        if (cabe(meio))
+            alto = meio;
+        else
+            baixo = meio + 1;
+    }
+    return baixo;
+}
 
 Medida medeColuna(QTableView *grid, int coluna)
 {
@@ -24,8 +59,9 @@ Medida medeColuna(QTableView *grid, int coluna)
     opcao.initFrom(grid->viewport());
     opcao.widget = grid;
     const int linha = grid->showGrid() ? 1 : 0;
+    const int linhas = grid->property(propriedadeLinhas).toInt();
     const int titulo = grid->horizontalHeader()->sectionSizeHint(coluna);
-    Medida m{titulo, titulo};
+    Medida m{titulo, titulo, titulo};
     for (int r = 0, n = std::min(modelo->rowCount(), 1000); r < n; ++r) {
         const QModelIndex i = modelo->index(r, coluna);
         const int uma = grid->itemDelegate()->sizeHint(opcao, i).width() + linha;
@@ -33,14 +69,19 @@ Medida medeColuna(QTableView *grid, int coluna)
         const QString texto = i.data().toString();
         if (!texto.contains(QLatin1Char(' '))) {
             m.minima = std::max(m.minima, uma);
+            m.nasLinhas = std::max(m.nasLinhas, uma);
             continue;
         }
         const QVariant fonte = i.data(Qt::FontRole);
         const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : opcao.font);
         const int margens = uma - fm.horizontalAdvance(texto);
-        for (const QString &palavra : texto.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        for (const QString &palavra : palavras)
             m.minima = std::max(m.minima, fm.horizontalAdvance(palavra) + margens);
+        if (linhas > 0)
+            m.nasLinhas = std::max(m.nasLinhas, larguraEmLinhas(fm, palavras, linhas) + margens);
     }
+    m.nasLinhas = std::max(m.nasLinhas, m.minima);
     return m;
 }
 
@@ -125,11 +166,17 @@ void repartePorConteudo(QTableView *grid, const GridQuery *query)
     }
     if (colunas.isEmpty())
         return;
-    int precisam = 0, minimas = 0, cabem = 0;
+    int precisam = 0, minimas = 0, nasLinhas = 0, cabem = 0;
     for (const Medida &m : std::as_const(medidas)) {
         precisam += m.inteira;
         minimas += m.minima;
+        nasLinhas += m.nasLinhas;
     }
+    // A grid whose rows take a few lines at most cuts its texts only when even
+    // their words alone would not fit otherwise.
+    QList<Medida> inteirasNasLinhas = medidas;
+    for (Medida &m : inteirasNasLinhas)
+        m.minima = m.nasLinhas;
     QList<int> larguras;
     if (precisam <= livre) {
         // Room to spare: each gets its share of it by its need.
@@ -139,10 +186,13 @@ void repartePorConteudo(QTableView *grid, const GridQuery *query)
             larguras << w;
             resta -= w;
         }
+    } else if (nasLinhas <= livre) {
+        larguras = aperta(inteirasNasLinhas, livre);
     } else if (minimas <= livre) {
         larguras = aperta(medidas, livre);
     } else {
         // The leading columns whose minimums fit share the view; the rest scroll.
+        medidas = inteirasNasLinhas;
         int soma = 0;
         while (cabem < int(medidas.size()) && soma + medidas[cabem].minima <= livre)
             soma += medidas[cabem++].minima;
@@ -162,8 +212,29 @@ void repartePorConteudo(QTableView *grid, const GridQuery *query)
         return;
     grid->setWordWrap(quebra);
     const int padrao = grid->verticalHeader()->defaultSectionSize();
+    // A row capped at some lines grows one line spacing for each line past the first.
+    const int linhas = grid->property(propriedadeLinhas).toInt();
+    const int teto = linhas > 0 ? padrao + (linhas - 1) * grid->fontMetrics().lineSpacing() : QWIDGETSIZE_MAX;
     for (int r = 0, n = std::min(grid->model()->rowCount(), 1000); r < n; ++r)
-        grid->setRowHeight(r, quebra ? std::max(padrao, alturaDaLinha(grid, r)) : padrao);
+        grid->setRowHeight(r, quebra ? std::clamp(alturaDaLinha(grid, r), padrao, std::max(padrao, teto)) : padrao);
+}
+
+// The text of cell `i` when the grid does not show it whole: wider than its
+// column on one line, or, wrapped, taller than its row.
+QString textoCortado(QTableView *grid, const QModelIndex &i)
+{
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(grid->viewport());
+    opcao.widget = grid;
+    const int linha = grid->showGrid() ? 1 : 0;
+    const int largura = grid->columnWidth(i.column()) - linha;
+    bool cortado = grid->itemDelegate()->sizeHint(opcao, i).width() > largura;
+    if (cortado && grid->wordWrap()) {
+        opcao.features |= QStyleOptionViewItem::WrapText;
+        opcao.rect = QRect(0, 0, largura, QWIDGETSIZE_MAX / 2);
+        cortado = grid->itemDelegate()->sizeHint(opcao, i).height() + linha > grid->rowHeight(i.row());
+    }
+    return cortado ? i.data().toString() : QString();
 }
 
 // Shares the widths again whenever the grid's visible width changes (shown, a
@@ -179,8 +250,20 @@ public:
     {
         // The viewport still gets events while the grid is destroyed, when the
         // grid is no table view any more: then there is nothing to share.
-        if (o == m_viewport && e->type() == QEvent::Resize && qobject_cast<QTableView *>(parent()))
+        if (o != m_viewport || !qobject_cast<QTableView *>(parent()))
+            return false;
+        if (e->type() == QEvent::Resize)
             repartePorConteudo(m_grid, m_query);
+        // A cut text shows whole where the mouse points; elsewhere the grid's own tip.
+        if (e->type() == QEvent::ToolTip && m_grid->property(propriedadeLinhas).toInt() > 0) {
+            const auto *ajuda = static_cast<QHelpEvent *>(e);
+            const QModelIndex i = m_grid->indexAt(ajuda->pos());
+            const QString texto = i.isValid() ? textoCortado(m_grid, i) : QString();
+            if (!texto.isEmpty()) {
+                QToolTip::showText(ajuda->globalPos(), texto, m_viewport, m_grid->visualRect(i));
+                return true;
+            }
+        }
         return false;
     }
 
@@ -198,6 +281,12 @@ void larguraPorConteudo(QTableView *grid)
     if (!grid->findChild<QObject *>(nome, Qt::FindDirectChildrenOnly))
         (new LarguraPorConteudo(grid, nullptr))->setObjectName(nome);
     repartePorConteudo(grid, nullptr);
+}
+
+void linhasPorRegistro(QTableView *grid, int linhas)
+{
+    grid->setProperty(propriedadeLinhas, linhas);
+    repartePorConteudo(grid, qobject_cast<GridQuery *>(grid->model()));
 }
 
 void ligaGrade(QTableView *grid, GridQuery *query)

@@ -12,6 +12,10 @@ void ligaGrade(QTableView *grid, GridQuery *query);
 // the rows or the columns change.
 void larguraPorConteudo(QTableView *grid);
 
+// Lets no row of `grid` take more than `linhas` lines: a text that would need
+// more is cut at the last one, and shows whole where the mouse points at it.
+void linhasPorRegistro(QTableView *grid, int linhas);
+
 // The front desk names it in its own namespace.
 namespace operacao {
 using ::ligaGrade;

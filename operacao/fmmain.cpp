@@ -226,6 +226,9 @@ void TfmMain::ligaControles()
     ui->DBGrid2->setColumnWidth(0, 40);
     ui->DBGrid3->setColumnHidden(1, true);
     ui->DBGrid3->setColumnHidden(3, true);
+    // The occupied rooms at a glance: a long name takes two lines at most.
+    linhasPorRegistro(ui->DBGrid3, 2);
+    linhasPorRegistro(ui->dbgOcupados, 2);
     ligaGrade(ui->dbgArrumando, &m_board->qyArrumando);
     ligaGrade(ui->DBGrid4, &m_board->qyLocaisAcesso);
     ligaGrade(ui->DBGrid5, &m_board->qyConsumo);

@@ -40,8 +40,8 @@ QuadroQuartos::QuadroQuartos(const QSqlDatabase &db, QObject *parent) : QObject(
     qyOcupados.tag = 1; // until the window has been shown
     // Both occupied grids show this list; the one of the first page hides "Descrição" and "Saída".
     qyOcupados.setColumns({{"Número", "numero", {}, Qt::AlignCenter, false, 60}, {"Descrição", "descricao"},
-                           {"Entrada", "datahora_e", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125},
-                           {"Saída", "datahora_s", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 125}, chamar,
+                           {"Entrada", "datahora_e", "dd/mm hh:nn", Qt::AlignLeft | Qt::AlignVCenter, false, 125},
+                           {"Saída", "datahora_s", "dd/mm hh:nn", Qt::AlignLeft | Qt::AlignVCenter, false, 125}, chamar,
                            {"Hóspede", "hospede"}, {"% Desc", "tipohosp"}});
 
     qyArrumando.setSql(QStringLiteral(

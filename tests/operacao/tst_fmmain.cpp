@@ -21,6 +21,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolTip>
 #include <QScrollBar>
 #include <QtTest>
 
@@ -185,7 +186,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         QTableView *grid = w->ui->dbgOcupados;
         QCOMPARE(grid->model()->rowCount(), 2);
-        QCOMPARE(textosCortados(grid), QStringList());
+        QCOMPARE(textosCortados(grid).join("|"), QString());
         QCOMPARE(grid->horizontalScrollBar()->value(), 0);
         QVERIFY(grid->columnViewportPosition(1) + grid->columnWidth(1) <= grid->viewport()->width());
         QCOMPARE(rotuloCortado(w->ui->Label19), QString());
@@ -194,24 +195,29 @@ private slots:
     // A busy night at the window's own size: 14 occupied rooms, long names and
     // texts as long as their columns take. Every grid shows its captions and
     // texts whole; only "Consumo/Saída", whose captions cannot all fit, scrolls
-    // sideways, with the room, its entry and its exit in view.
+    // sideways, with the room, its entry and its exit in view. The occupied
+    // lists are an overview: the entry in short, a room on one line unless its
+    // guest's name needs a second, never more than two, and a name cut at the
+    // second line shows whole where the mouse points at it.
     void busyNightGridsReadWhole_data()
     {
         QTest::addColumn<int>("pagina");
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QStringList>("emVista"); // empty: every column
-        QTest::newRow("Entrada, occupied") << 0 << "DBGrid3" << QStringList();
-        QTest::newRow("Entrada, free") << 0 << "DBGrid1" << QStringList();
-        QTest::newRow("Entrada, cleaning") << 0 << "dbgArrumando" << QStringList();
+        QTest::addColumn<int>("quartosEmVista");  // of the 14 occupied, at once; 0: not an occupied list
+        QTest::newRow("Entrada, occupied") << 0 << "DBGrid3" << QStringList() << 6;
+        QTest::newRow("Entrada, free") << 0 << "DBGrid1" << QStringList() << 0;
+        QTest::newRow("Entrada, cleaning") << 0 << "dbgArrumando" << QStringList() << 0;
         QTest::newRow("Consumo/Saída, occupied") << 1 << "dbgOcupados"
-                                                 << QStringList{"Número", "Descrição", "Entrada", "Saída"};
-        QTest::newRow("Caixa") << 3 << "DBGrid6" << QStringList();
+                                                 << QStringList{"Número", "Descrição", "Entrada", "Saída"} << 3;
+        QTest::newRow("Caixa") << 3 << "DBGrid6" << QStringList() << 0;
     }
     void busyNightGridsReadWhole()
     {
         QFETCH(int, pagina);
         QFETCH(QString, grade);
         QFETCH(QStringList, emVista);
+        QFETCH(int, quartosEmVista);
         settings("[CONFIG]\nobshosp=1\n");
         login();
         noiteMovimentada(QDateTime(QDate(2026, 12, 15), QTime(22, 30)));
@@ -223,7 +229,45 @@ private slots:
         auto *grid = w->findChild<QTableView *>(grade);
         QVERIFY(grid);
         QVERIFY(grid->model()->rowCount() >= 2);
-        QCOMPARE(textosCortados(grid).join(" | "), QString());
+        QStringList cortados = textosCortados(grid);
+        if (quartosEmVista > 0) {
+            QCOMPARE(grid->model()->rowCount(), 14);
+            const int umaLinha = grid->verticalHeader()->defaultSectionSize();
+            const int duasLinhas = umaLinha + grid->fontMetrics().lineSpacing();
+            int emVistaAgora = 0, maisAlta = 0;
+            for (int r = 0; r < 14; ++r) {
+                const int y = grid->rowViewportPosition(r);
+                emVistaAgora += y >= 0 && y + grid->rowHeight(r) <= grid->viewport()->height();
+                maisAlta = std::max(maisAlta, grid->rowHeight(r));
+            }
+            qInfo("%d of 14 occupied rooms in view", emVistaAgora);
+            QVERIFY2(maisAlta <= duasLinhas, qPrintable(QString::number(maisAlta)));
+            QVERIFY2(emVistaAgora >= quartosEmVista, qPrintable(QString::number(emVistaAgora)));
+            const int entrada = 2;
+            QVERIFY2(QRegularExpression("^\\d\\d/\\d\\d \\d\\d:\\d\\d$")
+                         .match(grid->model()->index(0, entrada).data().toString())
+                         .hasMatch(),
+                     qPrintable(grid->model()->index(0, entrada).data().toString()));
+            // Only a text longer than two lines is cut, and it shows whole under the mouse.
+            int dicas = 0;
+            for (const QString &c : std::as_const(cortados)) {
+                const int virgula = c.indexOf(','), doisPontos = c.indexOf(": ");
+                const QModelIndex i = grid->model()->index(c.left(virgula).toInt(),
+                                                          c.mid(virgula + 1, doisPontos - virgula - 1).toInt());
+                QCOMPARE(grid->rowHeight(i.row()), duasLinhas);
+                const QRect celula = grid->visualRect(i);
+                if (!grid->viewport()->rect().contains(celula.center()))
+                    continue;
+                QHelpEvent dica(QEvent::ToolTip, celula.center(), grid->viewport()->mapToGlobal(celula.center()));
+                QApplication::sendEvent(grid->viewport(), &dica);
+                QCOMPARE(QToolTip::text(), i.data().toString());
+                QToolTip::hideText();
+                ++dicas;
+            }
+            QCOMPARE(dicas > 0, !cortados.isEmpty());
+            cortados.clear();
+        }
+        QCOMPARE(cortados.join(" | "), QString());
         QCOMPARE(grid->horizontalScrollBar()->value(), 0);
         const QStringList fora = colunasForaDaVista(grid);
         if (emVista.isEmpty())
