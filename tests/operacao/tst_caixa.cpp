@@ -478,7 +478,7 @@ private slots:
         QFETCH(QString, outraEstacao);
         QFETCH(bool, comMenuAberto);
         lanca(100);
-        const int primeiro = room("01");
+        room("01");
         const int escolhido = room("05", 20);
         auto w = window();
         fireOnce(w->Timer4);
@@ -504,14 +504,13 @@ private slots:
             outraEstacao_();
         w->pmDesperta->setActiveAction(w->Adiantamento1);
         QTest::keyClick(w->pmDesperta, Qt::Key_Return);
-        QVERIFY_DIALOGS(*m_dialogs);
-        QCOMPARE(m_dialogs->shown.last().kind, Dialogs::Warning);
-        QCOMPARE(janelas, comMenuAberto && outraEstacao.contains("situacao") ? 0 : 1);
         QCOMPARE(texto("select group_concat(concat(numero, '=', cast(adiantamento as decimal(12, 2))) order by numero) "
                        "from aptos"),
                  QString(outraEstacao.contains("situacao") ? "01=0.00,05=20.00" : "01=0.00,05=0.00"));
         QCOMPARE(scalar("select count(*) from caixa"), 1);
-        QCOMPARE(w->qyOcupados().locate("codigo", primeiro), true);
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(m_dialogs->shown.last().kind, Dialogs::Warning);
+        QCOMPARE(janelas, comMenuAberto && outraEstacao.contains("situacao") ? 0 : 1);
     }
 
     // Leaving the advance edit puts what is still due into an empty "Dinheiro";

@@ -394,13 +394,13 @@ private slots:
             h->findChild<QAction *>(acao)->trigger();
         });
         w->BitBtn3Click();
-        QVERIFY_DIALOGS(*m_dialogs);
         const QString nada = "0||";
         const QString vinculo = "7|MARIA DA SILVA|5";
         QCOMPARE(bound(), (QMap<int, QString>{{ocupado1, nada},
                                              {ocupado5, caixa.isEmpty() ? vinculo : nada},
                                              {livre2, nada},
                                              {livre6, nada}}));
+        QVERIFY_DIALOGS(*m_dialogs);
         if (!caixa.isEmpty())
             QCOMPARE(m_dialogs->shown.last().kind, Dialogs::Warning);
     }
