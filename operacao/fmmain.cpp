@@ -193,6 +193,16 @@ void TfmMain::criaMenus()
     item(PopupMenu2, Faxina1, "Faxina1", "Iniciar faxina", false, &TfmMain::Faxina1Click);
     connect(PopupMenu2, &QMenu::aboutToShow, this, &TfmMain::PopupMenu2Popup);
 
+    // A menu's items act on the room it was opened on, whatever a refresh did to the
+    // list's current row while it was open. The chosen item runs right after the
+    // menu hides, before the queued reset.
+    auto escolhe = [this](QMenu *menu, GridQuery *lista) {
+        connect(menu, &QMenu::aboutToShow, this, [this, lista] { m_escolhaMenu = escolha(*lista); });
+        connect(menu, &QMenu::aboutToHide, this, [this] { QTimer::singleShot(0, this, [this] { m_escolhaMenu.reset(); }); });
+    };
+    escolhe(pmDesperta, &m_board->qyOcupados);
+    escolhe(PopupMenu2, &m_board->qyDesocupados);
+
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
     item(PopupMenu1, Cancelar2, "Cancelar2", "Cancelar", true, &TfmMain::DBGrid5DblClick);
@@ -710,12 +720,23 @@ void TfmMain::mostra(const Recusa &r)
     r.mostra(Dialogs::get());
 }
 
+TfmMain::Escolha TfmMain::escolha(GridQuery &lista)
+{
+    return {&lista, lista.value(QStringLiteral("codigo")).toInt(), lista.value(QStringLiteral("datahora_e")).toDateTime(),
+            lista.value(QStringLiteral("datahora_s")).toDateTime()};
+}
+
 std::optional<Quarto> TfmMain::quartoSelecionado(GridQuery &lista)
 {
-    const int codigo = lista.value(QStringLiteral("codigo")).toInt();
-    if (codigo <= 0)
+    const Escolha e = m_escolhaMenu && m_escolhaMenu->lista == &lista ? *m_escolhaMenu : escolha(lista);
+    if (e.codigo <= 0)
         return std::nullopt;
-    return Estadia(dmDados->ConexaoBD()).le(codigo);
+    auto q = Estadia(dmDados->ConexaoBD()).le(e.codigo);
+    if (q && &lista == &qyOcupados())
+        q->datahora_e = e.entrada;
+    else if (q && &lista == &qyArrumando())
+        q->datahora_s = e.saida;
+    return q;
 }
 
 QString TfmMain::portasDe(const Quarto &q) { return q.segueAPorta() ? LeStatusPortas() : QString(); }
@@ -728,21 +749,30 @@ void TfmMain::atualizaQuartos()
 }
 
 void TfmMain::comandoNoOcupado(const Quarto &q, Verificacao verifica, const QString &pergunta,
-                               const std::function<void(const QDateTime &)> &passo)
+                               const std::function<bool(const QDateTime &)> &passo)
 {
-    if (q.situacao == QLatin1String("1")) {
+    // A stay ended at another station, before the choice or while the question was open, is said.
+    bool feito = q.situacao == QLatin1String("1");
+    if (feito) {
         const QDateTime t = agora();
         if (const auto r = verifica(q, t, dmDados->TempoCancelamento, portasDe(q), m_config->modulomesa)) {
             mostra(*r);
             return;
         }
-        if (Dialogs::yesNo(pergunta)) {
-            passo(t);
-            dmDados->Commit();
-            QApplication::restoreOverrideCursor();
+        if (!Dialogs::yesNo(pergunta)) {
+            executaLeitura([this] { atualizaQuartos(); });
+            return;
         }
+        feito = passo(t);
+        if (feito)
+            dmDados->Commit();
+        else
+            Db::rollback(dmDados->ConexaoBD());
+        QApplication::restoreOverrideCursor();
     }
     executaLeitura([this] { atualizaQuartos(); });
+    if (!feito)
+        mostra(Estadia::recusaOutraHospedagem());
 }
 
 void TfmMain::Button1Click()
@@ -760,15 +790,24 @@ void TfmMain::Button1Click()
         const auto q = quartoSelecionado(qyDesocupados());
         if (!q)
             return;
-        if (const auto r = Estadia::recusaEntrada(*q, portasDe(*q), m_config->modulomesa)) {
-            mostra(*r);
-            return;
+        // Taken at another station since the list was read: said, and the lists show it.
+        bool aberta = q->situacao == QLatin1String("0");
+        if (aberta) {
+            if (const auto r = Estadia::recusaEntrada(*q, portasDe(*q), m_config->modulomesa)) {
+                mostra(*r);
+                return;
+            }
+            aberta = Estadia(dmDados->ConexaoBD()).abre(*q, agora(), tempo, dmDados->NomeOperador);
+            if (aberta)
+                dmDados->Commit();
+            else
+                Db::rollback(dmDados->ConexaoBD());
         }
-        Estadia(dmDados->ConexaoBD()).abre(*q, agora(), tempo, dmDados->NomeOperador);
-        dmDados->Commit();
         executaLeitura([this] { atualizaQuartos(); });
         ui->DBGrid3->viewport()->update();
         QApplication::restoreOverrideCursor();
+        if (!aberta)
+            mostra(Estadia::recusaNaoDesocupado());
     });
 }
 
@@ -783,7 +822,7 @@ void TfmMain::DBGrid3DblClick()
         if (!q)
             return;
         comandoNoOcupado(*q, &Estadia::recusaCancelamento, QStringLiteral("Confirma o Cancelamento ?"),
-                         [&](const QDateTime &t) { Estadia(dmDados->ConexaoBD()).cancela(*q, t, dmDados->NomeOperador); });
+                         [&](const QDateTime &t) { return Estadia(dmDados->ConexaoBD()).cancela(*q, t, dmDados->NomeOperador); });
     });
 }
 
@@ -793,15 +832,21 @@ void TfmMain::dbgArrumandoDblClick()
         const auto q = quartoSelecionado(qyArrumando());
         if (!q)
             return;
-        if (q->situacao == QLatin1String("2")) {
-            Estadia(dmDados->ConexaoBD()).liberaArrumacao(*q, agora(), dmDados->TempoArrumacao, dmDados->NomeOperador);
+        // Released, or in another cleaning, since the list was read: said, and the lists show it.
+        const bool liberado =
+            q->situacao == QLatin1String("2")
+            && Estadia(dmDados->ConexaoBD()).liberaArrumacao(*q, agora(), dmDados->TempoArrumacao, dmDados->NomeOperador);
+        if (liberado)
             dmDados->Commit();
-        }
+        else
+            Db::rollback(dmDados->ConexaoBD());
         executaLeitura([this] {
             AtualizaDesocupados();
             AtualizaArrumando();
         });
         QApplication::restoreOverrideCursor();
+        if (!liberado)
+            mostra(Estadia::recusaNaoArrumando());
     });
 }
 
@@ -822,7 +867,7 @@ void TfmMain::Limpezadoquarto1Click()
         if (ContaOcupados() == 0)
             return;
         comandoNoOcupado(*q, &Estadia::recusaLimpeza, QStringLiteral("Confirma a limpeza ?"),
-                         [&](const QDateTime &) { Estadia(dmDados->ConexaoBD()).liberaOcupado(*q, dmDados->NomeOperador); });
+                         [&](const QDateTime &) { return Estadia(dmDados->ConexaoBD()).liberaOcupado(*q, dmDados->NomeOperador); });
     });
 }
 
@@ -837,22 +882,27 @@ void TfmMain::Faxina1Click()
     if (!dmDados->DireitoFaxina)
         return;
     guarda(m_emComando, [this] {
-        const bool emFaxina = qyDesocupados().value(QStringLiteral("usarporta")).toInt() != 0;
+        // What the item said when the menu opened is what the operator chose.
+        const bool emFaxina = Faxina1->text() == QLatin1String("Faxina encerrada");
         const auto q = quartoSelecionado(qyDesocupados());
         if (!q)
             return;
         Estadia estadia(dmDados->ConexaoBD());
         const QDateTime relogio = Clock::get().now();
-        if (emFaxina)
-            estadia.encerraFaxina(*q, relogio, dmDados->NomeOperador);
+        const bool feito = emFaxina ? estadia.encerraFaxina(*q, relogio, dmDados->NomeOperador)
+                                    : estadia.iniciaFaxina(*q, relogio, dmDados->NomeOperador);
+        // A cleaning already ended elsewhere leaves the room as asked; a room taken is said.
+        const bool tomado = !feito && estadia.le(q->codigo).value_or(Quarto{}).situacao != QLatin1String("0");
+        if (feito)
+            dmDados->Commit();
         else
-            estadia.iniciaFaxina(*q, relogio, dmDados->NomeOperador);
-        dmDados->Commit();
+            Db::rollback(dmDados->ConexaoBD());
         executaLeitura([&] {
             AtualizaDesocupados();
-            if (!emFaxina)
-                AtualizaArrumando();
+            AtualizaArrumando();
         });
+        if (tomado)
+            mostra(Estadia::recusaNaoDesocupado());
     });
 }
 

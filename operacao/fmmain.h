@@ -243,8 +243,19 @@ private:
     // A bill whose stay left the occupied list (its door, another station) is cleared.
     void verificaEstadiaDaConta();
 
-    // The room selected in `lista`, read fresh; nullopt when none is selected or it is gone.
+    // The room the operator chose in `lista`, read fresh: the row a menu of that list
+    // was opened on while its item runs, else the current row. Its stay (entry time,
+    // or exit time in cleaning) is the one that row shows, so a stay begun since is
+    // refused when written. nullopt when none is selected or it is gone.
     std::optional<Quarto> quartoSelecionado(GridQuery &lista);
+    struct Escolha {
+        const GridQuery *lista = nullptr;
+        int codigo = 0;
+        QDateTime entrada, saida;
+    };
+    static Escolha escolha(GridQuery &lista);
+    // The row the open menu (or the one whose item is running) was opened on.
+    std::optional<Escolha> m_escolhaMenu;
     // The door string when the room follows its door, else empty.
     QString portasDe(const Quarto &q);
     void atualizaQuartos();
@@ -253,10 +264,10 @@ private:
     bool contaProntaParaFechar() const;
     // A command on an occupied room: its checks on the time and the door, the
     // operator's yes, then `passo` at the time checked, committed. The lists are
-    // refreshed unless a check refused it.
+    // refreshed unless a check refused it; a stay no longer there (`passo` false) is said.
     using Verificacao = std::optional<Recusa> (*)(const Quarto &, const QDateTime &, int, const QString &, bool);
     void comandoNoOcupado(const Quarto &q, Verificacao verifica, const QString &pergunta,
-                          const std::function<void(const QDateTime &)> &passo);
+                          const std::function<bool(const QDateTime &)> &passo);
     // A refusal's box, with the normal cursor.
     static void mostra(const Recusa &r);
     // Posts the product (or dish) row of the consumption page.

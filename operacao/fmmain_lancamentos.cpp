@@ -91,14 +91,27 @@ void TfmMain::lancamentoAutorizado(bool sangria)
 void TfmMain::Adiantamento1Click()
 {
     guarda(m_emComando, [this] {
-        const int codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
-        if (codigo <= 0)
+        // The room and its stay as the operator chose them, before the window.
+        const auto q = quartoSelecionado(qyOcupados());
+        if (!q)
             return;
-        TfmValor fmValor(this);
-        if (fmValor.exec() != QDialog::Accepted)
-            return;
+        const int codigo = q->codigo;
+        std::optional<Dinheiro> valor;
+        if (q->situacao == QLatin1String("1")) {
+            TfmValor fmValor(this);
+            if (fmValor.exec() != QDialog::Accepted)
+                return;
+            valor = fmValor.valor();
+        }
         Caixa caixa(dmDados->ConexaoBD());
-        const bool feito = caixa.adiantamento(codigo, fmValor.valor(), dmDados->NomeOperador);
+        const bool feito = valor && caixa.adiantamento(codigo, q->datahora_e, *valor, dmDados->NomeOperador);
+        if (!feito) {
+            // Ended at another station, before the choice or while the amount was typed.
+            Db::rollback(dmDados->ConexaoBD());
+            executaLeitura([this] { AtualizaOcupados(); });
+            mostra(Estadia::recusaOutraHospedagem());
+            return;
+        }
         Db::commit(dmDados->ConexaoBD());
         // A bill computed before the advance would take the old one off the cash entry.
         if (feito && m_conta->quarto && m_conta->quarto->codigo == codigo)

@@ -5,6 +5,7 @@
 
 #include "biometria.h"
 #include "dados.h"
+#include "database.h"
 #include "dialogs.h"
 #include "fcaddigital.h"
 #include "fmhospedes.h"
@@ -53,6 +54,10 @@ void TfmMain::CarregaDigitais()
 void TfmMain::BitBtn3Click()
 {
     guarda(m_emComando, [this] {
+        // Both rooms as the operator chose them, before the window: the board's refresh
+        // may move either list's current row while the guest is looked up.
+        const auto livre = quartoSelecionado(qyDesocupados());
+        const auto ocupado = quartoSelecionado(qyOcupados());
         std::optional<VinculoHospede::Alvo> alvo;
         int idhospede = 0;
         QString nome, desconto;
@@ -61,32 +66,39 @@ void TfmMain::BitBtn3Click()
             fmHospedes.form->DBEdit3->setEnabled(false);
             const int resultado = fmHospedes.exec();
             if (resultado == TfmHospedes::Desocupado) {
-                if (ContaDesocupados() == 0)
+                if (!livre)
                     Dialogs::information(QStringLiteral("Não tem UH desocupado para registro de  hóspede !"));
                 else
-                    alvo = VinculoHospede::Alvo{qyDesocupados().value(QStringLiteral("codigo")).toInt(),
-                                                QStringLiteral("0"), {}};
+                    alvo = VinculoHospede::Alvo{livre->codigo, QStringLiteral("0"), {}};
             } else if (resultado == TfmHospedes::Ocupado) {
-                if (ContaOcupados() == 0)
+                if (!ocupado)
                     Dialogs::plain(QStringLiteral("Não tem UH ocupado para registro de hóspede !"));
                 else
-                    alvo = VinculoHospede::Alvo{qyOcupados().value(QStringLiteral("codigo")).toInt(), QStringLiteral("1"),
-                                                qyOcupados().value(QStringLiteral("datahora_e")).toDateTime()};
+                    alvo = VinculoHospede::Alvo{ocupado->codigo, QStringLiteral("1"), ocupado->datahora_e};
             }
             const Record &hospede = *fmHospedes.tbHospede;
             idhospede = hospede.value(QStringLiteral("idhospede")).toInt();
             nome = hospede.value(QStringLiteral("nome")).toString().left(30);
             desconto = hospede.text(QStringLiteral("desconto")).left(10);
         }
+        bool vinculado = true;
         if (alvo) {
-            VinculoHospede(dmDados->ConexaoBD()).vincula(*alvo, idhospede, nome, desconto);
-            dmDados->Commit();
+            vinculado = VinculoHospede(dmDados->ConexaoBD()).vincula(*alvo, idhospede, nome, desconto);
+            if (vinculado)
+                dmDados->Commit();
+            else
+                Db::rollback(dmDados->ConexaoBD());
             QApplication::restoreOverrideCursor();
         }
-        executaLeitura([this] {
+        executaLeitura([this, &vinculado] {
+            if (!vinculado)
+                AtualizaDesocupados();
             AtualizaOcupados();
             AtualizaArrumando();
         });
+        // The room changed at another station while the window was open.
+        if (!vinculado)
+            mostra(alvo->situacao == QLatin1String("0") ? Estadia::recusaNaoDesocupado() : Estadia::recusaOutraHospedagem());
     });
 }
 

@@ -4,6 +4,7 @@
 
 #include "clock.h"
 #include "dados.h"
+#include "dialogs.h"
 #include "fmhospedes.h"
 #include "fmmain.h"
 #include "gridview.h"
@@ -82,7 +83,7 @@ void TfmSerial::Timer1Timer()
 
 void TfmSerial::Button2Click()
 {
-    bool vinculado = false;
+    bool vinculado = false, mudou = false;
     m_main.guarda(m_emConfirma, [&] {
         // Enabled again by the next page change.
         m_main.ui->Button1->setEnabled(false);
@@ -98,12 +99,15 @@ void TfmSerial::Button2Click()
         if (vinculado) {
             m_main.ui->DBGrid3->viewport()->update();
         } else {
-            // Closed or taken by another station meanwhile: the list shows it, the window waits.
+            // Closed or taken by another station meanwhile: said, the list shows it, the window waits.
+            mudou = true;
             m_main.AtualizaOcupados();
         }
     });
     if (vinculado)
         close();
+    else if (mudou)
+        Estadia::recusaOutraHospedagem().mostra(Dialogs::get());
 }
 
 void TfmSerial::Button1Click() { close(); }

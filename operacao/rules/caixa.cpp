@@ -116,14 +116,17 @@ bool Caixa::reforco(const QString &descricao, Dinheiro valor, const QString &sup
     return true;
 }
 
-bool Caixa::adiantamento(int codigo, Dinheiro valor, const QString &login)
+bool Caixa::adiantamento(int codigo, const QDateTime &entrada, Dinheiro valor, const QString &login)
 {
     if (valor <= Dinheiro())
         return false;
+    // Locked until the commit: the stay the operator chose, not whichever the room holds now.
     QSqlQuery q = Db::exec(m_db,
-                           QStringLiteral("select numero, %1 from aptos where codigo = :c and situacao = '1' for update")
+                           QStringLiteral("select numero, %1 from aptos where codigo = :c and situacao = '1' "
+                                          "and datahora_e <=> :e for update")
                                .arg(Db::dinheiro(QStringLiteral("adiantamento"))),
-                           {{"c", codigo}});
+                           {{"c", codigo},
+                            {"e", entrada.isValid() ? QVariant(entrada) : QVariant(QMetaType(QMetaType::QDateTime))}});
     if (!q.next())
         return false;
     // The advances of a stay add up; together they stay within the largest amount.

@@ -37,12 +37,12 @@ public:
     bool sangria(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login);
     bool reforco(const QString &descricao, Dinheiro valor, const QString &supervisor, const QString &login);
 
-    // An advance on the stay of room `codigo`: added to what it holds already and
-    // booked in the cash book even on a station that does not keep it. False, and
-    // nothing written, for an amount of 0 or less or a room not occupied; throws
-    // Recusada, nothing written, when the stay's advances would pass the largest
-    // amount.
-    bool adiantamento(int codigo, Dinheiro valor, const QString &login);
+    // An advance on the stay of room `codigo` that began at `entrada`: added to what
+    // it holds already and booked in the cash book even on a station that does not
+    // keep it. False, and nothing written, for an amount of 0 or less or a room that
+    // no longer holds that stay; throws Recusada, nothing written, when the stay's
+    // advances would pass the largest amount.
+    bool adiantamento(int codigo, const QDateTime &entrada, Dinheiro valor, const QString &login);
 
     // The login of the operator whose password is `senha`, when they hold the
     // administration right. nullopt otherwise, with the refusal's text in

@@ -85,6 +85,8 @@ public:
     }
     // A command on a free room that another station took meanwhile.
     static Recusa recusaNaoDesocupado() { return {Recusa::Aviso, QStringLiteral("UH não está mais desocupado!")}; }
+    // A release from cleaning of a room another station released (or that went through another stay) meanwhile.
+    static Recusa recusaNaoArrumando() { return {Recusa::Aviso, QStringLiteral("UH não está mais em arrumação!")}; }
 
     // Cancel: the room goes to cleaning with the exit time `agora`. False when
     // the stay is no longer the one decided on.

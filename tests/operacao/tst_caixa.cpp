@@ -3,6 +3,7 @@
 #include "database.h"
 #include "deskfixture.h"
 #include "fakeclock.h"
+#include "firetimer.h"
 #include "fmdescricaopreco.h"
 #include "fmmain.h"
 #include "fmsenha.h"
@@ -21,6 +22,7 @@
 #include "ui_fmvalor.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QScopeGuard>
 #include <QFocusEvent>
 #include <QTemporaryDir>
@@ -454,6 +456,61 @@ private slots:
         QVERIFY_DIALOGS(*m_dialogs);
         QCOMPARE(texto("select concat(cast(adiantamento as decimal(12, 2))) from aptos"), QString("80.00"));
         QCOMPARE(scalar("select count(*) from caixa"), 3);
+    }
+
+    // An advance goes to the stay chosen on the menu. Another station ends it (or ends
+    // it and opens another in the same room) while the amount is typed, or while the
+    // menu is still open, and the board's refresh moves the list to another room:
+    // nothing is booked, on no room, and the box says why.
+    void advanceGoesOnlyToTheStayChosen_data()
+    {
+        QTest::addColumn<QString>("outraEstacao");
+        QTest::addColumn<bool>("comMenuAberto");
+        const QString fim = "update aptos set situacao = '2', datahora_e = null, datahora_s = :t where numero = '05'";
+        const QString outra = "update aptos set datahora_e = :t, adiantamento = 0 where numero = '05'";
+        QTest::newRow("stay ended while the amount is typed") << fim << false;
+        QTest::newRow("another stay began while the amount is typed") << outra << false;
+        QTest::newRow("stay ended while the menu is open") << fim << true;
+        QTest::newRow("another stay began while the menu is open") << outra << true;
+    }
+    void advanceGoesOnlyToTheStayChosen()
+    {
+        QFETCH(QString, outraEstacao);
+        QFETCH(bool, comMenuAberto);
+        lanca(100);
+        room("01");
+        const int escolhido = room("05", 20);
+        auto w = window();
+        fireOnce(w->Timer4);
+        QVERIFY(w->qyOcupados().locate("codigo", escolhido));
+        auto outraEstacao_ = [&] {
+            QSqlDatabase o = m_db->second();
+            Db::exec(o, outraEstacao, {{"t", agora.addSecs(-60)}});
+            Db::commit(o);
+            fireOnce(w->Timer4);
+        };
+        int janelas = 0;
+        ModalWatch<TfmValor> valor([&](TfmValor *v) {
+            ++janelas;
+            if (!comMenuAberto)
+                outraEstacao_();
+            v->ui->Edit2->setText("50,00");
+            v->ui->Button1->click();
+        });
+        m_dialogs->expect("UH não está mais ocupado com esta hospedagem!");
+        w->pmDesperta->popup(QPoint(10, 10));
+        QTRY_VERIFY(w->pmDesperta->isVisible());
+        if (comMenuAberto)
+            outraEstacao_();
+        w->pmDesperta->setActiveAction(w->Adiantamento1);
+        QTest::keyClick(w->pmDesperta, Qt::Key_Return);
+        QCOMPARE(texto("select group_concat(concat(numero, '=', cast(adiantamento as decimal(12, 2))) order by numero) "
+                       "from aptos"),
+                 QString(outraEstacao.contains("situacao") ? "01=0.00,05=20.00" : "01=0.00,05=0.00"));
+        QCOMPARE(scalar("select count(*) from caixa"), 1);
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(m_dialogs->shown.last().kind, Dialogs::Warning);
+        QCOMPARE(janelas, comMenuAberto && outraEstacao.contains("situacao") ? 0 : 1);
     }
 
     // Leaving the advance edit puts what is still due into an empty "Dinheiro";

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QMenu>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -91,6 +92,16 @@ class TestEstadia : public QObject, DeskFixture {
         while (q.next())
             l << q.value(0).toString() + q.value(1).toString() + " " + q.value(2).toString();
         return l;
+    }
+    // The room as another station reads it: state, stay, cleaning and receipt.
+    QString linha(int codigo)
+    {
+        QSqlDatabase o = m_db->second();
+        Db::commit(o);
+        return Db::scalar(o, "select concat_ws('|', situacao, coalesce(datahora_e, '-'), coalesce(datahora_s, '-'), "
+                             "usarporta, coalesce(idrecibo, '-'), coalesce(idhospede, '-')) from aptos where codigo = :c",
+                          {{"c", codigo}})
+            .toString();
     }
     static QString portas(const QString &inicio) { return (inicio + QString(48, 'A')).left(23) + "F" + QString(24, 'A'); }
 
@@ -291,6 +302,84 @@ private slots:
         QVERIFY(r.value("datahora_s").isNull());
         QCOMPARE(eventos(), ev);
         QCOMPARE(w->qyDesocupados().count(), 1);
+    }
+
+    // A command writes only while the room still holds what the operator chose: the
+    // stay (or the cleaning) it showed, or still free. Another station changes the
+    // room while the question is open, or before the command on a list not read
+    // again, or while the menu is open: nothing is written and the box says why.
+    void commandOnARoomThatChangedWritesNothing_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QString>("outraEstacao");
+        QTest::addColumn<QString>("pergunta"); // open while the room changes; empty: changed before
+        QTest::addColumn<QString>("caixa");
+        const QString fim = "update aptos set situacao = '2', datahora_e = null, datahora_s = :t where codigo = :c";
+        const QString outra = "update aptos set datahora_e = :t where codigo = :c";
+        const QString tomado = "update aptos set situacao = '1', datahora_e = :t where codigo = :c";
+        const QString ocupado = "UH não está mais ocupado com esta hospedagem!";
+        const QString cancela = "Confirma o Cancelamento ?", limpa = "Confirma a limpeza ?";
+        QTest::newRow("cancel: stay ended") << "cancela" << "1" << fim << cancela << ocupado;
+        QTest::newRow("cancel: another stay began") << "cancela" << "1" << outra << cancela << ocupado;
+        QTest::newRow("cancel: stay ended before") << "cancela" << "1" << fim << "" << ocupado;
+        QTest::newRow("free at once: stay ended") << "limpa" << "1" << fim << limpa << ocupado;
+        QTest::newRow("free at once: another stay began") << "limpa" << "1" << outra << limpa << ocupado;
+        QTest::newRow("check-in: room taken") << "entra" << "0" << tomado << "" << "UH não está mais desocupado!";
+        QTest::newRow("release: released") << "libera" << "2"
+                                            << "update aptos set situacao = '0', datahora_s = null where codigo = :c" << ""
+                                            << "UH não está mais em arrumação!";
+        QTest::newRow("release: another cleaning") << "libera" << "2" << "update aptos set datahora_s = :t where codigo = :c"
+                                                   << "" << "UH não está mais em arrumação!";
+        QTest::newRow("cleaning: room taken while the menu is open") << "faxina" << "0" << tomado << ""
+                                                                     << "UH não está mais desocupado!";
+    }
+    void commandOnARoomThatChangedWritesNothing()
+    {
+        QFETCH(QString, comando);
+        QFETCH(QString, situacao);
+        QFETCH(QString, outraEstacao);
+        QFETCH(QString, pergunta);
+        QFETCH(QString, caixa);
+        const int c = room("101", 1, situacao, -1, situacao == "1" ? QVariant(T.addSecs(-120)) : QVariant(),
+                           situacao == "2" ? QVariant(T.addSecs(-600)) : QVariant(), 0);
+        auto w = window();
+        QString depois;
+        auto outra = [&] {
+            QSqlDatabase o = m_db->second();
+            Db::exec(o, outraEstacao, {{"t", T.addSecs(-30)}, {"c", c}});
+            Db::commit(o);
+            depois = linha(c);
+        };
+        ScriptedDialogs d;
+        if (pergunta.isEmpty() && comando != "faxina") {
+            outra();
+        } else if (!pergunta.isEmpty()) {
+            d.when = pergunta;
+            d.meanwhile = outra;
+            d.expect(pergunta, Dialogs::Yes);
+        }
+        d.expect(caixa);
+        if (comando == "cancela") {
+            w->DBGrid3DblClick();
+        } else if (comando == "limpa") {
+            w->Limpezadoquarto1Click();
+        } else if (comando == "entra") {
+            w->Button1Click();
+        } else if (comando == "libera") {
+            w->dbgArrumandoDblClick();
+        } else {
+            w->PopupMenu2->popup(QPoint(10, 10));
+            QTRY_VERIFY(w->PopupMenu2->isVisible());
+            outra();
+            w->PopupMenu2->setActiveAction(w->Faxina1);
+            QTest::keyClick(w->PopupMenu2, Qt::Key_Return);
+        }
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(d.shown.last().kind, Dialogs::Warning);
+        QCOMPARE(linha(c), depois);
+        QCOMPARE(eventos(), QStringList());
+        QCOMPARE(Db::scalar(m_db->second(), "select count(*) from consumo").toInt(), 1);
     }
 
     void manualCleaning()

@@ -265,7 +265,7 @@ private slots:
             QVERIFY(fecha(*b2).gravou);
             antes = 1;
         } else if (caso == 3) {
-            QVERIFY(Caixa(outra).adiantamento(c, Dinheiro::centavos(2000), "BIA"));
+            QVERIFY(Caixa(outra).adiantamento(c, entrada, Dinheiro::centavos(2000), "BIA"));
             Db::commit(outra);
             antes = 1;
         } else {
@@ -646,9 +646,9 @@ private slots:
         const int c = room("12");
         Caixa caixa(est());
         caixa.ativo = false;
-        QVERIFY(caixa.adiantamento(c, Dinheiro::centavos(3000), "ANA"));
-        QVERIFY(caixa.adiantamento(c, Dinheiro::centavos(2000), "ANA"));
-        QVERIFY(!caixa.adiantamento(c, Dinheiro(), "ANA"));
+        QVERIFY(caixa.adiantamento(c, entrada, Dinheiro::centavos(3000), "ANA"));
+        QVERIFY(caixa.adiantamento(c, entrada, Dinheiro::centavos(2000), "ANA"));
+        QVERIFY(!caixa.adiantamento(c, entrada, Dinheiro(), "ANA"));
         Db::commit(est());
         QCOMPARE(real("select adiantamento from aptos"), 50.0);
         QCOMPARE(Db::scalar(db(), "select group_concat(concat(descricao, '=', cast(saldo as decimal(10,2))) "

@@ -7,6 +7,7 @@
 #include "loggedin.h"
 #include "fakeclock.h"
 #include "fcaddigital.h"
+#include "firetimer.h"
 #include "fingerprint.h"
 #include "fmhospedes.h"
 #include "fmmain.h"
@@ -239,8 +240,8 @@ private slots:
 
     // "&Confirma" writes the guest, by the room's key and with the whole name, into
     // the occupied room selected on the main window, and into no other; a room
-    // that changed meanwhile, or no occupied room at all, binds nothing and the
-    // window stays open. The main "&Confirma" is disabled in every case.
+    // that changed meanwhile (which is said), or no occupied room at all, binds
+    // nothing and the window stays open. The main "&Confirma" is disabled in every case.
     void gateConfirmBindsTheSelectedOccupiedRoom_data()
     {
         QTest::addColumn<QString>("caso");
@@ -270,6 +271,8 @@ private slots:
         if (caso == "reaberto")
             Db::exec(m_db->second(), "update aptos set datahora_e = '2026-05-20 23:00:00' where codigo = :c", {{"c", ocupado}});
         Db::commit(m_db->second());
+        if (caso == "fechado" || caso == "reaberto")
+            m_dialogs->expect("UH não está mais ocupado com esta hospedagem!");
 
         TfmSerial fmSerial(*w);
         fmSerial.ExibeCliente(7);
@@ -339,6 +342,67 @@ private slots:
                                              {livre, alvo == "livre" ? vinculo : nada},
                                              {outro, nada}}));
         QCOMPARE(w->qyOcupados().value("hospede").toString(), alvo == "ocupado" ? nome.left(30) : QString());
+    }
+
+    // "&Hóspede" binds the room chosen when it was pressed. Another station ends that
+    // stay (or takes that free room), or ends it and opens another, while the guest
+    // is looked up, and the board's refresh moves the list's current row to another
+    // room: nothing is bound anywhere and the box says why. A refresh that leaves the
+    // chosen room in place binds it.
+    void guestButtonBindsOnlyTheRoomChosen_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("outraEstacao");
+        QTest::addColumn<QString>("caixa");
+        const QString ocupado = "UH não está mais ocupado com esta hospedagem!";
+        QTest::newRow("UH Ocup.: stay ended") << "actSeleciona1"
+                                              << "update aptos set situacao = '2', datahora_e = null where numero = '05'"
+                                              << ocupado;
+        QTest::newRow("UH Ocup.: stay ended and another began")
+            << "actSeleciona1" << "update aptos set datahora_e = '2026-05-20 23:10:00' where numero = '05'" << ocupado;
+        QTest::newRow("UH Desoc.: room taken") << "actSeleciona"
+                                               << "update aptos set situacao = '1', datahora_e = '2026-05-20 23:10:00' "
+                                                  "where numero = '06'"
+                                               << "UH não está mais desocupado!";
+        QTest::newRow("UH Ocup.: another room ended") << "actSeleciona1"
+                                                      << "update aptos set situacao = '2', datahora_e = null "
+                                                         "where numero = '01'"
+                                                      << "";
+    }
+    void guestButtonBindsOnlyTheRoomChosen()
+    {
+        QFETCH(QString, acao);
+        QFETCH(QString, outraEstacao);
+        QFETCH(QString, caixa);
+        guest(7, "MARIA DA SILVA", {}, {}, 5);
+        const int ocupado1 = room("01", "1");
+        const int ocupado5 = room("05", "1");
+        const int livre2 = room("02", "0");
+        const int livre6 = room("06", "0");
+        login();
+        auto w = window();
+        fireOnce(w->Timer4);
+        QVERIFY(w->qyOcupados().locate("codigo", ocupado5));
+        QVERIFY(w->qyDesocupados().locate("codigo", livre6));
+        if (!caixa.isEmpty())
+            m_dialogs->expect(caixa);
+        whenModal<TfmHospedes>([&](TfmHospedes *h) {
+            h->tbHospede->open(7);
+            Db::exec(m_db->second(), outraEstacao);
+            Db::commit(m_db->second());
+            fireOnce(w->Timer4);
+            h->findChild<QAction *>(acao)->trigger();
+        });
+        w->BitBtn3Click();
+        const QString nada = "0||";
+        const QString vinculo = "7|MARIA DA SILVA|5";
+        QCOMPARE(bound(), (QMap<int, QString>{{ocupado1, nada},
+                                             {ocupado5, caixa.isEmpty() ? vinculo : nada},
+                                             {livre2, nada},
+                                             {livre6, nada}}));
+        QVERIFY_DIALOGS(*m_dialogs);
+        if (!caixa.isEmpty())
+            QCOMPARE(m_dialogs->shown.last().kind, Dialogs::Warning);
     }
 
     // A front desk started with VIP on loads the stored prints behind the progress

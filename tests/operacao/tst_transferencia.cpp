@@ -613,13 +613,16 @@ private slots:
         QCOMPARE(committed(b).value("observacao").toString(), outroDepois);
     }
 
-    // The second room must still hold the stay it was listed with; otherwise
+    // Both rooms must still hold the stays they were listed with; otherwise
     // neither room is written, the box says why and the list is read again.
     void associatingWithARoomThatChangedWritesNothing_data()
     {
         QTest::addColumn<QString>("outraEstacao");
         QTest::newRow("closed") << "update aptos set situacao = '2', datahora_e = null where numero = '102'";
         QTest::newRow("another stay") << "update aptos set datahora_e = '2026-05-01 21:30:00' where numero = '102'";
+        // The selected room itself, on a list not read again since.
+        QTest::newRow("selected closed") << "update aptos set situacao = '2', datahora_e = null where numero = '101'";
+        QTest::newRow("selected: another stay") << "update aptos set datahora_e = '2026-05-01 21:30:00' where numero = '101'";
     }
     void associatingWithARoomThatChangedWritesNothing()
     {
@@ -687,6 +690,20 @@ private slots:
             Db::exec(outra, "update aptos set datahora_e = :t, observacao = '' where codigo = :c", {{"t", T}, {"c", a}});
             Db::commit(outra);
             o->ui->Memo1->setPlainText("Do hóspede anterior");
+            o->ui->BitBtn1->click();
+        });
+        d.expect("UH não está mais ocupado com esta hospedagem!");
+        w->Observaodehospedagem1Click();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(committed(a).value("observacao").toString(), "");
+
+        // ... or ended it.
+        QVERIFY(w->qyOcupados().locate("numero", "101"));
+        whenModal<TfmLancaOBS>([this, a](TfmLancaOBS *o) {
+            QSqlDatabase outra = m_db->second();
+            Db::exec(outra, "update aptos set situacao = '2', datahora_e = null where codigo = :c", {{"c", a}});
+            Db::commit(outra);
+            o->ui->Memo1->setPlainText("Sem hóspede");
             o->ui->BitBtn1->click();
         });
         d.expect("UH não está mais ocupado com esta hospedagem!");
