@@ -7,10 +7,47 @@
 #include "tcpforwarder.h"
 #include "ui_fmdespesas.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScopeGuard>
 
 using namespace administracao;
+
+namespace {
+// The toolkit's own boxes, as the operator meets them: each takes the focus, and
+// is answered with Return once it has it. The texts are kept in order.
+class CaixasReais : public Dialogs {
+public:
+    CaixasReais() : m_antes(Dialogs::get())
+    {
+        Dialogs::set(this);
+        QObject::connect(&m_operador, &QTimer::timeout, [] {
+            QWidget *caixa = QApplication::activeModalWidget();
+            QWidget *foco = QApplication::focusWidget();
+            if (qobject_cast<QMessageBox *>(caixa))
+                QTest::keyClick(foco && foco->window() == caixa ? foco : caixa, Qt::Key_Return);
+        });
+        m_operador.start(100);
+    }
+    ~CaixasReais() override { Dialogs::set(&m_antes); }
+    int show(const Message &m) override
+    {
+        textos << m.text;
+        return WidgetDialogs().show(m);
+    }
+    std::optional<QString> input(const QString &, const QString &prompt, const QString &, bool, int) override
+    {
+        textos << prompt;
+        return std::nullopt;
+    }
+    QStringList textos;
+
+private:
+    Dialogs &m_antes;
+    QTimer m_operador;
+};
+} // namespace
 
 // The expense book: list, filters and orders, entry, correction, deletion, archive.
 class TestFmDespesas : public QObject {
@@ -372,6 +409,54 @@ private slots:
         QVERIFY(c->dm->servidorAusente());
         QVERIFY(!w.editando);
         QCOMPARE(c->linhas("SELECT CONCAT_WS('|', obs, valor) FROM tbdespesa"), QStringList{"INTERNET|99.90"});
+    }
+
+    // The server is away: a group typed and the combo left with Tab says so in one
+    // box, answered with Return. The box taking the focus and the book taking it back
+    // are no new exit of a combo: no other box follows, and the book is the operator's
+    // again, on the next combo, with the name typed.
+    void saidaDoGrupoSemServidorUmaCaixa()
+    {
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        const QString ini = c->home.filePath("sistema.ini");
+        IniFile(ini).writeInteger("BANCO", "PORTA", rede.port());
+        const auto volta = qScopeGuard([&] {
+            c->dm.reset();
+            IniFile(ini).writeInteger("BANCO", "PORTA", TestDb::server().port);
+            c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        });
+        c->dm.reset();
+        c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        CaixasReais caixas;
+        TfmDespesas w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Button3Click();
+        QLineEdit *grupo = w.ui->dbGrupo->lineEdit();
+        QTRY_VERIFY(grupo->hasFocus());
+        rede.cut();
+        grupo->selectAll();
+        QTest::keyClicks(grupo, "GRUPO X");
+        // Three seconds of the outage, every box that comes answered as the first;
+        // then the server is back, which would end a cycle of boxes.
+        QStringList naQueda;
+        bool voltou = false;
+        // The box answered, the window manager hands the book its activation back.
+        QTimer::singleShot(1500, &w, [&w] { QApplication::setActiveWindow(&w); });
+        QTimer::singleShot(3000, [&] {
+            naQueda = caixas.textos;
+            rede.restore();
+            voltou = true;
+        });
+        QTest::keyClick(grupo, Qt::Key_Tab);
+        QTRY_VERIFY_WITH_TIMEOUT(voltou, 10000);
+        QCOMPARE(naQueda, QStringList{ModuloDados::TextoSemConexao});
+        QCOMPARE(caixas.textos, naQueda);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), w.ui->dbSubGrupo);
+        QCOMPARE(w.ui->dbGrupo->currentText(), QStringLiteral("GRUPO X"));
+        QVERIFY(w.editando);
+        QCOMPARE(c->linhas("SELECT descricao FROM tbgrupodespesa"), QStringList{"FIXAS"});
     }
 
     void arquivoMorto()
