@@ -131,7 +131,13 @@ void CategoriasDespesa::sai(QComboBox *combo, GridQuery *lista, const QString &c
     const QSqlDatabase db = dmDados->ConexaoBD();
     const QString texto = combo->currentText();
     const bool ok = executaUnidade([&] {
-        escolhe(lista, chave, texto);
+        if (lista == qyGrupoDespesa)
+            escolhe(lista, chave, texto);
+        else if (!m_grupo->currentText().isEmpty())
+            // The subgroup goes under the group the screen shows, which the group
+            // list may not stand on (its creation failed): that group first. With
+            // no group shown, no subgroup is made.
+            confirmaDigitados();
         if (m_commit) {
             Db::commit(db);
             pendente = false;

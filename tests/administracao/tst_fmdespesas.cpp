@@ -382,6 +382,55 @@ private slots:
         QCOMPARE(w.qyDespesas->value("obs").toString(), QStringLiteral("INTERNET"));
     }
 
+    // Leaving the subgroup combo creates the subgroup under the group the screen
+    // shows: a group typed whose creation failed is created first; with the group
+    // combo emptied, nothing. Never under the row the group list stands on.
+    void subgrupoSoNoGrupoMostrado_data()
+    {
+        QTest::addColumn<QString>("grupo");
+        QTest::addColumn<QStringList>("subgrupos");
+        QTest::newRow("group typed during an outage") << "GRUPO W" << QStringList{"GRUPO W|SUB STRAY"};
+        QTest::newRow("group combo emptied") << "" << QStringList();
+    }
+    void subgrupoSoNoGrupoMostrado()
+    {
+        QFETCH(QString, grupo);
+        QFETCH(QStringList, subgrupos);
+        ScriptedDialogs dialogs;
+        c->outra("INSERT INTO tbgrupodespesa (descricao) VALUES ('GRUPO X')");
+        TfmDespesas w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Button3Click();
+        const int x = w.ui->dbGrupo->findText("GRUPO X");
+        w.ui->dbGrupo->setCurrentIndex(x);
+        emit w.ui->dbGrupo->activated(x);
+        QCOMPARE(w.categorias->nomeGrupo(), QStringLiteral("GRUPO X"));
+        QLineEdit *edGrupo = w.ui->dbGrupo->lineEdit();
+        QTRY_VERIFY(edGrupo->hasFocus());
+        if (!grupo.isEmpty()) {
+            c->derrubaConexao();
+            dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+        }
+        edGrupo->selectAll();
+        QTest::keyClick(edGrupo, Qt::Key_Backspace);
+        QTest::keyClicks(edGrupo, grupo);
+        QTest::keyClick(edGrupo, Qt::Key_Tab);
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(w.ui->dbGrupo->currentText(), grupo);
+        QCOMPARE(QApplication::focusWidget(), w.ui->dbSubGrupo);
+        QLineEdit *edSubgrupo = w.ui->dbSubGrupo->lineEdit();
+        edSubgrupo->selectAll();
+        QTest::keyClicks(edSubgrupo, "SUB STRAY");
+        QTest::keyClick(edSubgrupo, Qt::Key_Tab);
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', g.descricao, s.descricao) FROM tbsubgrupodespesa s "
+                           "LEFT JOIN tbgrupodespesa g ON g.idgrupodespesa = s.idgrupodespesa"),
+                 subgrupos);
+        QCOMPARE(w.ui->dbGrupo->currentText(), grupo);
+        QCOMPARE(w.ui->dbSubGrupo->currentText(), QStringLiteral("SUB STRAY"));
+    }
+
     // The server goes away right after the save's commit: the expense stands saved,
     // once, and the box says only that the list could not be read.
     void quedaDepoisDoCommit()
@@ -437,18 +486,25 @@ private slots:
         rede.cut();
         grupo->selectAll();
         QTest::keyClicks(grupo, "GRUPO X");
-        // Three seconds of the outage, every box that comes answered as the first;
-        // then the server is back, which would end a cycle of boxes.
+        // Every box that comes is answered as the first. The server comes back after
+        // a while of the outage, which would end a cycle of boxes.
         QStringList naQueda;
         bool voltou = false;
-        // The box answered, the window manager hands the book its activation back.
-        QTimer::singleShot(1500, &w, [&w] { QApplication::setActiveWindow(&w); });
-        QTimer::singleShot(3000, [&] {
+        QTimer servidor;
+        servidor.setSingleShot(true);
+        connect(&servidor, &QTimer::timeout, [&] {
             naQueda = caixas.textos;
             rede.restore();
             voltou = true;
         });
+        servidor.start(3000);
         QTest::keyClick(grupo, Qt::Key_Tab);
+        if (!voltou) {
+            // The box answered, the window manager hands the book its activation back;
+            // a while more of the outage with the book in front.
+            QApplication::setActiveWindow(&w);
+            servidor.start(1500);
+        }
         QTRY_VERIFY_WITH_TIMEOUT(voltou, 10000);
         QCOMPARE(naQueda, QStringList{ModuloDados::TextoSemConexao});
         QCOMPARE(caixas.textos, naQueda);
