@@ -154,7 +154,7 @@ public:
         beginResetModel();
         linhas.swap(novas);
         endResetModel();
-        // A hundred thousand rows take seconds to free: that happens on another
+        // A hundred thousand rows take a while to free: that happens on another
         // thread, so the window answers (and the next run's progress shows) at once.
         if (!novas.isEmpty())
             QThreadPool::globalInstance()->start([velhas = std::move(novas)]() mutable { velhas.clear(); });
