@@ -52,8 +52,18 @@ CategoriasDespesa::CategoriasDespesa(QComboBox *grupo, QComboBox *subgrupo, bool
     connect(qySubGrupoDespesa, &GridQuery::currentChanged, this, [this] { mostra(m_subgrupo, qySubGrupoDespesa); });
     connect(grupo, &QComboBox::activated, qyGrupoDespesa, &GridQuery::setCurrent);
     connect(subgrupo, &QComboBox::activated, qySubGrupoDespesa, &GridQuery::setCurrent);
-    connect(grupo->lineEdit(), &QLineEdit::editingFinished, this, &CategoriasDespesa::dbGrupoExit);
-    connect(subgrupo->lineEdit(), &QLineEdit::editingFinished, this, &CategoriasDespesa::dbSubGrupoExit);
+    // A combo is left for another control of its window. A box or another window
+    // taking the focus leaves nothing: that exit's own box would take the focus
+    // from the control the first one gives it back to, and so on, box after box.
+    const auto deixado = [](QComboBox *c) { return QApplication::activeWindow() == c->window(); };
+    connect(grupo->lineEdit(), &QLineEdit::editingFinished, this, [this, deixado] {
+        if (deixado(m_grupo))
+            dbGrupoExit();
+    });
+    connect(subgrupo->lineEdit(), &QLineEdit::editingFinished, this, [this, deixado] {
+        if (deixado(m_subgrupo))
+            dbSubGrupoExit();
+    });
 }
 
 void CategoriasDespesa::mostra(QComboBox *combo, GridQuery *lista)
@@ -121,7 +131,13 @@ void CategoriasDespesa::sai(QComboBox *combo, GridQuery *lista, const QString &c
     const QSqlDatabase db = dmDados->ConexaoBD();
     const QString texto = combo->currentText();
     const bool ok = executaUnidade([&] {
-        escolhe(lista, chave, texto);
+        if (lista == qyGrupoDespesa)
+            escolhe(lista, chave, texto);
+        else if (!m_grupo->currentText().isEmpty())
+            // The subgroup goes under the group the screen shows, which the group
+            // list may not stand on (its creation failed): that group first. With
+            // no group shown, no subgroup is made.
+            confirmaDigitados();
         if (m_commit) {
             Db::commit(db);
             pendente = false;

@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QSqlRecord>
 #include <QStyledItemDelegate>
+#include <QThreadPool>
 
 const QList<TfmRelmovaptos::Campo> &TfmRelmovaptos::campos()
 {
@@ -151,8 +152,12 @@ public:
     void troca(QList<QVariantList> novas)
     {
         beginResetModel();
-        linhas = std::move(novas);
+        linhas.swap(novas);
         endResetModel();
+        // A hundred thousand rows take a while to free: that happens on another
+        // thread, so the window answers (and the next run's progress shows) at once.
+        if (!novas.isEmpty())
+            QThreadPool::globalInstance()->start([velhas = std::move(novas)]() mutable { velhas.clear(); });
     }
     // The fields of the filter's query, in its order.
     static inline const QStringList campos{"numero",      "hospede",    "datahora_e", "datahora_s", "classificacao",
@@ -191,6 +196,8 @@ void TfmRelmovaptos::fecha()
 {
     ui->DBGrid1->setModel(nullptr);
     m_model->troca({});
+    // The totals are those of the rows shown: none now.
+    totais(nullptr);
 }
 
 void TfmRelmovaptos::enche(int campo, QComboBox *lista, QList<Opcao> &opcoes)
@@ -413,7 +420,6 @@ void TfmRelmovaptos::ExecutaFiltro()
         if (modo == 1) {
             mostra(consulta(*c1, ou, c2));
         } else if (modo == 2) {
-            totais(nullptr);
             const Consulta c = consulta(*c1, ou, c2);
             TfmRelmovaptosq form(m_db, c.sql, c.binds, Reports::HeaderData::fromDatabase(m_db));
             Reports::run(form.QuickRep1, this);

@@ -7,10 +7,47 @@
 #include "tcpforwarder.h"
 #include "ui_fmdespesas.h"
 
+#include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QScopeGuard>
 
 using namespace administracao;
+
+namespace {
+// The toolkit's own boxes, as the operator meets them: each takes the focus, and
+// is answered with Return once it has it. The texts are kept in order.
+class CaixasReais : public Dialogs {
+public:
+    CaixasReais() : m_antes(Dialogs::get())
+    {
+        Dialogs::set(this);
+        QObject::connect(&m_operador, &QTimer::timeout, [] {
+            QWidget *caixa = QApplication::activeModalWidget();
+            QWidget *foco = QApplication::focusWidget();
+            if (qobject_cast<QMessageBox *>(caixa))
+                QTest::keyClick(foco && foco->window() == caixa ? foco : caixa, Qt::Key_Return);
+        });
+        m_operador.start(100);
+    }
+    ~CaixasReais() override { Dialogs::set(&m_antes); }
+    int show(const Message &m) override
+    {
+        textos << m.text;
+        return WidgetDialogs().show(m);
+    }
+    std::optional<QString> input(const QString &, const QString &prompt, const QString &, bool, int) override
+    {
+        textos << prompt;
+        return std::nullopt;
+    }
+    QStringList textos;
+
+private:
+    Dialogs &m_antes;
+    QTimer m_operador;
+};
+} // namespace
 
 // The expense book: list, filters and orders, entry, correction, deletion, archive.
 class TestFmDespesas : public QObject {
@@ -345,6 +382,55 @@ private slots:
         QCOMPARE(w.qyDespesas->value("obs").toString(), QStringLiteral("INTERNET"));
     }
 
+    // Leaving the subgroup combo creates the subgroup under the group the screen
+    // shows: a group typed whose creation failed is created first; with the group
+    // combo emptied, nothing. Never under the row the group list stands on.
+    void subgrupoSoNoGrupoMostrado_data()
+    {
+        QTest::addColumn<QString>("grupo");
+        QTest::addColumn<QStringList>("subgrupos");
+        QTest::newRow("group typed during an outage") << "GRUPO W" << QStringList{"GRUPO W|SUB STRAY"};
+        QTest::newRow("group combo emptied") << "" << QStringList();
+    }
+    void subgrupoSoNoGrupoMostrado()
+    {
+        QFETCH(QString, grupo);
+        QFETCH(QStringList, subgrupos);
+        ScriptedDialogs dialogs;
+        c->outra("INSERT INTO tbgrupodespesa (descricao) VALUES ('GRUPO X')");
+        TfmDespesas w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Button3Click();
+        const int x = w.ui->dbGrupo->findText("GRUPO X");
+        w.ui->dbGrupo->setCurrentIndex(x);
+        emit w.ui->dbGrupo->activated(x);
+        QCOMPARE(w.categorias->nomeGrupo(), QStringLiteral("GRUPO X"));
+        QLineEdit *edGrupo = w.ui->dbGrupo->lineEdit();
+        QTRY_VERIFY(edGrupo->hasFocus());
+        if (!grupo.isEmpty()) {
+            c->derrubaConexao();
+            dialogs.expectPrefix("Sem conexão com o servidor de banco de dados");
+        }
+        edGrupo->selectAll();
+        QTest::keyClick(edGrupo, Qt::Key_Backspace);
+        QTest::keyClicks(edGrupo, grupo);
+        QTest::keyClick(edGrupo, Qt::Key_Tab);
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(w.ui->dbGrupo->currentText(), grupo);
+        QCOMPARE(QApplication::focusWidget(), w.ui->dbSubGrupo);
+        QLineEdit *edSubgrupo = w.ui->dbSubGrupo->lineEdit();
+        edSubgrupo->selectAll();
+        QTest::keyClicks(edSubgrupo, "SUB STRAY");
+        QTest::keyClick(edSubgrupo, Qt::Key_Tab);
+        QVERIFY_DIALOGS(dialogs);
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', g.descricao, s.descricao) FROM tbsubgrupodespesa s "
+                           "LEFT JOIN tbgrupodespesa g ON g.idgrupodespesa = s.idgrupodespesa"),
+                 subgrupos);
+        QCOMPARE(w.ui->dbGrupo->currentText(), grupo);
+        QCOMPARE(w.ui->dbSubGrupo->currentText(), QStringLiteral("SUB STRAY"));
+    }
+
     // The server goes away right after the save's commit: the expense stands saved,
     // once, and the box says only that the list could not be read.
     void quedaDepoisDoCommit()
@@ -372,6 +458,61 @@ private slots:
         QVERIFY(c->dm->servidorAusente());
         QVERIFY(!w.editando);
         QCOMPARE(c->linhas("SELECT CONCAT_WS('|', obs, valor) FROM tbdespesa"), QStringList{"INTERNET|99.90"});
+    }
+
+    // The server is away: a group typed and the combo left with Tab says so in one
+    // box, answered with Return. The box taking the focus and the book taking it back
+    // are no new exit of a combo: no other box follows, and the book is the operator's
+    // again, on the next combo, with the name typed.
+    void saidaDoGrupoSemServidorUmaCaixa()
+    {
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        const QString ini = c->home.filePath("sistema.ini");
+        IniFile(ini).writeInteger("BANCO", "PORTA", rede.port());
+        const auto volta = qScopeGuard([&] {
+            c->dm.reset();
+            IniFile(ini).writeInteger("BANCO", "PORTA", TestDb::server().port);
+            c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        });
+        c->dm.reset();
+        c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        CaixasReais caixas;
+        TfmDespesas w;
+        w.show();
+        QApplication::setActiveWindow(&w);
+        w.Button3Click();
+        QLineEdit *grupo = w.ui->dbGrupo->lineEdit();
+        QTRY_VERIFY(grupo->hasFocus());
+        rede.cut();
+        grupo->selectAll();
+        QTest::keyClicks(grupo, "GRUPO X");
+        // Every box that comes is answered as the first. The server comes back after
+        // a while of the outage, which would end a cycle of boxes.
+        QStringList naQueda;
+        bool voltou = false;
+        QTimer servidor;
+        servidor.setSingleShot(true);
+        connect(&servidor, &QTimer::timeout, [&] {
+            naQueda = caixas.textos;
+            rede.restore();
+            voltou = true;
+        });
+        servidor.start(3000);
+        QTest::keyClick(grupo, Qt::Key_Tab);
+        if (!voltou) {
+            // The box answered, the window manager hands the book its activation back;
+            // a while more of the outage with the book in front.
+            QApplication::setActiveWindow(&w);
+            servidor.start(1500);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(voltou, 10000);
+        QCOMPARE(naQueda, QStringList{ModuloDados::TextoSemConexao});
+        QCOMPARE(caixas.textos, naQueda);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(QApplication::focusWidget(), w.ui->dbSubGrupo);
+        QCOMPARE(w.ui->dbGrupo->currentText(), QStringLiteral("GRUPO X"));
+        QVERIFY(w.editando);
+        QCOMPARE(c->linhas("SELECT descricao FROM tbgrupodespesa"), QStringList{"FIXAS"});
     }
 
     void arquivoMorto()

@@ -11,6 +11,8 @@
 #include "ui_fmrelmovaptos.h"
 #include "ui_reportpreview.h"
 
+#include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSqlQueryModel>
 #include <QStyledItemDelegate>
 #include <QTemporaryDir>
@@ -134,6 +136,54 @@ private slots:
         QVERIFY(numeros(w).isEmpty());
         QCOMPARE(w.ui->lbTotalGeral->text(), QString());
         QCOMPARE(w.modo, 0);
+        QVERIFY_DIALOGS(dialogs);
+    }
+
+    // The totals are those of the rows the grid shows: a run cancelled at its
+    // progress window, or any list changed, leaves neither rows nor totals of the
+    // run before.
+    void theTotalsBelongToTheRowsShown_data()
+    {
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("Cancelar") << "cancelar";
+        QTest::newRow("comparison changed") << "operador";
+        QTest::newRow("column changed") << "campo";
+        QTest::newRow("Limpar") << "limpar";
+    }
+    void theTotalsBelongToTheRowsShown()
+    {
+        QFETCH(QString, depois);
+        ScriptedDialogs dialogs;
+        TfmRelmovaptos w(db());
+        w.show();
+        condicao(w, 1, "Quantidade de horas", "Maior ou iqual", "2");
+        w.VisualizarClick();
+        QCOMPARE(numeros(w), (QStringList{"101", "102"}));
+        QCOMPARE(w.ui->lbTotalGeral->text(), QStringLiteral("R$ 12395,67"));
+        if (depois == "cancelar") {
+            // Another station holds the stays, so the run waits at its progress window.
+            Db::commit(db());
+            QSqlDatabase outra = m_db->second();
+            Db::exec(outra, "lock tables movaptos write");
+            const auto solta = qScopeGuard([&] { Db::exec(outra, "unlock tables"); });
+            bool cancelada = false;
+            ModalWatch<QProgressDialog> vigia([&](QProgressDialog *p) {
+                cancelada = true;
+                p->cancel();
+            });
+            w.VisualizarClick();
+            QVERIFY(cancelada);
+        } else if (depois == "operador") {
+            escolhe(w.ui->combooperador, "Maior");
+        } else if (depois == "campo") {
+            escolhe(w.ui->combocampo, "Total da conta");
+        } else {
+            w.ui->btLimpar1->click();
+        }
+        QVERIFY(numeros(w).isEmpty());
+        for (QLabel *total : {w.ui->lbTotalHoras, w.ui->lbTotalConsumo, w.ui->lbTotalDesconto, w.ui->lbTotalFiado,
+                              w.ui->lbTotalDinheiro, w.ui->lbTotalCheque, w.ui->lbTotalGeral})
+            QVERIFY2(total->text().isEmpty(), qPrintable(total->objectName() + ": " + total->text()));
         QVERIFY_DIALOGS(dialogs);
     }
 
