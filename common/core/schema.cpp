@@ -249,9 +249,10 @@ public:
 private:
     QString m_name;
 };
-} // namespace
 
+// The comment of a database whose creation has not come to its end.
 const char *const creationMark = "motel: creation in progress";
+} // namespace
 
 void createDatabase(QSqlDatabase &db, Db::Mode mode, const QString &name, const QString &initialPassword,
                     const std::function<void(const QString &step)> &step, bool marked)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A first scripts/run interrupted by Ctrl+C at each of its steps, from the
-# server's user to the last row of the new database: the next run starts, on a
+# server's install to the last row of the new database: the next run starts, on a
 # whole database. A database that no interrupted creation of the run left
 # behind is never dropped.
 set -euo pipefail
@@ -57,11 +57,20 @@ station=$root/var/estacao
 cd "$root"
 
 # One install serves every first start, copied into each new folder.
+# HOLD_AT=install: the install holds half-way, its system tables half made.
 printf '#!/bin/sh
 for a; do case $a in --datadir=*) d=${a#--datadir=} ;; esac; done
-if [ -d "%s/installed" ]; then rm -rf "$d" && exec cp -a "%s/installed" "$d"; fi
+if [ -d "%s/installed" ]; then
+  rm -rf "$d"
+  if [ "${HOLD_AT:-}" = install ]; then
+    mkdir -p "$d/mysql" && cp -a "%s/installed/mysql/db."* "$d/mysql/"
+    echo "held at install" >>"%s/out" # its own output goes to a log
+    exec sleep 60
+  fi
+  exec cp -a "%s/installed" "$d"
+fi
 "%s" "$@" && cp -a "$d" "%s/installed"
-' "$tmp" "$tmp" "$(command -v mariadb-install-db || command -v mysql_install_db)" "$tmp" >"$tmp/install/mariadb-install-db"
+' "$tmp" "$tmp" "$tmp" "$tmp" "$(command -v mariadb-install-db || command -v mysql_install_db)" "$tmp" >"$tmp/install/mariadb-install-db"
 # HOLD_AT=user: the client holds once it has run the statement that creates the
 # server's user. HOLD_AT=<file>: a write of that file holds half-way.
 real=$(command -v mariadb || command -v mysql)
@@ -87,6 +96,9 @@ server_gone() { ! db status >/dev/null 2>&1 && ! server_up; }
 rows() { db client motel -N -e "select (select count(*) from controle), (select count(*) from aptos), (select count(*) from tmovaptos)" | tr '\t' ' '; }
 
 # step, the variable that holds the run there
+# A first install, to copy from.
+PATH="$tmp/install:$PATH" db start >/dev/null
+db stop
 while read -r step hold <&3; do
   rm -rf "$root/var"
   env "$hold=$step" PATH="$tmp/hold:$tmp/install:$PATH" scripts/run </dev/null >"$tmp/out" 2>&1 &
@@ -102,6 +114,7 @@ while read -r step hold <&3; do
   [ "$(rows)" = "1 10 1" ] || fail "Ctrl+C at $step, then scripts/run: the database is not whole ($(rows))"
   scripts/run stop >/dev/null 2>&1
 done 3<<'STEPS'
+install HOLD_AT
 user HOLD_AT
 connection.ini HOLD_AT
 sistema.ini HOLD_AT
