@@ -18,7 +18,9 @@ server_up() { pgrep -f -- "--datadir=$root/var/mariadb/data" >/dev/null; }
 cleanup() {
   for j in $(jobs -p); do kill -- -"$j" 2>/dev/null || true; done
   db stop >/dev/null 2>&1 || true
-  server_up && pkill -KILL -f -- "--datadir=$root/var/mariadb/data"
+  # a server that ignored the stop
+  local pidf=$root/var/mariadb/mysqld.pid
+  [ -f "$pidf" ] && kill -KILL "$(cat "$pidf")" 2>/dev/null
   rm -rf "$tmp"
 }
 trap cleanup EXIT
