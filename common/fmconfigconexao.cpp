@@ -145,7 +145,10 @@ bool TfmConfigConexao::criaBanco()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     try {
         Schema::createDatabase(m_db, Db::Mode::Main, ui->edbanco->text(), Password::initialAdministrator(),
-                               [] { QCoreApplication::processEvents(); });
+                               [](const QString &step) {
+                                   if (step == QLatin1String("tables"))
+                                       QCoreApplication::processEvents();
+                               });
         QApplication::restoreOverrideCursor();
         return true;
     } catch (const Schema::CreationError &e) {

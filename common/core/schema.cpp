@@ -84,7 +84,8 @@ QStringList splitStatements(const QString &script)
     return out;
 }
 
-void runScript(const QSqlDatabase &db, const QString &script, const QVariantMap &binds)
+void runScript(const QSqlDatabase &db, const QString &script, const QVariantMap &binds,
+               const std::function<void()> &afterStatement)
 {
     static const QRegularExpression param(QStringLiteral(":([A-Za-z_][A-Za-z0-9_]*)"));
     for (const QString &stmt : splitStatements(script)) {
@@ -98,6 +99,8 @@ void runScript(const QSqlDatabase &db, const QString &script, const QVariantMap 
             Db::exec(db, stmt);
         else
             Db::exec(db, stmt, used);
+        if (afterStatement)
+            afterStatement();
     }
 }
 
@@ -131,11 +134,14 @@ QString columnType(const QSqlDatabase &db, const char *table, const char *column
 QString creationScript() { return resource("create.sql"); }
 QString defaultsScript() { return resource("defaults.sql"); }
 
-void createTables(const QSqlDatabase &db) { runScript(db, creationScript()); }
-
-void insertDefaults(const QSqlDatabase &db, const QString &initialPassword)
+void createTables(const QSqlDatabase &db, const std::function<void()> &afterTable)
 {
-    runScript(db, defaultsScript(), {{"senha_inicial", Password::hash(initialPassword)}});
+    runScript(db, creationScript(), {}, afterTable);
+}
+
+void insertDefaults(const QSqlDatabase &db, const QString &initialPassword, const std::function<void()> &afterRow)
+{
+    runScript(db, defaultsScript(), {{"senha_inicial", Password::hash(initialPassword)}}, afterRow);
 }
 
 void upgrade(const QSqlDatabase &db)
@@ -243,17 +249,27 @@ public:
 private:
     QString m_name;
 };
+
+// The comment of a database whose creation has not come to its end.
+const char *const creationMark = "motel: creation in progress";
 } // namespace
 
 void createDatabase(QSqlDatabase &db, Db::Mode mode, const QString &name, const QString &initialPassword,
-                    const std::function<void()> &afterTables)
+                    const std::function<void(const QString &step)> &step, bool marked)
 {
     const QString target = Db::quoteIdentifier(name);
+    auto stepDone = [&](const char *done) {
+        if (step)
+            step(QString::fromLatin1(done));
+    };
     db.close();
     std::optional<ServerConnection> server;
     try {
         server.emplace(db, mode);
-        Db::exec(server->db(), "CREATE DATABASE " + target + " CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+        // The mark comes with the database itself: there is no moment when the
+        // database is there without it.
+        Db::exec(server->db(), "CREATE DATABASE " + target + " CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci" +
+                                   (marked ? QStringLiteral(" COMMENT '%1'").arg(creationMark) : QString()));
     } catch (const DbError &e) {
         throw CreationError(e, false);
     }
@@ -270,12 +286,13 @@ void createDatabase(QSqlDatabase &db, Db::Mode mode, const QString &name, const 
     try {
         db.setDatabaseName(name);
         Db::open(db, mode);
-        createTables(db);
-        if (afterTables)
-            afterTables();
+        stepDone("database");
+        createTables(db, [&] { stepDone("table"); });
+        stepDone("tables");
         Db::exec(db, "USE " + target);
         inDefaults = true;
-        insertDefaults(db, initialPassword);
+        insertDefaults(db, initialPassword, [&] { stepDone("default"); });
+        stepDone("defaults");
         upgrade(db);
         Db::commit(db);
     } catch (const DbError &e) {
@@ -288,6 +305,17 @@ void createDatabase(QSqlDatabase &db, Db::Mode mode, const QString &name, const 
         discard();
         throw;
     }
+}
+
+bool isMarked(const QSqlDatabase &db)
+{
+    return Db::scalar(db, "select schema_comment from information_schema.schemata where schema_name = database()")
+               .toString() == QLatin1String(creationMark);
+}
+
+void unmark(const QSqlDatabase &db)
+{
+    Db::exec(db, "ALTER DATABASE " + Db::quoteIdentifier(db.databaseName()) + " COMMENT ''");
 }
 
 } // namespace Schema

@@ -14,13 +14,16 @@ namespace Schema {
 QStringList splitStatements(const QString &script);
 
 // Runs each statement of a script on `db`; `binds` fills named values (":name").
-void runScript(const QSqlDatabase &db, const QString &script, const QVariantMap &binds = {});
+// `afterStatement` runs after each statement.
+void runScript(const QSqlDatabase &db, const QString &script, const QVariantMap &binds = {},
+               const std::function<void()> &afterStatement = {});
 
 QString creationScript();
 QString defaultsScript();
 
-void createTables(const QSqlDatabase &db);
-void insertDefaults(const QSqlDatabase &db, const QString &initialPassword);
+void createTables(const QSqlDatabase &db, const std::function<void()> &afterTable = {});
+void insertDefaults(const QSqlDatabase &db, const QString &initialPassword,
+                    const std::function<void()> &afterRow = {});
 // Brings an existing database up to date without touching its rows; safe to run
 // any number of times.
 void upgrade(const QSqlDatabase &db);
@@ -44,9 +47,18 @@ QStringList missingTables(const QSqlDatabase &db);
 // connects `db` to it, runs the tables and the default rows, and commits. `db` is
 // left connected to the new database. On any failure `db` is closed, the database
 // this call created is dropped again over the server connection and CreationError
-// is thrown (number 0 for a failure that is not the server's). `afterTables` runs
-// between the two scripts.
+// is thrown (number 0 for a failure that is not the server's). `step` runs after
+// each step: "database" (created, `db` connected to it), "table" (each statement
+// of the creation script), "tables", "default" (each default row), "defaults".
+//
+// A creation whose process is killed half-way cannot drop what it made. With
+// `marked` the database carries a mark from its CREATE on, which stays until
+// unmark(): a database with the mark is one whose creation never came to its end.
 void createDatabase(QSqlDatabase &db, Db::Mode mode, const QString &name, const QString &initialPassword,
-                    const std::function<void()> &afterTables = {});
+                    const std::function<void(const QString &step)> &step = {}, bool marked = false);
+// Whether the database that `db` is connected to carries the mark of createDatabase.
+bool isMarked(const QSqlDatabase &db);
+// Takes the mark away from the database that `db` is connected to: its creation is whole.
+void unmark(const QSqlDatabase &db);
 
 } // namespace Schema

@@ -223,7 +223,9 @@ private slots:
         {
             QSqlDatabase conn = Db::prepare("fail", settings, Db::Mode::Main);
             try {
-                Schema::createDatabase(conn, Db::Mode::Main, name, "X", [&] {
+                Schema::createDatabase(conn, Db::Mode::Main, name, "X", [&](const QString &step) {
+                    if (step != "tables")
+                        return;
                     if (failure == "statement")
                         Db::exec(conn, "select * from nowhere");
                     if (failure == "other")

@@ -152,6 +152,12 @@ private slots:
         queue("");
         QCOMPARE(pty.read(24, 10000), QByteArray("Cozinha: 1 X-Burguer\n\r\n\r"));
         QTRY_COMPARE(queued(), 0);
+        // It goes on after a batch: the next one comes out too.
+        queue("Cozinha: 2 Suco");
+        const QByteArray segundo = pty.read(17, 10000);
+        QVERIFY_RUNNING(program);
+        QCOMPARE(segundo, QByteArray("Cozinha: 2 Suco\n\r"));
+        QTRY_COMPARE(queued(), 0);
         QVERIFY_STOP(program);
     }
 

@@ -51,6 +51,15 @@ private slots:
                                     "Atendente:_______________________\n\r\n\rVALOR: 37,80\n\r\n\r\n\r\n\r\n\r";
         QCOMPARE(pty.read(esperado.size(), 10000), esperado);
         QTRY_COMPARE(Db::scalar(m_db->second(Db::Mode::Autocommit), "select count(*) from impressao").toInt(), 0);
+        // The printer goes on after a batch: the next voucher comes out too.
+        l.agora = l.agora.addSecs(60);
+        l.relogio = l.agora;
+        QVERIFY(!Consumo(m_db->db()).lanca(l));
+        Db::commit(m_db->db());
+        const QByteArray segundo = pty.read(esperado.size(), 10000);
+        QVERIFY_RUNNING(program);
+        QCOMPARE(segundo, QByteArray(esperado).replace("22:05:09", "22:06:09"));
+        QTRY_COMPARE(Db::scalar(m_db->second(Db::Mode::Autocommit), "select count(*) from impressao").toInt(), 0);
         QVERIFY_STOP(program);
     }
 };

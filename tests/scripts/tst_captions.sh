@@ -30,24 +30,34 @@ captions() {
   done | sort
 }
 
+# A report of a sanitizer in a program's output (the test build's own words).
+reported() { grep -qE "runtime error:|ERROR: [A-Za-z]+Sanitizer|Sanitizer has encountered a fatal error" "$1"; }
+
 # program, captions expected on screen (one a line). A station without settings:
 # the main programs ask for the connection, the others report the failed one.
+# The program runs until the test stops it: its end, whenever it comes, or a
+# report in its output fails the test.
 check() {
-  local home="$tmp/$1" seen=""
+  local home="$tmp/$1" seen="" out="$tmp/$1.out"
   mkdir -p "$home/run"
   chmod 700 "$home/run"
   MOTEL_HOME="$home" MOTEL_WINDIR="$home" MOTEL_DRIVE_C="$home" XDG_RUNTIME_DIR="$home/run" \
-    "$build/bin/$1" >/dev/null 2>&1 &
+    "$build/bin/$1" >"$out" 2>&1 &
   local pid=$!
   pids+=("$pid")
-  local end=$((SECONDS + 30))
+  local end=$((SECONDS + 30)) rc=0
   while [ "$SECONDS" -lt "$end" ]; do
     seen=$(captions)
     [ "$seen" = "$2" ] && break
+    kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
   done
   kill "$pid" 2>/dev/null || true
-  wait "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || rc=$?
+  cat "$out" >&2
+  reported "$out" && fail "$1 reported"
+  # 143: the end that the test's SIGTERM gave it.
+  [ "$rc" = 143 ] || fail "$1 had ended before the test stopped it (exit $rc)"
   [ "$seen" = "$2" ] || fail "$1 shows [$seen], not [$2]"
 }
 

@@ -9,6 +9,34 @@
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+// What ended a program that a test started, when it ended by itself.
+inline QString programEnd(const QProcess &process)
+{
+    const QString name = QFileInfo(process.program()).fileName();
+    if (process.error() == QProcess::FailedToStart)
+        return QStringLiteral("%1 did not start: %2").arg(name, process.errorString());
+    return QStringLiteral("%1 had ended before the test stopped it (%2 %3)")
+        .arg(name, process.exitStatus() == QProcess::CrashExit ? QStringLiteral("signal") : QStringLiteral("exit code"))
+        .arg(process.exitCode());
+}
+
+// A program meant to run until the test stops it fails the test as soon as its
+// end is seen, whatever the test waits for then, not only when the stop finds
+// it gone. A kill (SIGKILL) is the test's own way to end it.
+inline void watchEnd(QProcess &process)
+{
+    QObject::connect(&process, &QProcess::finished, &process, [&process] {
+        const bool killed = process.exitStatus() == QProcess::CrashExit && process.exitCode() == SIGKILL;
+        if (killed || !QTest::currentTestFunction() || QTest::currentTestFailed())
+            return;
+        process.setProperty("motel_end_reported", true);
+        QTest::qFail(qPrintable(programEnd(process)), __FILE__, __LINE__);
+    });
+}
 
 // The folder of one station: its settings files (sistema.ini, DUZAD32.INI,
 // IMPRESSORA.INI), its COMn entries and its drive root. A program started from
@@ -45,12 +73,17 @@ struct Station {
             env.insert(QString::fromLatin1(k), path());
         return env;
     }
+    enum class Ends { WhenStopped, ByItself };
     // Starts `program` from this folder, its output on the test's own (where a
-    // sanitizer report of it fails the test). Stop it with QVERIFY_STOP.
-    bool start(QProcess &process, const QString &program, const QStringList &arguments = {}) const
+    // sanitizer report of it fails the test). Stop it with QVERIFY_STOP; an end
+    // before that fails the test (watchEnd), unless it `Ends::ByItself`.
+    bool start(QProcess &process, const QString &program, const QStringList &arguments = {},
+               Ends ends = Ends::WhenStopped) const
     {
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::ForwardedChannels);
+        if (ends == Ends::WhenStopped)
+            watchEnd(process);
         process.start(program, arguments);
         return process.waitForStarted();
     }
@@ -61,6 +94,7 @@ struct Station {
         env.insert(QStringLiteral("MOTEL_CONTA_DUMP"), file(QStringLiteral("tela.txt")));
         process.setProcessEnvironment(env);
         process.setProcessChannelMode(QProcess::ForwardedChannels);
+        watchEnd(process);
         process.start(program, {});
         return process.waitForStarted();
     }
@@ -77,7 +111,8 @@ struct Station {
 };
 
 // Kills a program the test started, which must still be running: what went wrong
-// when it had ended before (a sanitizer report or a crash ends it), else empty.
+// when it had ended before (a sanitizer report or a crash ends it), else empty
+// (also when watchEnd told it already).
 inline QString stopProgram(QProcess &process)
 {
     if (process.state() != QProcess::NotRunning && !process.waitForFinished(0)) {
@@ -85,13 +120,24 @@ inline QString stopProgram(QProcess &process)
         process.waitForFinished();
         return QString();
     }
-    const QString name = QFileInfo(process.program()).fileName();
-    if (process.error() == QProcess::FailedToStart)
-        return QStringLiteral("%1 did not start: %2").arg(name, process.errorString());
-    return QStringLiteral("%1 had ended before the test stopped it (%2 %3)")
-        .arg(name, process.exitStatus() == QProcess::CrashExit ? QStringLiteral("signal") : QStringLiteral("exit code"))
-        .arg(process.exitCode());
+    return process.property("motel_end_reported").toBool() ? QString() : programEnd(process);
 }
+// What ended a program that the test started and has not stopped, when it has
+// ended by now; empty while it runs (also when watchEnd told it already).
+inline QString endedSoFar(QProcess &process)
+{
+    if (process.state() != QProcess::NotRunning && !process.waitForFinished(0))
+        return QString();
+    return process.property("motel_end_reported").toBool() ? QString() : programEnd(process);
+}
+// Fails the test, and ends it, when a program it started has ended by now.
+#define QVERIFY_RUNNING(process) \
+    do { \
+        const QString ended_ = endedSoFar(process); \
+        QVERIFY2(ended_.isEmpty(), qPrintable(ended_)); \
+        if (QTest::currentTestFailed()) \
+            return; \
+    } while (false)
 // Stops a program the test started; fails the test when it had already ended.
 #define QVERIFY_STOP(process) \
     do { \

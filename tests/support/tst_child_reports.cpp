@@ -26,6 +26,10 @@ private slots:
             << "faulty_child had ended before the test stopped it (exit code 3)";
         QTest::newRow("a program that crashed before its stop")
             << "planted_abort" << false << "***Failed" << "faulty_child had ended before the test stopped it (signal 6)";
+        // A test that never reaches its stop still sees the end.
+        QTest::newRow("a program that ended while the test waited")
+            << "planted_unseen" << false << "***Failed"
+            << "faulty_child had ended before the test stopped it (exit code 3)";
         QTest::newRow("a program that ran until its stop") << "planted_alive" << false << "   Passed" << QString();
     }
     void plantedTestFails()
@@ -34,10 +38,13 @@ private slots:
         QFETCH(bool, sanitizer);
         QFETCH(QString, result);
         QFETCH(QString, output);
-#ifndef __SANITIZE_ADDRESS__
-        if (sanitizer)
-            QSKIP("the plain build has no sanitizer");
+#ifdef __SANITIZE_ADDRESS__
+        constexpr bool sanitized = true;
+#else
+        constexpr bool sanitized = false;
 #endif
+        if (sanitizer && !sanitized)
+            QSKIP("the plain build has no sanitizer");
         QProcess ctest;
         ctest.setProcessChannelMode(QProcess::MergedChannels);
         ctest.start(CTEST_COMMAND, {"--test-dir", PLANTED_DIR, "-C", "Planted", "-R", "^" + test + "$",

@@ -12,21 +12,25 @@ private slots:
     void childProgram_data()
     {
         QTest::addColumn<QString>("mode");
-        QTest::addColumn<bool>("stop"); // else the program ends by itself and the test looks no further
-        QTest::newRow("report") << "overflow" << false;
-        QTest::newRow("leak") << "leak" << false;
-        QTest::newRow("exit") << "exit" << true;
-        QTest::newRow("abort") << "abort" << true;
-        QTest::newRow("alive") << "" << true;
+        QTest::addColumn<bool>("stop"); // else the test looks no further than the program's end
+        QTest::addColumn<bool>("endsByItself"); // as the test expects
+        QTest::newRow("report") << "overflow" << false << true;
+        QTest::newRow("leak") << "leak" << false << true;
+        QTest::newRow("exit") << "exit" << true << false;
+        QTest::newRow("abort") << "abort" << true << false;
+        QTest::newRow("unseen") << "exit" << false << false;
+        QTest::newRow("alive") << "" << true << false;
     }
     void childProgram()
     {
         QFETCH(QString, mode);
         QFETCH(bool, stop);
+        QFETCH(bool, endsByItself);
         QProcess child;
-        QVERIFY(m_station.start(child, FAULTY_CHILD, mode.isEmpty() ? QStringList() : QStringList{mode}));
+        QVERIFY(m_station.start(child, FAULTY_CHILD, mode.isEmpty() ? QStringList() : QStringList{mode},
+                                endsByItself ? Station::Ends::ByItself : Station::Ends::WhenStopped));
         if (!mode.isEmpty())
-            QVERIFY(child.waitForFinished());
+            QTRY_VERIFY(child.state() == QProcess::NotRunning);
         if (stop)
             QVERIFY_STOP(child);
     }
