@@ -218,6 +218,7 @@ if [ -d "%s/installed" ]; then rm -rf "$d" && exec cp -a "%s/installed" "$d"; fi
 ' "$tmp" "$tmp" "$(command -v mariadb-install-db || command -v mysql_install_db)" "$tmp" >"$tmp/install/mariadb-install-db"
 chmod +x "$tmp/install/mariadb-install-db"
 ended() { ! kill -0 "$1" 2>/dev/null; }
+group_ended() { ! pgrep -g "$1" -r R,S,D,T,t >/dev/null; }
 started() { pgrep -f -- "--pid-file=$root/var/mariadb/mysqld.pid" >/dev/null; } # not the install's
 for delay in 0 0.05 0.1 0.2 0.5; do
   rm -rf "$root/var"
@@ -229,7 +230,8 @@ for delay in 0 0.05 0.1 0.2 0.5; do
   wait_for "Ctrl+C $delay s into the server's start: the run did not end" "" ended $run
   wait $run 2>/dev/null && fail "Ctrl+C $delay s into the server's start: the run ended well"
   server_up && fail "Ctrl+C $delay s into the server's start left a server: $(cat "$tmp/out")"
-  kill -0 -- -$run 2>/dev/null && fail "Ctrl+C $delay s into the server's start left a process: $(pgrep -g $run -a)"
+  # A process of the run that ended but is not yet reaped by the system is gone.
+  wait_for "Ctrl+C $delay s into the server's start left a process: $(pgrep -g $run -a)" "" group_ended $run
 done
 fake "$tmp/quick" /bin/true
 MOTEL_BUILD=$tmp/quick scripts/run >>"$log" 2>&1 || fail "the run after the interrupted starts"
