@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QTranslator>
+#include <list>
 #include <optional>
 
 namespace {
@@ -80,6 +82,53 @@ std::optional<quint64> perdaDitaNoPasso;
 // action opened) says it for the outer unit too.
 int perdasDitas = 0;
 
+// The boxes of failed ticks, shown one at a time: the first is open (or about to be),
+// the others wait for it. A tick that meets a fault already waiting joins its box,
+// and is released when that box is answered.
+struct CaixaDeTique {
+    QString falha;
+    std::function<void()> caixa;
+    QPointer<QObject> contexto;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> fins;
+};
+std::list<CaixaDeTique> caixasDeTique;
+
+void mostraCaixaDeTique()
+{
+    if (caixasDeTique.empty())
+        return;
+    // It stays first while open, so a tick failing meanwhile for the same reason joins it.
+    if (caixasDeTique.front().contexto)
+        caixasDeTique.front().caixa();
+    const CaixaDeTique feita = std::move(caixasDeTique.front());
+    caixasDeTique.pop_front();
+    for (const auto &[contexto, fim] : feita.fins)
+        if (contexto && fim)
+            fim();
+    if (!caixasDeTique.empty())
+        QTimer::singleShot(0, qApp, mostraCaixaDeTique);
+}
+
+void esperaCaixa(QObject *contexto, const QString &falha, const std::function<void()> &caixa,
+                 const std::function<void()> &fim)
+{
+    for (CaixaDeTique &c : caixasDeTique) {
+        if (c.falha == falha) {
+            c.fins.append({contexto, fim});
+            return;
+        }
+    }
+    caixasDeTique.push_back({falha, caixa, contexto, {{contexto, fim}}});
+    if (caixasDeTique.size() == 1)
+        QTimer::singleShot(0, qApp, mostraCaixaDeTique);
+}
+
+QString textoDa(const std::exception &e)
+{
+    const auto *erro = dynamic_cast<const DbError *>(&e);
+    return erro ? erro->text() : QString::fromUtf8(e.what());
+}
+
 quint64 passoAtual()
 {
     static bool contando = false;
@@ -91,9 +140,14 @@ quint64 passoAtual()
 
 } // namespace
 
+JanelaDoOperador::JanelaDoOperador() : m_tiques(std::exchange(tiquesEmCurso, 0)) {}
+
+JanelaDoOperador::~JanelaDoOperador() { tiquesEmCurso += m_tiques; }
+
 bool executaTique(QObject *contexto, const std::function<void()> &work, const std::function<void()> &fim)
 {
     std::function<void()> caixa;
+    QString falha;
     if (!dmDados || dmDados->reconecta()) {
         try {
             ++tiquesEmCurso;
@@ -105,11 +159,13 @@ bool executaTique(QObject *contexto, const std::function<void()> &work, const st
                 fim();
             return true;
         } catch (const std::exception &e) {
+            falha = textoDa(e);
             caixa = dmDados ? dmDados->desfazTique(e)
                             : [texto = QString::fromUtf8(e.what())] { Dialogs::error(texto); };
         } catch (...) {
             if (dmDados)
                 Db::rollbackQuietly(dmDados->ConexaoBD());
+            falha = QStringLiteral("Erro inesperado");
             caixa = [] { Dialogs::error(QStringLiteral("Erro inesperado")); };
         }
     }
@@ -120,11 +176,7 @@ bool executaTique(QObject *contexto, const std::function<void()> &work, const st
     }
     if (!contexto)
         contexto = dmDados ? static_cast<QObject *>(dmDados) : qApp;
-    QTimer::singleShot(0, contexto, [caixa, fim] {
-        caixa();
-        if (fim)
-            fim();
-    });
+    esperaCaixa(contexto, falha, caixa, fim);
     return false;
 }
 
