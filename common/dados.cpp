@@ -54,14 +54,15 @@ namespace {
 
 // A unit that wrote nothing ends here, so its reads hold no metadata locks while the
 // program sits idle; writes wait for their own handler's (or the periodic) commit.
-// The work is done: a failure here undoes nothing, and a lost connection is met by
-// the next unit that needs the server.
-void encerraLeitura()
+// Only once `depoisDe` ms have passed since the connection's unit last ended, when
+// given. The work is done: a failure here undoes nothing, and a lost connection is
+// met by the next unit that needs the server.
+void encerraLeitura(qint64 depoisDe = 0)
 {
     if (!dmDados)
         return;
     const QSqlDatabase db = dmDados->ConexaoBD();
-    if (!db.isOpen() || Db::pendingWork(db))
+    if (!db.isOpen() || Db::pendingWork(db) || Db::sinceUnitEnded(db) < depoisDe)
         return;
     try {
         Db::commit(db);
@@ -72,6 +73,12 @@ void encerraLeitura()
 // Ticks whose work is running: a unit nested in one (a list's handler that a
 // tick's refresh sets off) is part of that tick and reports as a tick does.
 int tiquesEmCurso = 0;
+
+// How long the reads of ticks may stay open: the front desk's heartbeat. While they
+// are open no other program can change the structure of the tables they read (an
+// upgrade's ALTER, a LOCK TABLES), and every station's read of those tables queues
+// behind the waiting change; ending them once a heartbeat costs at most one command.
+constexpr qint64 leituraDosTiques = 10000;
 
 // Wake-ups of the event loop: the units run between two are steps of one operator's
 // action (a handler reading one list after another, a window's show), which says
@@ -150,11 +157,15 @@ bool executaTique(QObject *contexto, const std::function<void()> &work, const st
     QString falha;
     if (!dmDados || dmDados->reconecta()) {
         try {
-            ++tiquesEmCurso;
-            const auto fora = qScopeGuard([] { --tiquesEmCurso; });
-            // A tick's reads end with the periodic commit of the front desk: a polling
-            // tick stays one question to the server.
-            work();
+            {
+                ++tiquesEmCurso;
+                const auto fora = qScopeGuard([] { --tiquesEmCurso; });
+                work();
+            }
+            // A polling tick stays one question to the server: its reads end with the
+            // first tick a heartbeat after the last end of the connection's unit.
+            if (tiquesEmCurso == 0)
+                encerraLeitura(leituraDosTiques);
             if (fim)
                 fim();
             return true;

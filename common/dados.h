@@ -24,9 +24,10 @@ public:
 // timer's re-entry flag it releases holds back its next ticks meanwhile and a
 // repeated failure never stacks a box per tick. One fault met by several ticks (a
 // table gone that two timers read) is one box, whose answer releases them all; a
-// box of another fault waits until the open one is answered. A unit run inside the tick's work
-// (a handler its refresh sets off) reports as the tick does. False when it failed
-// or did not run. What the tick only read is ended by the program's periodic commit.
+// box of another fault waits until the open one is answered. A unit run inside the
+// tick's work (a handler its refresh sets off) reports as the tick does. False when
+// it failed or did not run. What the ticks only read is ended by the first tick
+// that ends a heartbeat (10 s) or more after the connection's unit last ended.
 bool executaTique(QObject *contexto, const std::function<void()> &work, const std::function<void()> &fim);
 
 // While it lives, a window that a tick opened (a wake-up alarm, a closing reminder,

@@ -1,6 +1,7 @@
 #include "database.h"
 #include "unitlock.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -121,12 +122,38 @@ void setPending(const QSqlDriver *driver, bool pending)
         const_cast<QSqlDriver *>(driver)->setProperty(pendingProperty, pending);
 }
 
+// When the connection's unit last ended (ms on one monotonic clock of the
+// process), and whether a statement has run since: kept on its driver too.
+const char *const endedProperty = "motel-unit-ended";
+const char *const ranProperty = "motel-unit-ran";
+
+qint64 monotonicMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+void setUnitEnded(const QSqlDriver *driver)
+{
+    if (!driver)
+        return;
+    auto *d = const_cast<QSqlDriver *>(driver);
+    d->setProperty(endedProperty, monotonicMs());
+    d->setProperty(ranProperty, false);
+}
+
 // A statement that ran and returned rows without locking them leaves nothing
 // to commit; anything else (a write, a locking read, a failure) may.
 bool noteRun(const QSqlQuery &q, bool ok)
 {
     static const QRegularExpression locks(QStringLiteral("\\b(for\\s+update|lock\\s+in\\s+share\\s+mode|get_lock)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
+    if (q.driver())
+        const_cast<QSqlDriver *>(q.driver())->setProperty(ranProperty, true);
     if (!ok || !q.isSelect() || q.lastQuery().contains(locks))
         setPending(q.driver(), true);
     return ok;
@@ -277,6 +304,7 @@ void open(QSqlDatabase &db, Mode mode)
         }
     }
     setPending(db.driver(), false);
+    setUnitEnded(db.driver());
 }
 
 void run(QSqlQuery &q)
@@ -379,6 +407,7 @@ void endUnit(const QSqlDatabase &db, const char *sql)
     }
     releaseHeld(db);
     setPending(db.driver(), false);
+    setUnitEnded(db.driver());
 }
 } // namespace
 
@@ -389,6 +418,14 @@ bool pendingWork(const QSqlDatabase &db)
 {
     const QSqlDriver *driver = db.driver();
     return driver && driver->property(pendingProperty).toBool();
+}
+
+qint64 sinceUnitEnded(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    if (!driver || !driver->property(ranProperty).toBool())
+        return -1;
+    return monotonicMs() - driver->property(endedProperty).toLongLong();
 }
 
 void lockUntilEnd(const QSqlDatabase &db, const QString &name)
