@@ -62,7 +62,7 @@ void encerraLeitura(qint64 depoisDe = 0)
     if (!dmDados)
         return;
     const QSqlDatabase db = dmDados->ConexaoBD();
-    if (!db.isOpen() || Db::pendingWork(db) || Db::sinceUnitEnded(db) < depoisDe)
+    if (!db.isOpen() || Db::pendingWork(db) || (depoisDe > 0 && Db::sinceUnitEnded(db) < depoisDe))
         return;
     try {
         Db::commit(db);

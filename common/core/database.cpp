@@ -123,9 +123,8 @@ void setPending(const QSqlDriver *driver, bool pending)
 }
 
 // When the connection's unit last ended (ms on one monotonic clock of the
-// process), and whether a statement has run since: kept on its driver too.
+// process), kept on its driver too.
 const char *const endedProperty = "motel-unit-ended";
-const char *const ranProperty = "motel-unit-ran";
 
 qint64 monotonicMs()
 {
@@ -139,11 +138,8 @@ qint64 monotonicMs()
 
 void setUnitEnded(const QSqlDriver *driver)
 {
-    if (!driver)
-        return;
-    auto *d = const_cast<QSqlDriver *>(driver);
-    d->setProperty(endedProperty, monotonicMs());
-    d->setProperty(ranProperty, false);
+    if (driver)
+        const_cast<QSqlDriver *>(driver)->setProperty(endedProperty, monotonicMs());
 }
 
 // A statement that ran and returned rows without locking them leaves nothing
@@ -152,8 +148,6 @@ bool noteRun(const QSqlQuery &q, bool ok)
 {
     static const QRegularExpression locks(QStringLiteral("\\b(for\\s+update|lock\\s+in\\s+share\\s+mode|get_lock)\\b"),
                                           QRegularExpression::CaseInsensitiveOption);
-    if (q.driver())
-        const_cast<QSqlDriver *>(q.driver())->setProperty(ranProperty, true);
     if (!ok || !q.isSelect() || q.lastQuery().contains(locks))
         setPending(q.driver(), true);
     return ok;
@@ -423,9 +417,7 @@ bool pendingWork(const QSqlDatabase &db)
 qint64 sinceUnitEnded(const QSqlDatabase &db)
 {
     const QSqlDriver *driver = db.driver();
-    if (!driver || !driver->property(ranProperty).toBool())
-        return -1;
-    return monotonicMs() - driver->property(endedProperty).toLongLong();
+    return driver ? monotonicMs() - driver->property(endedProperty).toLongLong() : 0;
 }
 
 void lockUntilEnd(const QSqlDatabase &db, const QString &name)
