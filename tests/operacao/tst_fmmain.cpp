@@ -542,17 +542,18 @@ private slots:
         std::thread outra([cfg = m_db->settings(), mudanca, desfaz, &esperou, &passou] {
             {
                 QSqlDatabase c = Db::prepare("mudanca", cfg, Db::Mode::Main);
-                Db::open(c, Db::Mode::Main);
-                Db::exec(c, "set session lock_wait_timeout = 30");
                 QElapsedTimer t;
-                t.start();
                 try {
+                    Db::open(c, Db::Mode::Main);
+                    Db::exec(c, "set session lock_wait_timeout = 30");
+                    t.start();
                     Db::exec(c, mudanca);
                     esperou = t.elapsed();
                     passou = true;
                     Db::exec(c, desfaz);
                 } catch (const DbError &) {
-                    esperou = t.elapsed();
+                    if (!passou)
+                        esperou = t.isValid() ? t.elapsed() : 0;
                 }
                 c.close();
             }
