@@ -9,9 +9,11 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QTranslator>
+#include <list>
 #include <optional>
 
 namespace {
@@ -52,14 +54,15 @@ namespace {
 
 // A unit that wrote nothing ends here, so its reads hold no metadata locks while the
 // program sits idle; writes wait for their own handler's (or the periodic) commit.
-// The work is done: a failure here undoes nothing, and a lost connection is met by
-// the next unit that needs the server.
-void encerraLeitura()
+// Only once `depoisDe` ms have passed since the connection's unit last ended, when
+// given. The work is done: a failure here undoes nothing, and a lost connection is
+// met by the next unit that needs the server.
+void encerraLeitura(qint64 depoisDe = 0)
 {
     if (!dmDados)
         return;
     const QSqlDatabase db = dmDados->ConexaoBD();
-    if (!db.isOpen() || Db::pendingWork(db))
+    if (!db.isOpen() || Db::pendingWork(db) || (depoisDe > 0 && Db::sinceUnitEnded(db) < depoisDe))
         return;
     try {
         Db::commit(db);
@@ -71,6 +74,12 @@ void encerraLeitura()
 // tick's refresh sets off) is part of that tick and reports as a tick does.
 int tiquesEmCurso = 0;
 
+// How long the reads of ticks may stay open: the front desk's heartbeat. While they
+// are open no other program can change the structure of the tables they read (an
+// upgrade's ALTER, a LOCK TABLES), and every station's read of those tables queues
+// behind the waiting change; ending them once a heartbeat costs at most one command.
+constexpr qint64 leituraDosTiques = 10000;
+
 // Wake-ups of the event loop: the units run between two are steps of one operator's
 // action (a handler reading one list after another, a window's show), which says
 // once that the server is away. The next action comes with a later wake-up.
@@ -79,6 +88,53 @@ std::optional<quint64> perdaDitaNoPasso;
 // Boxes that said the loss: one said by a unit nested in another (a window the
 // action opened) says it for the outer unit too.
 int perdasDitas = 0;
+
+// The boxes of failed ticks, shown one at a time: the first is open (or about to be),
+// the others wait for it. A tick that meets a fault already waiting joins its box,
+// and is released when that box is answered.
+struct CaixaDeTique {
+    QString falha;
+    std::function<void()> caixa;
+    QPointer<QObject> contexto;
+    QList<std::pair<QPointer<QObject>, std::function<void()>>> fins;
+};
+std::list<CaixaDeTique> caixasDeTique;
+
+void mostraCaixaDeTique()
+{
+    if (caixasDeTique.empty())
+        return;
+    // It stays first while open, so a tick failing meanwhile for the same reason joins it.
+    if (caixasDeTique.front().contexto)
+        caixasDeTique.front().caixa();
+    const CaixaDeTique feita = std::move(caixasDeTique.front());
+    caixasDeTique.pop_front();
+    for (const auto &[contexto, fim] : feita.fins)
+        if (contexto && fim)
+            fim();
+    if (!caixasDeTique.empty())
+        QTimer::singleShot(0, qApp, mostraCaixaDeTique);
+}
+
+void esperaCaixa(QObject *contexto, const QString &falha, const std::function<void()> &caixa,
+                 const std::function<void()> &fim)
+{
+    for (CaixaDeTique &c : caixasDeTique) {
+        if (c.falha == falha) {
+            c.fins.append({contexto, fim});
+            return;
+        }
+    }
+    caixasDeTique.push_back({falha, caixa, contexto, {{contexto, fim}}});
+    if (caixasDeTique.size() == 1)
+        QTimer::singleShot(0, qApp, mostraCaixaDeTique);
+}
+
+QString textoDa(const std::exception &e)
+{
+    const auto *erro = dynamic_cast<const DbError *>(&e);
+    return erro ? erro->text() : QString::fromUtf8(e.what());
+}
 
 quint64 passoAtual()
 {
@@ -91,25 +147,36 @@ quint64 passoAtual()
 
 } // namespace
 
+JanelaDoOperador::JanelaDoOperador() : m_tiques(std::exchange(tiquesEmCurso, 0)) {}
+
+JanelaDoOperador::~JanelaDoOperador() { tiquesEmCurso += m_tiques; }
+
 bool executaTique(QObject *contexto, const std::function<void()> &work, const std::function<void()> &fim)
 {
     std::function<void()> caixa;
+    QString falha;
     if (!dmDados || dmDados->reconecta()) {
         try {
-            ++tiquesEmCurso;
-            const auto fora = qScopeGuard([] { --tiquesEmCurso; });
-            // A tick's reads end with the periodic commit of the front desk: a polling
-            // tick stays one question to the server.
-            work();
+            {
+                ++tiquesEmCurso;
+                const auto fora = qScopeGuard([] { --tiquesEmCurso; });
+                work();
+            }
+            // A polling tick stays one question to the server: its reads end with the
+            // first tick a heartbeat after the last end of the connection's unit.
+            if (tiquesEmCurso == 0)
+                encerraLeitura(leituraDosTiques);
             if (fim)
                 fim();
             return true;
         } catch (const std::exception &e) {
+            falha = textoDa(e);
             caixa = dmDados ? dmDados->desfazTique(e)
                             : [texto = QString::fromUtf8(e.what())] { Dialogs::error(texto); };
         } catch (...) {
             if (dmDados)
                 Db::rollbackQuietly(dmDados->ConexaoBD());
+            falha = QStringLiteral("Erro inesperado");
             caixa = [] { Dialogs::error(QStringLiteral("Erro inesperado")); };
         }
     }
@@ -120,11 +187,7 @@ bool executaTique(QObject *contexto, const std::function<void()> &work, const st
     }
     if (!contexto)
         contexto = dmDados ? static_cast<QObject *>(dmDados) : qApp;
-    QTimer::singleShot(0, contexto, [caixa, fim] {
-        caixa();
-        if (fim)
-            fim();
-    });
+    esperaCaixa(contexto, falha, caixa, fim);
     return false;
 }
 

@@ -22,10 +22,28 @@ public:
 // box shown once the tick has returned, from the event loop, while `contexto` lives.
 // `fim` runs when the unit is over: at once, or once that box is answered, so the
 // timer's re-entry flag it releases holds back its next ticks meanwhile and a
-// repeated failure never stacks a box per tick. A unit run inside the tick's work
-// (a handler its refresh sets off) reports as the tick does. False when it failed
-// or did not run. What the tick only read is ended by the program's periodic commit.
+// repeated failure never stacks a box per tick. One fault met by several ticks (a
+// table gone that two timers read) is one box, whose answer releases them all; a
+// box of another fault waits until the open one is answered. A unit run inside the
+// tick's work (a handler its refresh sets off) reports as the tick does. False when
+// it failed or did not run. What the ticks only read is ended by the first tick
+// that ends a heartbeat (10 s) or more after the connection's unit last ended.
 bool executaTique(QObject *contexto, const std::function<void()> &work, const std::function<void()> &fim);
+
+// While it lives, a window that a tick opened (a wake-up alarm, a closing reminder,
+// the door-line alarm) waits for the operator: what its answer runs, inside the
+// window or after it closes, is the operator's action (executaUnidade says a failure
+// in its box), never the tick's. The ticks that fire meanwhile are ticks of their own.
+class JanelaDoOperador {
+public:
+    JanelaDoOperador();
+    ~JanelaDoOperador();
+    JanelaDoOperador(const JanelaDoOperador &) = delete;
+    JanelaDoOperador &operator=(const JanelaDoOperador &) = delete;
+
+private:
+    int m_tiques;
+};
 
 // Runs one operator's action as a unit of work: any failure rolls the data module's
 // connection back and shows the error box, its text after `prefixo`; an action that

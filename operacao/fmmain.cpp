@@ -562,6 +562,7 @@ void TfmMain::MostraAlarmePortas()
 {
     const auto retoma = qScopeGuard([this] { Timer1->start(); });
     TfmAdvert fmadvert([this] { return LeStatusPortas(); }, m_config->PORTAFECHADA, this);
+    JanelaDoOperador operador;
     fmadvert.exec();
 }
 

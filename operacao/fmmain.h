@@ -291,6 +291,8 @@ private:
     bool m_emOperador = false;
     // Set while a timer's tick calls its handler, until the handler's unit takes it.
     bool m_tique = false;
+    // Wake-up calls raised here whose answer the server has not taken yet.
+    QList<RespostaDevida> m_respostasDevidas;
     QDateTime agora() const;
 };
 

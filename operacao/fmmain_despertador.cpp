@@ -74,11 +74,23 @@ void TfmMain::Despertadores()
             Timer2->start();
     });
     Despertador despertador(dmDados->ConexaoBD());
+    // Answers the server did not get go first: a call snoozed during an outage is
+    // booked, and one whose window never opened rings again in this very pass.
+    if (!m_respostasDevidas.isEmpty()) {
+        for (const RespostaDevida &r : std::as_const(m_respostasDevidas))
+            despertador.devolve(r.c, r.d, r.chamar);
+        dmDados->Commit();
+        m_respostasDevidas.clear();
+    }
     for (const Chamada c : {Chamada::Primeira, Chamada::Segunda}) {
         for (const ChamadaDevida &d : despertador.devidas(c, agora())) {
             // The claim and everything before it are committed before the window
             // waits, so no other program waits on this station's locks meanwhile.
+            // Until the operator's answer is written the call is owed back: ringing
+            // again, should the claim's commit meet an outage.
             const bool minha = despertador.reivindica(c, d);
+            if (minha)
+                m_respostasDevidas.append({c, d, d.chamar});
             dmDados->Commit();
             if (!minha)
                 continue;
@@ -88,12 +100,21 @@ void TfmMain::Despertadores()
             fmShowDesp.ui->lbUH->setText(d.numero);
             fmShowDesp.ui->Label2->setText(Formats::formataData(QStringLiteral("dd/mm/yyyy hh:nn"), agora()));
             fmShowDesp.AlarmeAtivo = true;
+            // The answer is the operator's: a snooze the server did not take says so,
+            // and is written when the server answers again.
+            JanelaDoOperador operador;
             const int resultado = fmShowDesp.exec();
             fmShowDesp.AlarmeAtivo = false;
+            bool escrita = true;
             if (resultado == TfmShowDesp::ChamarDepois) {
-                despertador.adia(c, d, agora());
-                dmDados->Commit();
+                m_respostasDevidas.last().chamar = Despertador::adiada(d, agora());
+                escrita = executaUnidade([&] {
+                    despertador.devolve(c, d, m_respostasDevidas.last().chamar);
+                    dmDados->Commit();
+                });
             }
+            if (escrita)
+                m_respostasDevidas.removeLast();
         }
     }
 }

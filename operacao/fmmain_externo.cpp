@@ -80,8 +80,8 @@ void TfmMain::Timer2Timer()
         }
         GravaRastro("timer2 fim.....");
         // Whatever a handler left uncommitted becomes visible to the other programs
-        // here. A unit that only read holds no rows, but while it is open no program
-        // can change the structure of the tables it read: it ends once a minute.
+        // here. A unit that only read is ended by the first tick a heartbeat after the
+        // last commit (executaTique), and here at least once a minute.
         if (minuto || Db::pendingWork(dmDados->ConexaoBD()))
             dmDados->Commit();
     });

@@ -166,17 +166,22 @@ void TfmMain::tmencerracontaTimer()
                 continue;
             Tfmaviso aviso(this);
             aviso.ui->Label1->setText(q.numero);
+            // The operator's OK and its log line are the operator's action: a server
+            // gone meanwhile is said in its box.
+            JanelaDoOperador operador;
             aviso.exec();
-            // A reminder is worth more than its log line.
-            try {
-                dmDados->GravaAnormal(QStringLiteral("Lembrete de encerramento do apartamento: ") + q.numero,
-                                      dmDados->NomeOperador, QStringLiteral("O"), QStringLiteral("022"));
-                dmDados->Commit();
-            } catch (const DbError &e) {
-                if (e.isConnectionError())
-                    throw;
-                Db::rollbackQuietly(dmDados->ConexaoBD());
-            }
+            executaUnidade([&] {
+                // A reminder is worth more than its log line.
+                try {
+                    dmDados->GravaAnormal(QStringLiteral("Lembrete de encerramento do apartamento: ") + q.numero,
+                                          dmDados->NomeOperador, QStringLiteral("O"), QStringLiteral("022"));
+                    dmDados->Commit();
+                } catch (const DbError &e) {
+                    if (e.isConnectionError())
+                        throw;
+                    Db::rollbackQuietly(dmDados->ConexaoBD());
+                }
+            });
         }
     });
 }

@@ -1,6 +1,7 @@
 #include "database.h"
 #include "unitlock.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QMutex>
 #include <QRegularExpression>
@@ -119,6 +120,26 @@ void setPending(const QSqlDriver *driver, bool pending)
 {
     if (driver)
         const_cast<QSqlDriver *>(driver)->setProperty(pendingProperty, pending);
+}
+
+// When the connection's unit last ended (ms on one monotonic clock of the
+// process), kept on its driver too.
+const char *const endedProperty = "motel-unit-ended";
+
+qint64 monotonicMs()
+{
+    static const QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+void setUnitEnded(const QSqlDriver *driver)
+{
+    if (driver)
+        const_cast<QSqlDriver *>(driver)->setProperty(endedProperty, monotonicMs());
 }
 
 // A statement that ran and returned rows without locking them leaves nothing
@@ -277,6 +298,7 @@ void open(QSqlDatabase &db, Mode mode)
         }
     }
     setPending(db.driver(), false);
+    setUnitEnded(db.driver());
 }
 
 void run(QSqlQuery &q)
@@ -379,6 +401,7 @@ void endUnit(const QSqlDatabase &db, const char *sql)
     }
     releaseHeld(db);
     setPending(db.driver(), false);
+    setUnitEnded(db.driver());
 }
 } // namespace
 
@@ -389,6 +412,12 @@ bool pendingWork(const QSqlDatabase &db)
 {
     const QSqlDriver *driver = db.driver();
     return driver && driver->property(pendingProperty).toBool();
+}
+
+qint64 sinceUnitEnded(const QSqlDatabase &db)
+{
+    const QSqlDriver *driver = db.driver();
+    return driver ? monotonicMs() - driver->property(endedProperty).toLongLong() : 0;
 }
 
 void lockUntilEnd(const QSqlDatabase &db, const QString &name)

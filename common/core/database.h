@@ -66,6 +66,8 @@ void rollback(const QSqlDatabase &db);
 // Whether the connection may hold uncommitted writes or row locks: since its unit
 // last ended it ran (or failed) a statement other than a plain read.
 bool pendingWork(const QSqlDatabase &db);
+// Milliseconds since the connection's unit last ended, or since it opened.
+qint64 sinceUnitEnded(const QSqlDatabase &db);
 // Rollback on the way out of a failed unit: a failure of its own is ignored, as a
 // lost connection has dropped the unit already and the caller reports the first error.
 void rollbackQuietly(const QSqlDatabase &db);

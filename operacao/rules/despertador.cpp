@@ -121,13 +121,22 @@ bool Despertador::reivindica(Chamada c, const ChamadaDevida &d)
     return u.numRowsAffected() > 0;
 }
 
+QString Despertador::adiada(const ChamadaDevida &d, const QDateTime &agora)
+{
+    return forma(std::max(d.hora, agora).addSecs(5 * 60));
+}
+
 bool Despertador::adia(Chamada c, const ChamadaDevida &d, const QDateTime &agora)
 {
-    const QDateTime nova = std::max(d.hora, agora).addSecs(5 * 60);
+    return devolve(c, d, adiada(d, agora));
+}
+
+bool Despertador::devolve(Chamada c, const ChamadaDevida &d, const QString &chamar)
+{
     QSqlQuery u = Db::exec(m_db,
                            QStringLiteral("update aptos set %1 = :cham where codigo = :c and %1 = :raised")
                                .arg(QLatin1String(colunaHora(c))),
-                           {{"cham", forma(nova)}, {"c", d.codigo}, {"raised", QStringLiteral("*") + d.chamar}});
+                           {{"cham", chamar}, {"c", d.codigo}, {"raised", QStringLiteral("*") + d.chamar}});
     return u.numRowsAffected() > 0;
 }
 

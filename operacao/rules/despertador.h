@@ -21,6 +21,13 @@ struct ChamadaDevida {
     QDateTime hora;    // read from `chamar`
 };
 
+// A call raised here whose answer is still to be written: `chamar` is what it gets.
+struct RespostaDevida {
+    Chamada c;
+    ChamadaDevida d;
+    QString chamar;
+};
+
 // The wake-up calls as they are stored in `aptos`, booked and raised. Stored
 // forms: "yyyy/mm/dd hh:mm" (due then), "*" before a call already raised,
 // "* Não chamar"; on a free room, waiting for its stay, "&" before a time,
@@ -59,6 +66,10 @@ public:
     // "Chamar daqui 5 minutos": five minutes after the later of the call's time and
     // `agora`, while the call is still the one raised here.
     bool adia(Chamada c, const ChamadaDevida &d, const QDateTime &agora);
+    static QString adiada(const ChamadaDevida &d, const QDateTime &agora);
+    // Gives a call raised here the text `chamar`: its new time, or its own time so
+    // that it rings again. False when the call no longer reads as raised here.
+    bool devolve(Chamada c, const ChamadaDevida &d, const QString &chamar);
 
 private:
     QSqlDatabase m_db;

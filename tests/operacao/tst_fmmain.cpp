@@ -18,12 +18,16 @@
 #include "ui_reportpreview.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QToolTip>
 #include <QScrollBar>
 #include <QtTest>
+#include <atomic>
+#include <thread>
 
 using operacao::GridQuery;
 using operacao::TfmMain;
@@ -543,6 +547,68 @@ private slots:
         tick(*w, timer);
         QCOMPARE(comandos.count(), 2);
         QCOMPARE(comandos.rowsRead(), 0);
+    }
+
+    // An idle desk's ticks only read, but while their unit is open no other program
+    // may change those tables (an upgrade's ALTER, a LOCK TABLES), and every
+    // station's read queues behind the waiting change. With every timer at its own
+    // interval, the change gets through within about one heartbeat.
+    void anIdleDeskLetsAChangeOfItsTablesThrough_data()
+    {
+        QTest::addColumn<QString>("mudanca");
+        QTest::addColumn<QString>("desfaz");
+        QTest::newRow("lock tables aptos") << "lock tables aptos write" << "unlock tables";
+        QTest::newRow("alter table tmovaptos") << "alter table tmovaptos comment = 'nova versao'"
+                                               << "alter table tmovaptos comment = ''";
+    }
+    void anIdleDeskLetsAChangeOfItsTablesThrough()
+    {
+        QFETCH(QString, mudanca);
+        QFETCH(QString, desfaz);
+        FakeClock clock;
+        quadro(clock.now());
+        settings("[CONFIG]\nALERTA=1\n");
+        // No bill monitor answers: the heartbeat is written already, nothing to commit.
+        Db::exec(db(), "update tmovaptos set ativo = -1");
+        Db::commit(db());
+        login();
+        auto w = window();
+        fireOnce(w->Timer2);
+        for (QTimer *t : w->timers())
+            if (t != w->Timer3)
+                t->start();
+        // The desk has read every list; the minute's tick is as far off as it gets.
+        QTest::qWait(2500);
+        w->ContadorTimer2 = 0;
+        // The other program blocks its thread while it waits; the desk goes on here.
+        std::atomic<qint64> esperou{-1};
+        std::atomic<bool> passou{false};
+        std::thread outra([cfg = m_db->settings(), mudanca, desfaz, &esperou, &passou] {
+            {
+                QSqlDatabase c = Db::prepare("mudanca", cfg, Db::Mode::Main);
+                QElapsedTimer t;
+                try {
+                    Db::open(c, Db::Mode::Main);
+                    Db::exec(c, "set session lock_wait_timeout = 30");
+                    t.start();
+                    Db::exec(c, mudanca);
+                    esperou = t.elapsed();
+                    passou = true;
+                    Db::exec(c, desfaz);
+                } catch (const DbError &) {
+                    if (!passou)
+                        esperou = t.isValid() ? t.elapsed() : 0;
+                }
+                c.close();
+            }
+            QSqlDatabase::removeDatabase("mudanca");
+        });
+        const auto junta = qScopeGuard([&outra] { outra.join(); });
+        QTRY_VERIFY_WITH_TIMEOUT(esperou >= 0, 40000);
+        for (QTimer *t : w->timers())
+            t->stop();
+        QVERIFY2(passou && esperou <= 15000,
+                 qPrintable(QStringLiteral("the change waited %1 ms%2").arg(esperou.load()).arg(passou ? "" : ", in vain")));
     }
 
     // The date tick and the date labels take the holidays from the board's last

@@ -4,10 +4,12 @@
 #include "doorboard.h"
 #include "fakeclock.h"
 #include "firetimer.h"
+#include "fmaviso.h"
 #include "fmhospedes.h"
 #include "fmlancaobs.h"
 #include "fmmain.h"
 #include "fmsenha.h"
+#include "fmshowdesp.h"
 #include "fmvalor.h"
 #include "fpesquisa.h"
 #include "inifile.h"
@@ -20,6 +22,7 @@
 #include "testboard.h"
 #include "testdb.h"
 #include "ui_fmhospedes.h"
+#include "ui_fmshowdesp.h"
 #include "ui_fmlancaobs.h"
 #include "ui_fmmain.h"
 #include "ui_fmsenha.h"
@@ -365,6 +368,114 @@ private slots:
         QCOMPARE(m_dialogs->shown.size(), 1);
         QVERIFY(!m_dm->servidorAusente());
         w->Timer6->stop();
+    }
+
+    // One table gone, read by two timers: one fault, one box. The other timer's tick
+    // waits for that box instead of opening a second one inside it.
+    void aTableGoneForTwoTicksIsOneBox()
+    {
+        auto w = window();
+        Db::exec(m_db->db(), "rename table aptos to aptos_fora");
+        bool devolvida = false;
+        const auto devolve = [&] {
+            if (!std::exchange(devolvida, true))
+                Db::exec(m_db->db(), "rename table aptos_fora to aptos");
+        };
+        const auto volta = qScopeGuard(devolve);
+        QHash<QTimer *, int> disparos;
+        for (QTimer *t : {w->Timer4, w->TmFaxina})
+            connect(t, &QTimer::timeout, this, [&disparos, t] { ++disparos[t]; });
+        const QString falta = QStringLiteral("Table '%1.aptos' doesn't exist").arg(m_db->db().databaseName());
+        m_dialogs->expect(falta);
+        m_dialogs->when = falta;
+        bool aberta = false;
+        m_dialogs->meanwhile = [&] {
+            if (std::exchange(aberta, true))
+                return;
+            // Both timers fire while the box is open.
+            const auto antes = disparos;
+            QTRY_VERIFY(disparos[w->Timer4] >= antes[w->Timer4] + 3 && disparos[w->TmFaxina] >= antes[w->TmFaxina] + 3);
+            devolve();
+        };
+        w->Timer4->start(100);
+        w->TmFaxina->start(130);
+        QTRY_VERIFY(devolvida);
+        // Answered, with the table back: the timers work again, and no box follows.
+        const auto depois = disparos;
+        QTRY_VERIFY(disparos[w->Timer4] >= depois[w->Timer4] + 3 && disparos[w->TmFaxina] >= depois[w->TmFaxina] + 3);
+        w->Timer4->stop();
+        w->TmFaxina->stop();
+        m_dialogs->meanwhile = nullptr;
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(m_dialogs->shown.size(), 1);
+    }
+
+    // The wake-up alarm opens inside Timer2's tick and waits for the operator; the
+    // server goes meanwhile. "Chamar daqui 5 minutos" is the operator's action: its
+    // failure is said once, and the snooze is booked when the server answers again,
+    // so the call rings again instead of staying raised for good.
+    void aSnoozeTheServerMissedIsSaidAndRingsAgain()
+    {
+        const int codigo = room("101", 1, "1", 0, T.addSecs(-3600));
+        Db::exec(m_db->db(), "update aptos set chamar = '2026/05/01 22:00' where codigo = :c", {{"c", codigo}});
+        Db::commit(m_db->db());
+        auto w = window("[CONFIG]\nDESP=1\n");
+        QStringList pedidos;
+        m_janela = [&](QDialog *d) {
+            auto *a = qobject_cast<TfmShowDesp *>(d);
+            if (!a)
+                return false;
+            pedidos << a->ui->Label6->text();
+            if (pedidos.size() == 1) {
+                m_rede->cut();
+                a->ui->BitBtn2->click();
+            } else {
+                a->ui->BitBtn1->click();
+            }
+            return true;
+        };
+        m_dialogs->expect(semConexao);
+        // Timer2's sixth tick runs the pass; here every tick is quick.
+        w->Timer2->setInterval(50);
+        w->ContadorTimer2 = 5;
+        w->Timer2->start();
+        QTRY_COMPARE(m_dialogs->shown.size(), 1);
+        QCOMPARE(pedidos, QStringList{"2026/05/01 22:00"});
+        QCOMPARE(committed("select chamar from aptos where codigo = :c", codigo).toString(), "*2026/05/01 22:00");
+        // The server answers again; the door poll has moved the desk's time on.
+        m_rede->restore();
+        m_dm->DataHoraAtual = T.addSecs(300);
+        QTRY_COMPARE_WITH_TIMEOUT(pedidos.size(), 2, 10000);
+        QCOMPARE(pedidos[1], "2026/05/01 22:05");
+        QTRY_COMPARE(committed("select chamar from aptos where codigo = :c", codigo).toString(), "*2026/05/01 22:05");
+        w->Timer2->stop();
+        QVERIFY(w->ui->lbServidor->isHidden());
+        QVERIFY_DIALOGS(*m_dialogs);
+    }
+
+    // The closing reminder of a tick, answered with the server gone: its log line is
+    // the operator's action, and its failure says so once.
+    void aReminderAnsweredWithTheServerGoneSaysSo()
+    {
+        const int codigo = room("101", 1, "1", 0, T.addSecs(-3600));
+        Db::exec(m_db->db(), "update aptos set datahora_s = :s where codigo = :c", {{"s", T.addSecs(-60)}, {"c", codigo}});
+        Db::commit(m_db->db());
+        auto w = window("[CONFIG]\nALERTA=1\n");
+        int lembretes = 0;
+        m_janela = [&](QDialog *d) {
+            auto *a = qobject_cast<Tfmaviso *>(d);
+            if (!a)
+                return false;
+            ++lembretes;
+            m_rede->cut();
+            a->accept();
+            return true;
+        };
+        m_dialogs->expect(semConexao);
+        fireOnce(w->tmencerraconta);
+        QCOMPARE(lembretes, 1);
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(committed("select count(*) from anormal").toInt(), 0);
     }
 
     void mainWindowHandlers_data()
