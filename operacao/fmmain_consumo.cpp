@@ -104,12 +104,23 @@ void TfmMain::lancaConsumo(bool prato)
         l.operador = dmDados->NomeOperador;
         l.voucher = voucher;
         if (!soConsumo()) {
+            // Only the room chosen, with its stay: never another room, never the counter sale.
+            const GridQuery &lista = qyOcupados();
+            const Recusa semQuarto{Recusa::Simples, QStringLiteral("Não tem  UH ocupado para consumo!")};
             if (ContaOcupados() == 0) {
-                mostra({Recusa::Simples, QStringLiteral("Não tem  UH ocupado para consumo!")});
+                mostra(semQuarto);
                 return;
             }
-            l.codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
-            l.entrada = qyOcupados().value(QStringLiteral("datahora_e")).toDateTime();
+            if (lista.choiceLost()) {
+                mostra({Recusa::Simples, Estadia::recusaOutraHospedagem().texto});
+                return;
+            }
+            if (lista.current() < 0) {
+                mostra(semQuarto);
+                return;
+            }
+            l.codigo = lista.value(QStringLiteral("codigo")).toInt();
+            l.entrada = lista.value(QStringLiteral("datahora_e")).toDateTime();
         }
         if (const auto r = Consumo(dmDados->ConexaoBD()).lanca(l)) {
             Db::rollbackQuietly(dmDados->ConexaoBD());

@@ -138,8 +138,15 @@ void TfmMain::buFecharcontaClick()
     guarda(m_emConta, [this] {
         leConta();
         Conta::Pedido p;
-        p.codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
+        GridQuery &lista = qyOcupados();
+        p.codigo = lista.value(QStringLiteral("codigo")).toInt();
+        p.entrada = lista.value(QStringLiteral("datahora_e")).toDateTime();
         p.soConsumo = soConsumo();
+        // The room chosen left the list: no other room takes its bill.
+        if (!p.soConsumo && lista.choiceLost()) {
+            mostra(Estadia::recusaOutraHospedagem());
+            return;
+        }
         p.tabelaPrecos = dmDados->TabelaPrecos;
         p.horaEncerramento = dmDados->HoraEncerramentoDia;
         p.tolerancia = dmDados->TempoTolerancia;

@@ -139,6 +139,9 @@ bool Conta::calculaConta(const Pedido &p)
         CortesiaPontos = false;
     Estadia estadia(m_db);
     std::optional<Quarto> q = p.codigo > 0 ? estadia.le(p.codigo) : std::nullopt;
+    // Only the stay the operator chose is billed; the bill's writes check it again under lock.
+    if (p.codigo > 0 && (!q || q->situacao != QLatin1String("1") || q->datahora_e != p.entrada))
+        throw Recusada(Estadia::recusaOutraHospedagem());
     if (q && !q->observacao.isEmpty() && mostraObservacao)
         mostraObservacao(q->observacao);
     IdHospedeConta = q ? q->idhospede : 0;

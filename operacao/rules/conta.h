@@ -72,6 +72,7 @@ public:
     // What "&Fechar Conta" is asked for: the selection and the desk's settings.
     struct Pedido {
         int codigo = 0;         // the room selected in the occupied list (0: none)
+        QDateTime entrada;      // the stay the list showed in it: the bill is for that stay only
         bool soConsumo = false; // the counter sale instead of a room
         QString tabelaPrecos;   // the charging mode
         int horaEncerramento = 0;

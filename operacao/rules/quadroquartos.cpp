@@ -36,7 +36,8 @@ QuadroQuartos::QuadroQuartos(const QSqlDatabase &db, QObject *parent) : QObject(
         "select aptos.*, classif.pontuacaoporvisita, classif.pontuacaocortesia "
         "from aptos inner join classif on aptos.classificacao = classif.codigo "
         "where aptos.situacao = '1' order by aptos.numero"));
-    qyOcupados.setKeyField(codigo);
+    // The operator's room is held with its stay: a refresh that drops it leaves no room chosen, never another.
+    qyOcupados.holdChoice(codigo, {QStringLiteral("datahora_e")});
     qyOcupados.tag = 1; // until the window has been shown
     // Both occupied grids show this list; the one of the first page hides "Descrição" and "Saída".
     qyOcupados.setColumns({{"Número", "numero", {}, Qt::AlignCenter, false, 60}, {"Descrição", "descricao"},

@@ -3,6 +3,7 @@
 #include "database.h"
 #include "doorboard.h"
 #include "fakeclock.h"
+#include "firetimer.h"
 #include "fmlancaobs.h"
 #include "fmlistaprecos.h"
 #include "fmlistpratos.h"
@@ -319,6 +320,58 @@ private slots:
         w->Button3Click();
         QVERIFY_DIALOGS(d);
         QVERIFY(linhas().isEmpty());
+    }
+
+    // Room 03 chosen and CERVEJA x2 typed; another station ends the stay (and the
+    // door opens a new one in the room) and the board's timer refreshes the list:
+    // "Ok" writes to no other room, no new stay and not to the counter sale, and says why.
+    void postingGoesOnlyToTheChosenStay_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("caixa");
+        QTest::newRow("stay ended") << 0 << "UH não está mais ocupado com esta hospedagem!";
+        QTest::newRow("stay ended and a new one began") << 1 << "UH não está mais ocupado com esta hospedagem!";
+        // No room in the list yet, though another station opened one: no counter sale either.
+        QTest::newRow("nothing chosen in an empty list") << 2 << "Não tem  UH ocupado para consumo!";
+    }
+    void postingGoesOnlyToTheChosenStay()
+    {
+        QFETCH(int, caso);
+        QFETCH(QString, caixa);
+        const int c = caso == 2 ? room("03", "0") : room("03", "1", entrada);
+        if (caso != 2)
+            for (const char *n : {"01", "06"})
+                room(n, "1", entrada.addSecs(-3600));
+        produto("CER", "CERVEJA", 7.5);
+        login();
+        auto w = window();
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet2);
+        if (caso != 2)
+            QVERIFY(w->qyOcupados().locate("numero", "03"));
+        escolhe<TfmListaPrecos>(*w, "CERVEJA", &TfmMain::Button2Click);
+        w->ui->edQtd->setText("2");
+        QSqlDatabase outra = m_db->second();
+        if (caso != 2) {
+            Db::exec(outra, "update aptos set situacao = '2', datahora_e = null, datahora_s = :s where codigo = :c",
+                     {{"s", entrada.addSecs(3600)}, {"c", c}});
+            Db::commit(outra);
+            fireOnce(w->Timer4);
+        }
+        if (caso != 0) {
+            Db::exec(outra, "update aptos set situacao = '1', datahora_e = :e, datahora_s = null where codigo = :c",
+                     {{"e", entrada.addSecs(7200)}, {"c", c}});
+            Db::commit(outra);
+            if (caso == 1)
+                fireOnce(w->Timer4);
+        }
+        ScriptedDialogs d;
+        d.expect(caixa);
+        w->ui->Button3->click();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(linhas(), QList<QVariantList>());
+        // What was typed stays for the room the operator chooses next.
+        QCOMPARE(w->ui->edDescricao->text(), QString("CERVEJA"));
+        QCOMPARE(w->ui->edQtd->text(), QString("2"));
     }
 
     void deletingALineLogsItAndPrintsTheNote_data()

@@ -77,6 +77,8 @@ class TestConta : public QObject {
         p.horaEncerramento = 6;
         p.tolerancia = 15;
         p.agora = agora;
+        // The stay as the occupied list shows it.
+        p.entrada = Db::scalar(db(), "select datahora_e from aptos where codigo = :c", {{"c", codigo}}).toDateTime();
         return p;
     }
     QVariant second(const QString &sql, Db::Binds b = {})
@@ -273,6 +275,45 @@ private slots:
         QCOMPARE(second("select datahora_s from aptos where codigo = :c", {{"c", c}}).toDateTime(), outraHora);
         QCOMPARE(second("select situacao from tmovaptos").toInt(), 0);
         QCOMPARE(second("select group_concat(descricao) from tconsumo").toString(), QString("na tela"));
+    }
+
+    // The list showed a stay that is gone (ended; ended and a new one began in the
+    // room): the bill is refused with the reason, and nothing is written.
+    void billOfAnotherStayIsRefused_data()
+    {
+        QTest::addColumn<bool>("novaEstadia");
+        QTest::newRow("stay ended") << false;
+        QTest::newRow("stay ended and a new one began") << true;
+    }
+    void billOfAnotherStayIsRefused()
+    {
+        QFETCH(bool, novaEstadia);
+        settings("");
+        FakeClock clock(agora);
+        const int c = room("01", agora.addSecs(-3 * 3600));
+        const Conta::Pedido p = param(c);
+        Db::commit(db());
+        QSqlDatabase outra = m_db->second();
+        Db::exec(outra, "update aptos set situacao = '2', datahora_e = null where codigo = :c", {{"c", c}});
+        if (novaEstadia)
+            Db::exec(outra, "update aptos set situacao = '1', datahora_e = :e where codigo = :c",
+                     {{"e", agora.addSecs(-600)}, {"c", c}});
+        Db::commit(outra);
+        ScriptedDialogs d;
+        Conta b(db(), *m_config, d);
+        QString recusa;
+        try {
+            b.FecharConta(p);
+        } catch (const Recusada &e) {
+            recusa = e.texto();
+        }
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(recusa, QString("UH não está mais ocupado com esta hospedagem!"));
+        Db::rollback(db()); // the guard's rollback
+        QVERIFY(!b.contaPronta());
+        QVERIFY(!b.quarto);
+        QVERIFY(second("select datahora_s from aptos where codigo = :c", {{"c", c}}).isNull());
+        QCOMPARE(second("select situacao from tmovaptos").toInt(), 0);
     }
 
     void noRoomIsRefusedSilently()
