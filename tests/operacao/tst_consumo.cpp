@@ -509,6 +509,82 @@ private slots:
         QVERIFY_DIALOGS(d);
     }
 
+    // A line of room 03 to delete, or to move to room 06; while the operator's
+    // windows are open another station ends a stay (the closing takes its lines
+    // along) or ends it and the door opens a new one, and the board's timer
+    // refreshes: nothing is deleted, moved or logged, and the box says why.
+    void lineCommandsKeepToTheChosenStays_data()
+    {
+        QTest::addColumn<bool>("mover");
+        QTest::addColumn<QString>("quarto"); // whose stay changes
+        QTest::addColumn<bool>("novaEstadia");
+        QTest::newRow("delete, stay ended") << false << "03" << false;
+        QTest::newRow("delete, stay ended and a new one began") << false << "03" << true;
+        QTest::newRow("move, the line's stay ended") << true << "03" << false;
+        QTest::newRow("move, target's stay ended") << true << "06" << false;
+        QTest::newRow("move, target's stay ended and a new one began") << true << "06" << true;
+    }
+    void lineCommandsKeepToTheChosenStays()
+    {
+        QFETCH(bool, mover);
+        QFETCH(QString, quarto);
+        QFETCH(bool, novaEstadia);
+        room("01", "1", entrada);
+        const int c = room("03", "1", entrada);
+        room("06", "1", entrada);
+        Db::exec(db(), "insert into consumo (numero, datahora_e, produto, descricao, quantidade, valor, operador) values "
+                       "(:n, :e, 1, 'CERVEJA', 2, 15, 'BIA')",
+                 {{"n", c}, {"e", entrada}});
+        Db::commit(db());
+        config("IMPRIMEEM", "C:\\nota.txt");
+        login();
+        auto w = window();
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet2);
+        QVERIFY(w->qyOcupados().locate("numero", "03"));
+        QCOMPARE(w->qyConsumo().count(), 1);
+        const auto outraEstacao = [&] {
+            QSqlDatabase outra = m_db->second();
+            const QVariant alvo = Db::scalar(outra, "select codigo from aptos where numero = :n", {{"n", quarto}});
+            Db::exec(outra, "update aptos set situacao = '2', datahora_e = null where codigo = :c", {{"c", alvo}});
+            Db::exec(outra, "delete from consumo where numero = :c and :n = '03'", {{"c", alvo}, {"n", quarto}});
+            if (novaEstadia)
+                Db::exec(outra, "update aptos set situacao = '1', datahora_e = :e where codigo = :c",
+                         {{"e", entrada.addSecs(7200)}, {"c", alvo}});
+            Db::commit(outra);
+            fireOnce(w->Timer4);
+        };
+        ScriptedDialogs d;
+        if (mover) {
+            whenModal<TfmTransfereprod>([&](TfmTransfereprod *t) {
+                QVERIFY(t->qyAuxiliar.locate("numero", "06"));
+                outraEstacao();
+                t->ui->BitBtn1->click();
+            });
+        } else {
+            d.expect("Confirma exclusão ?", Dialogs::Yes);
+            whenModal<TfmLancaOBS>([&](TfmLancaOBS *o) {
+                o->ui->Memo1->setPlainText("Lançado errado");
+                outraEstacao();
+                o->ui->BitBtn1->click();
+            });
+        }
+        d.expect("UH não está mais ocupado com esta hospedagem!");
+        if (mover)
+            w->TransferirparaoutraUHJ1Click();
+        else
+            w->DBGrid5DblClick();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(Db::scalar(m_db->second(), "select count(*) from anormal").toInt(), 0);
+        QCOMPARE(arquivo("nota.txt"), QByteArray());
+        const QList<QVariantList> l = linhas();
+        if (quarto == "03") {
+            QVERIFY(l.isEmpty());
+        } else {
+            QCOMPARE(l.size(), 1);
+            QCOMPARE(l[0][0].toInt(), c);
+        }
+    }
+
     void pickersMatchTheTypedTextLiterally()
     {
         produto("CER", "CERVEJA", 7.5);
