@@ -364,6 +364,15 @@ private slots:
             if (caso == 1)
                 fireOnce(w->Timer4);
         }
+        if (caso != 2) {
+            // Tabbing through the page into the list chooses no room either.
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            w->ui->dbgOcupados->setFocus(Qt::TabFocusReason);
+            QVERIFY(w->ui->dbgOcupados->hasFocus());
+            QCOMPARE(w->qyOcupados().current(), -1);
+        }
         ScriptedDialogs d;
         d.expect(caixa);
         w->ui->Button3->click();
