@@ -210,7 +210,8 @@ void TfmMain::btCortesiaClick()
 {
     ui->btCortesia->setEnabled(false);
     leConta();
-    m_conta->btCortesiaClick(qyOcupados().value(QStringLiteral("codigo")).toInt());
+    m_conta->btCortesiaClick(qyOcupados().value(QStringLiteral("codigo")).toInt(),
+                             qyOcupados().value(QStringLiteral("datahora_e")).toDateTime());
     mostraConta();
 }
 

@@ -134,8 +134,8 @@ bool Conta::calculaConta(const Pedido &p)
     if (p.soConsumo)
         return contaSoConsumo();
 
-    // Spent or chosen points never follow the bill to another room.
-    if (CortesiaPontos && CodigoCortesiaPontos != p.codigo)
+    // Spent or chosen points never follow the bill to another room or another stay.
+    if (CortesiaPontos && (CodigoCortesiaPontos != p.codigo || EntradaCortesiaPontos != p.entrada))
         CortesiaPontos = false;
     Estadia estadia(m_db);
     std::optional<Quarto> q = p.codigo > 0 ? estadia.le(p.codigo) : std::nullopt;
@@ -477,10 +477,11 @@ void Conta::Edit1Exit(const QString &texto)
     });
 }
 
-void Conta::btCortesiaClick(int codigo)
+void Conta::btCortesiaClick(int codigo, const QDateTime &entrada)
 {
     CortesiaPontos = true;
     CodigoCortesiaPontos = codigo;
+    EntradaCortesiaPontos = entrada;
     ValorHospedagem = Dinheiro();
     painel.edValHosp.mostra(ValorHospedagem);
     // No stay is stored with a discount on a lodging of nothing.

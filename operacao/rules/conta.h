@@ -102,8 +102,9 @@ public:
     void pagamentoExit(Pagamento p, const QString &texto);
     // Adds the guest's open balance to the bill, or takes it off again.
     void edFiadoDblClick();
-    // Courtesy by VIP points for the room `codigo`: no lodging, no lodging discount.
-    void btCortesiaClick(int codigo);
+    // Courtesy by VIP points for the room `codigo` and its stay begun at `entrada`:
+    // no lodging, no lodging discount.
+    void btCortesiaClick(int codigo, const QDateTime &entrada);
 
     // A money text: digits and the decimal comma ("R$ 1.234,50" is 1234,50;
     // "12.50" is 12,50). Throws Recusada with the conversion error.
@@ -144,6 +145,7 @@ public:
     // Courtesy by VIP points, chosen for one room; the last guest the courtesy panel saw.
     bool CortesiaPontos = false;
     int CodigoCortesiaPontos = 0;
+    QDateTime EntradaCortesiaPontos;
     int UltimoHospedeVip = 0;
 
     // The advance the change counts with: the billed room's, none for a counter sale.

@@ -472,7 +472,7 @@ private slots:
             d.expect(tipoHospede, Dialogs::Yes);
         Conta b(db(), *m_config, d);
         if (vip)
-            b.btCortesiaClick(c);
+            b.btCortesiaClick(c, param(c).entrada);
         // An amount typed before the bill goes with the panel reset; it counts when typed after it.
         const bool depois = valDesc != "0,00";
         b.painel.edPercDesc = percDesc;
@@ -563,7 +563,7 @@ private slots:
         }
 
         // Courtesy by points takes the lodging and its discount out.
-        b.btCortesiaClick(c);
+        b.btCortesiaClick(c, param(c).entrada);
         QCOMPARE(b.painel.edPercDesc, QString("0"));
         QCOMPARE(b.painel.edValDesc, QString("0,00"));
         QCOMPARE(b.ValorDesconto, Dinheiro());
@@ -584,7 +584,8 @@ private slots:
         QVERIFY_DIALOGS(d);
     }
 
-    // Points chosen for one room never make another room's stay free.
+    // Points chosen for one room's stay never make another room's stay free, nor
+    // the next stay of the same room.
     void pointsCourtesyStaysWithItsRoom()
     {
         FakeClock clock(agora);
@@ -592,14 +593,23 @@ private slots:
         const int c = room("02", agora.addSecs(-7200));
         ScriptedDialogs d;
         Conta b(db(), *m_config, d);
-        b.btCortesiaClick(a);
+        b.btCortesiaClick(a, param(a).entrada);
         QVERIFY(b.FecharConta(param(c)));
         QVERIFY(!b.CortesiaPontos);
         QCOMPARE(b.painel.edValHosp.texto, QString("30,00"));
-        b.btCortesiaClick(a);
+        b.btCortesiaClick(a, param(a).entrada);
         QVERIFY(b.FecharConta(param(a)));
         QVERIFY(b.CortesiaPontos);
         QCOMPARE(b.painel.edValHosp.texto, QString("0,00"));
+        // The stay ends at another station and a new one begins in the room.
+        b.btCortesiaClick(a, param(a).entrada);
+        Db::commit(db());
+        Db::exec(m_db->second(), "update aptos set datahora_e = :e, datahora_s = null where codigo = :c",
+                 {{"e", agora.addSecs(-7000)}, {"c", a}});
+        Db::commit(m_db->second());
+        QVERIFY(b.FecharConta(param(a)));
+        QVERIFY(!b.CortesiaPontos);
+        QCOMPARE(b.painel.edValHosp.texto, QString("30,00"));
         QVERIFY_DIALOGS(d);
     }
 
