@@ -166,7 +166,8 @@ void TfmMain::DBGrid5DblClick()
         const LinhaConsumo linha = linhaAtual(qyConsumo());
         // The room and its stay as the operator chose them, before any box.
         const Escolha escolha = so ? Escolha{} : escolhido(qyOcupados());
-        const std::optional<Quarto> q = escolha.codigo > 0 ? Estadia(dmDados->ConexaoBD()).le(escolha.codigo) : std::nullopt;
+        const std::optional<Quarto> q =
+            escolha.codigo > 0 ? Estadia(dmDados->ConexaoBD()).le(escolha.codigo) : std::nullopt;
         if (linhas > 0 && linha.contador > 0 && Dialogs::yesNo(QStringLiteral("Confirma exclusão ?"))) {
             const QString imprimeEm = m_config->imprimeEm();
             const auto motivo = TfmLancaOBS::pede(this);
@@ -216,7 +217,8 @@ void TfmMain::TransferirparaoutraUHJ1Click()
         if (fmTransfereprod.exec() != QDialog::Accepted)
             return;
         const Escolha destino{fmTransfereprod.destino(), fmTransfereprod.entradaDestino()};
-        // Both stays are held in the order of their rooms, so two stations moving lines crosswise never wait on each other.
+        // Both stays are held in the order of their rooms, so two stations moving
+        // lines crosswise never wait on each other.
         const bool origemPrimeiro = so || origem.codigo < destino.codigo;
         const Escolha &primeiro = origemPrimeiro ? origem : destino, &segundo = origemPrimeiro ? destino : origem;
         if ((primeiro.codigo > 0 && !segueEscolhido(primeiro)) || (segundo.codigo > 0 && !segueEscolhido(segundo))) {
