@@ -240,8 +240,11 @@ private:
     bool eventoConta(QObject *watched, QEvent *event);
     void leConta();
     void mostraConta();
-    // A bill whose stay left the occupied list (its door, another station) is cleared.
+    // A bill whose stay left the occupied list (its door, another station) is cleared,
+    // and so is what was typed for the room chosen when its stay left the list.
     void verificaEstadiaDaConta();
+    // The number of the room chosen in the occupied list, until its stay leaves the list.
+    QString m_numeroEscolhido;
 
     // The room selected in `lista`, read fresh; nullopt when none is selected or it is gone.
     std::optional<Quarto> quartoSelecionado(GridQuery &lista);

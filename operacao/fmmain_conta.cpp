@@ -120,6 +120,22 @@ void TfmMain::verificaEstadiaDaConta()
 {
     const std::optional<Quarto> &q = m_conta->quarto;
     GridQuery &lista = qyOcupados();
+    if (lista.current() >= 0)
+        m_numeroEscolhido = lista.value(QStringLiteral("numero")).toString();
+    // The discount and payments typed for a stay that left the list go with it: no
+    // other room's bill takes them.
+    if (!q && !soConsumo() && !m_conta->CalculandoConta && lista.choiceLost() && !m_numeroEscolhido.isEmpty()) {
+        const QString numero = std::exchange(m_numeroEscolhido, QString());
+        const bool digitado = !QStringList{QStringLiteral("0"), QString()}.contains(ui->edPercDesc->text())
+                              || !QStringList{QStringLiteral("0,00"), QString()}.contains(ui->edValDesc->text())
+                              || !(ui->edDinheiro->text() + ui->edCheque->text() + ui->edCartao->text()
+                                   + ui->edFiadorec->text())
+                                      .isEmpty();
+        LimpaConta();
+        if (digitado)
+            ui->lbStatus->setText(QStringLiteral("Conta da UH %1 limpa: UH liberada").arg(numero));
+        return;
+    }
     // A bill being computed keeps its stay until the click ends, which checks the stay itself.
     if (!q || m_conta->soConsumo || m_conta->CalculandoConta || !lista.isOpen())
         return;

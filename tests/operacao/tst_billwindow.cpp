@@ -220,8 +220,12 @@ private slots:
         Db::exec(outra, "update aptos set situacao = '2', datahora_e = null, datahora_s = :s where codigo = :c",
                  {{"s", agora.addSecs(-600)}, {"c", c}});
         Db::commit(outra);
-        if (tique)
+        if (tique) {
             fireOnce(w->Timer4);
+            // The discount typed for room 05 goes with its stay, and the status line says so.
+            QCOMPARE(w->ui->edPercDesc->text(), QString("0"));
+            QCOMPARE(w->ui->lbStatus->text(), QString("Conta da UH 05 limpa: UH liberada"));
+        }
         const QDateTime nova = agora.addSecs(-300);
         if (novaEstadia) {
             Db::exec(outra, "update aptos set situacao = '1', datahora_e = :e, datahora_s = null where codigo = :c",
@@ -242,6 +246,16 @@ private slots:
         QCOMPARE(Db::scalar(outra, "select count(*) from tconsumo").toInt(), 0);
         QCOMPARE(Db::scalar(outra, "select concat(numero, '|', situacao) from tmovaptos").toString(), QString("|0"));
         Db::commit(outra);
+        // Once the list has read the new stay, room 01, chosen next, is billed
+        // without the discount typed for room 05.
+        fireOnce(w->Timer4);
+        QCOMPARE(w->qyOcupados().current(), -1);
+        QCOMPARE(w->ui->edPercDesc->text(), QString("0"));
+        QVERIFY(w->qyOcupados().locate("numero", "01"));
+        QTest::mouseClick(w->ui->buFecharconta, Qt::LeftButton);
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(w->conta().quarto->numero, QString("01"));
+        QCOMPARE(w->ui->edTotal->text(), QString("100,00"));
     }
 
     // Another station closes the stay while one of the bill's questions is open,

@@ -151,6 +151,27 @@ private slots:
         QCOMPARE(b.qyOcupados.value("hospede").toString(), QString());
     }
 
+    // A stay that ended and a new one that began in the same room between two
+    // ticks is a change of the occupied list: it reopens, and the room chosen
+    // with the old stay is no longer chosen.
+    void aStayReplacedBetweenTwoTicksIsAChange()
+    {
+        room("05", "1");
+        room("06", "1");
+        Db::exec(db(), "update aptos set datahora_e = '2026-05-01 21:00:00'");
+        Db::commit(db());
+        QuadroQuartos b(db());
+        openAll(b);
+        b.verificaMudancas(false);
+        QVERIFY(b.qyOcupados.locate("numero", "05"));
+        Db::exec(other(), "update aptos set datahora_e = '2026-05-01 23:00:00' where numero = '05'");
+        Db::commit(other());
+        b.verificaMudancas(false);
+        QCOMPARE(b.qyOcupados.value(0, "datahora_e").toDateTime(), QDateTime(QDate(2026, 5, 1), QTime(23, 0)));
+        QCOMPARE(b.qyOcupados.current(), -1);
+        QVERIFY(b.qyOcupados.choiceLost());
+    }
+
     void numbersAreComparedOneByOne()
     {
         // Joined without a separator both sets read "112".
