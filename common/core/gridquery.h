@@ -59,8 +59,9 @@ public:
     // (-1) rather than another row, until a row is chosen again (setCurrent,
     // locate) or the list is opened afresh (open).
     void holdChoice(const QString &keyField, const QStringList &identity);
-    // The held choice is no longer in the list, and nothing was chosen since.
-    bool choiceLost() const { return m_choice.has_value() && m_current < 0; }
+    // The list, read, no longer holds the held choice, and nothing was chosen since
+    // (a list a failed read left closed has lost nothing).
+    bool choiceLost() const { return m_open && m_choice.has_value() && m_current < 0; }
 
     // Moves on each time the rows are read again or dropped: a list whose
     // generation is the one seen before still holds the rows it held then.

@@ -308,6 +308,7 @@ private slots:
         q.setSql("select nada from aptos");
         QVERIFY_THROWS_EXCEPTION(DbError, q.refresh());
         QCOMPARE(q.current(), -1);
+        QVERIFY(!q.choiceLost());
         Db::rollback(db());
         q.setSql(sql);
         q.refresh();
