@@ -144,6 +144,7 @@ void TfmMain::verificaEstadiaDaConta()
             && lista.value(i, QStringLiteral("datahora_e")).toDateTime() == q->datahora_e)
             return;
     const QString numero = q->numero;
+    m_numeroEscolhido.clear();
     LimpaConta();
     ui->lbStatus->setText(QStringLiteral("Conta da UH %1 limpa: UH liberada").arg(numero));
 }
