@@ -85,6 +85,7 @@ int main(int argc, char *argv[])
             };
             Conta::Pedido p;
             p.codigo = codigo;
+            p.entrada = saida.addSecs(-segundos);
             p.tabelaPrecos = modo;
             p.horaEncerramento = 6;
             p.tolerancia = 15;

@@ -315,6 +315,9 @@ void ligaGrade(QTableView *grid, GridQuery *query)
         QItemSelectionModel *sel = grid->selectionModel();
         if (row < 0) {
             sel->clear();
+            // Set, not left unset: a grid without a current index takes its first row
+            // when the focus tabs into it, which would choose a row nobody chose.
+            grid->setCurrentIndex(QModelIndex());
             return;
         }
         if (sel->currentIndex().row() == row && sel->isRowSelected(row, {}))

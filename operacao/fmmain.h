@@ -240,8 +240,11 @@ private:
     bool eventoConta(QObject *watched, QEvent *event);
     void leConta();
     void mostraConta();
-    // A bill whose stay left the occupied list (its door, another station) is cleared.
+    // A bill whose stay left the occupied list (its door, another station) is cleared,
+    // and so is what was typed for the room chosen when its stay left the list.
     void verificaEstadiaDaConta();
+    // The number of the room chosen in the occupied list, until its stay leaves the list.
+    QString m_numeroEscolhido;
 
     // The room the operator chose in `lista`, read fresh: the row a menu of that list
     // was opened on while its item runs, else the current row. Its stay (entry time,

@@ -42,6 +42,26 @@ void mostraItem(QLineEdit *edItem, QLineEdit *edQuantidade, const ItemConsumo &i
     edQuantidade->setFocus();
 }
 
+// A room of the occupied list and the stay it showed (codigo 0: none chosen).
+struct Escolha {
+    int codigo = 0;
+    QDateTime entrada;
+};
+
+Escolha escolhido(const GridQuery &lista)
+{
+    return {lista.value(QStringLiteral("codigo")).toInt(), lista.value(QStringLiteral("datahora_e")).toDateTime()};
+}
+
+// Locks the room to the end of the unit; true while it still holds the stay chosen.
+bool segueEscolhido(const Escolha &e)
+{
+    return Estadia(dmDados->ConexaoBD()).segura(e.codigo, QStringLiteral("1"), e.entrada);
+}
+
+// The consumption page's box for a room that no longer holds the stay chosen.
+Recusa outraHospedagem() { return {Recusa::Simples, Estadia::recusaOutraHospedagem().texto}; }
+
 LinhaConsumo linhaAtual(const GridQuery &q)
 {
     LinhaConsumo l;
@@ -104,12 +124,23 @@ void TfmMain::lancaConsumo(bool prato)
         l.operador = dmDados->NomeOperador;
         l.voucher = voucher;
         if (!soConsumo()) {
+            // Only the room chosen, with its stay: never another room, never the counter sale.
+            const GridQuery &lista = qyOcupados();
+            const Recusa semQuarto{Recusa::Simples, QStringLiteral("Não tem  UH ocupado para consumo!")};
             if (ContaOcupados() == 0) {
-                mostra({Recusa::Simples, QStringLiteral("Não tem  UH ocupado para consumo!")});
+                mostra(semQuarto);
                 return;
             }
-            l.codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
-            l.entrada = qyOcupados().value(QStringLiteral("datahora_e")).toDateTime();
+            if (lista.choiceLost()) {
+                mostra(outraHospedagem());
+                return;
+            }
+            if (lista.current() < 0) {
+                mostra(semQuarto);
+                return;
+            }
+            l.codigo = lista.value(QStringLiteral("codigo")).toInt();
+            l.entrada = lista.value(QStringLiteral("datahora_e")).toDateTime();
         }
         if (const auto r = Consumo(dmDados->ConexaoBD()).lanca(l)) {
             Db::rollbackQuietly(dmDados->ConexaoBD());
@@ -133,6 +164,10 @@ void TfmMain::DBGrid5DblClick()
         const bool so = soConsumo();
         const int linhas = so ? qyConsumo().count() : ContaConsumo();
         const LinhaConsumo linha = linhaAtual(qyConsumo());
+        // The room and its stay as the operator chose them, before any box.
+        const Escolha escolha = so ? Escolha{} : escolhido(qyOcupados());
+        const std::optional<Quarto> q =
+            escolha.codigo > 0 ? Estadia(dmDados->ConexaoBD()).le(escolha.codigo) : std::nullopt;
         if (linhas > 0 && linha.contador > 0 && Dialogs::yesNo(QStringLiteral("Confirma exclusão ?"))) {
             const QString imprimeEm = m_config->imprimeEm();
             const auto motivo = TfmLancaOBS::pede(this);
@@ -143,18 +178,19 @@ void TfmMain::DBGrid5DblClick()
                 e.motivo = *motivo;
                 e.operador = dmDados->NomeOperador;
                 e.emissao = Clock::get().now();
-                if (!so) {
-                    const auto q = quartoSelecionado(qyOcupados());
-                    if (q) {
-                        e.uh = q->numero;
-                        e.entrada = q->datahora_e;
-                        e.saida = q->datahora_s;
-                    }
+                if (q) {
+                    e.uh = q->numero;
+                    e.entrada = escolha.entrada;
+                    e.saida = q->datahora_s;
                 }
                 // The printer is opened first, so a missing one changes nothing.
                 PrinterDevice nota(imprimeEm);
                 nota.open();
-                if (Consumo(dmDados->ConexaoBD()).exclui(e)) {
+                if (!so && !segueEscolhido(escolha)) {
+                    nota.close();
+                    Db::rollbackQuietly(dmDados->ConexaoBD());
+                    mostra(outraHospedagem());
+                } else if (Consumo(dmDados->ConexaoBD()).exclui(e)) {
                     dmDados->Commit();
                     nota.writeLines(Consumo::nota(e));
                 }
@@ -175,12 +211,22 @@ void TfmMain::TransferirparaoutraUHJ1Click()
         const LinhaConsumo linha = linhaAtual(qyConsumo());
         if (linhas == 0 || linha.contador <= 0)
             return;
+        const Escolha origem = so ? Escolha{} : escolhido(qyOcupados());
         const QString uh = so ? QString() : qyOcupados().value(QStringLiteral("numero")).toString();
         TfmTransfereprod fmTransfereprod(dmDados->ConexaoBD(), linha, uh, this);
         if (fmTransfereprod.exec() != QDialog::Accepted)
             return;
-        if (Consumo(dmDados->ConexaoBD()).transfere(linha, fmTransfereprod.destino()))
+        const Escolha destino{fmTransfereprod.destino(), fmTransfereprod.entradaDestino()};
+        // Both stays are held in the order of their rooms, so two stations moving
+        // lines crosswise never wait on each other.
+        const bool origemPrimeiro = so || origem.codigo < destino.codigo;
+        const Escolha &primeiro = origemPrimeiro ? origem : destino, &segundo = origemPrimeiro ? destino : origem;
+        if ((primeiro.codigo > 0 && !segueEscolhido(primeiro)) || (segundo.codigo > 0 && !segueEscolhido(segundo))) {
+            Db::rollbackQuietly(dmDados->ConexaoBD());
+            mostra(outraHospedagem());
+        } else if (Consumo(dmDados->ConexaoBD()).transfere(linha, destino.codigo)) {
             dmDados->Commit();
+        }
         executaLeitura([this] { AtualizaConsumo(); });
     });
 }

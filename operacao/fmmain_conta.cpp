@@ -120,6 +120,22 @@ void TfmMain::verificaEstadiaDaConta()
 {
     const std::optional<Quarto> &q = m_conta->quarto;
     GridQuery &lista = qyOcupados();
+    if (lista.current() >= 0)
+        m_numeroEscolhido = lista.value(QStringLiteral("numero")).toString();
+    // The discount and payments typed for a stay that left the list go with it: no
+    // other room's bill takes them.
+    if (!q && !soConsumo() && !m_conta->CalculandoConta && lista.choiceLost() && !m_numeroEscolhido.isEmpty()) {
+        const QString numero = std::exchange(m_numeroEscolhido, QString());
+        const bool digitado = !QStringList{QStringLiteral("0"), QString()}.contains(ui->edPercDesc->text())
+                              || !QStringList{QStringLiteral("0,00"), QString()}.contains(ui->edValDesc->text())
+                              || !(ui->edDinheiro->text() + ui->edCheque->text() + ui->edCartao->text()
+                                   + ui->edFiadorec->text())
+                                      .isEmpty();
+        LimpaConta();
+        if (digitado)
+            ui->lbStatus->setText(QStringLiteral("Conta da UH %1 limpa: UH liberada").arg(numero));
+        return;
+    }
     // A bill being computed keeps its stay until the click ends, which checks the stay itself.
     if (!q || m_conta->soConsumo || m_conta->CalculandoConta || !lista.isOpen())
         return;
@@ -128,6 +144,7 @@ void TfmMain::verificaEstadiaDaConta()
             && lista.value(i, QStringLiteral("datahora_e")).toDateTime() == q->datahora_e)
             return;
     const QString numero = q->numero;
+    m_numeroEscolhido.clear();
     LimpaConta();
     ui->lbStatus->setText(QStringLiteral("Conta da UH %1 limpa: UH liberada").arg(numero));
 }
@@ -138,8 +155,15 @@ void TfmMain::buFecharcontaClick()
     guarda(m_emConta, [this] {
         leConta();
         Conta::Pedido p;
-        p.codigo = qyOcupados().value(QStringLiteral("codigo")).toInt();
+        GridQuery &lista = qyOcupados();
+        p.codigo = lista.value(QStringLiteral("codigo")).toInt();
+        p.entrada = lista.value(QStringLiteral("datahora_e")).toDateTime();
         p.soConsumo = soConsumo();
+        // The room chosen left the list: no other room takes its bill.
+        if (!p.soConsumo && lista.choiceLost()) {
+            mostra(Estadia::recusaOutraHospedagem());
+            return;
+        }
         p.tabelaPrecos = dmDados->TabelaPrecos;
         p.horaEncerramento = dmDados->HoraEncerramentoDia;
         p.tolerancia = dmDados->TempoTolerancia;
@@ -203,7 +227,8 @@ void TfmMain::btCortesiaClick()
 {
     ui->btCortesia->setEnabled(false);
     leConta();
-    m_conta->btCortesiaClick(qyOcupados().value(QStringLiteral("codigo")).toInt());
+    m_conta->btCortesiaClick(qyOcupados().value(QStringLiteral("codigo")).toInt(),
+                             qyOcupados().value(QStringLiteral("datahora_e")).toDateTime());
     mostraConta();
 }
 

@@ -34,6 +34,11 @@ TfmTransfereprod::~TfmTransfereprod() = default;
 
 int TfmTransfereprod::destino() const { return qyAuxiliar.value(QStringLiteral("codigo")).toInt(); }
 
+QDateTime TfmTransfereprod::entradaDestino() const
+{
+    return qyAuxiliar.value(QStringLiteral("datahora_e")).toDateTime();
+}
+
 void TfmTransfereprod::confere() { ui->BitBtn1->setEnabled(destino() > 0); }
 
 } // namespace operacao

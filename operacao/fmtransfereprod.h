@@ -25,6 +25,8 @@ public:
 
     // The chosen room's codigo; 0 when none.
     int destino() const;
+    // The chosen room's stay as the list showed it.
+    QDateTime entradaDestino() const;
 
 private:
     void confere();

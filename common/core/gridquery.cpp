@@ -61,8 +61,34 @@ void GridQuery::close()
     emit currentChanged();
 }
 
+void GridQuery::holdChoice(const QString &keyField, const QStringList &identity)
+{
+    m_key = keyField;
+    m_choiceFields = QStringList{keyField} + identity;
+    m_choice.reset();
+    choose(m_current);
+}
+
+QVariantList GridQuery::choiceOf(int row) const
+{
+    QVariantList l;
+    for (const QString &f : m_choiceFields)
+        l << value(row, f);
+    return l;
+}
+
+void GridQuery::choose(int row)
+{
+    if (!m_choiceFields.isEmpty() && row >= 0 && row < m_rows.size())
+        m_choice = choiceOf(row);
+}
+
 void GridQuery::reopen(const QString &keyField)
 {
+    const bool segura = !m_choiceFields.isEmpty();
+    // An opening afresh forgets the choice; a refresh looks for it again.
+    if (segura && keyField.isEmpty())
+        m_choice.reset();
     const QVariant key = keyField.isEmpty() ? QVariant() : value(keyField);
     beginResetModel();
     try {
@@ -74,7 +100,15 @@ void GridQuery::reopen(const QString &keyField)
         throw;
     }
     m_current = m_rows.isEmpty() ? -1 : 0;
-    if (key.isValid() && !key.isNull()) {
+    if (segura && m_choice) {
+        // The same row, or none: the choice never passes to another row.
+        m_current = -1;
+        for (int i = 0; i < m_rows.size(); ++i)
+            if (choiceOf(i) == *m_choice) {
+                m_current = i;
+                break;
+            }
+    } else if (key.isValid() && !key.isNull()) {
         const QString k = key.toString();
         for (int i = 0; i < m_rows.size(); ++i)
             if (m_rows[i].value(keyField).toString() == k) {
@@ -82,6 +116,7 @@ void GridQuery::reopen(const QString &keyField)
                 break;
             }
     }
+    choose(m_current);
     endResetModel();
     emit currentChanged();
 }
@@ -91,6 +126,7 @@ void GridQuery::setCurrent(int row)
     if (row < 0 || row >= m_rows.size() || row == m_current)
         return;
     m_current = row;
+    choose(row);
     emit currentChanged();
 }
 

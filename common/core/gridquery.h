@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -51,6 +52,17 @@ public:
     QString keyField() const { return m_key; }
     void refresh() { reopen(m_key); }
 
+    // For a list the operator acts on (the rooms): the current row is the
+    // operator's choice, held by `keyField` together with the `identity` fields
+    // (the stay). A reopen keeps it only on the row with the same key and the same
+    // identity; when that row is gone or holds another identity, no row is current
+    // (-1) rather than another row, until a row is chosen again (setCurrent,
+    // locate) or the list is opened afresh (open).
+    void holdChoice(const QString &keyField, const QStringList &identity);
+    // The list, read, no longer holds the held choice, and nothing was chosen since
+    // (a list a failed read left closed has lost nothing).
+    bool choiceLost() const { return m_open && m_choice.has_value() && m_current < 0; }
+
     // Moves on each time the rows are read again or dropped: a list whose
     // generation is the one seen before still holds the rows it held then.
     int generation() const { return m_generation; }
@@ -94,6 +106,9 @@ signals:
 
 private:
     void fetch();
+    // The key and identity values of a row, as the held choice compares them.
+    QVariantList choiceOf(int row) const;
+    void choose(int row);
     QSqlDatabase m_db;
     QString m_sql;
     QMap<QString, QVariant> m_params;
@@ -107,6 +122,8 @@ private:
     QString m_masterField;
     QString m_masterParam;
     std::optional<QVariant> m_fixo;
+    QStringList m_choiceFields;
+    std::optional<QVariantList> m_choice;
 };
 
 // The front desk names it in its own namespace.

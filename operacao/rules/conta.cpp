@@ -134,11 +134,14 @@ bool Conta::calculaConta(const Pedido &p)
     if (p.soConsumo)
         return contaSoConsumo();
 
-    // Spent or chosen points never follow the bill to another room.
-    if (CortesiaPontos && CodigoCortesiaPontos != p.codigo)
+    // Spent or chosen points never follow the bill to another room or another stay.
+    if (CortesiaPontos && (CodigoCortesiaPontos != p.codigo || EntradaCortesiaPontos != p.entrada))
         CortesiaPontos = false;
     Estadia estadia(m_db);
     std::optional<Quarto> q = p.codigo > 0 ? estadia.le(p.codigo) : std::nullopt;
+    // Only the stay the operator chose is billed; the bill's writes check it again under lock.
+    if (p.codigo > 0 && (!q || q->situacao != QLatin1String("1") || q->datahora_e != p.entrada))
+        throw Recusada(Estadia::recusaOutraHospedagem());
     if (q && !q->observacao.isEmpty() && mostraObservacao)
         mostraObservacao(q->observacao);
     IdHospedeConta = q ? q->idhospede : 0;
@@ -474,10 +477,11 @@ void Conta::Edit1Exit(const QString &texto)
     });
 }
 
-void Conta::btCortesiaClick(int codigo)
+void Conta::btCortesiaClick(int codigo, const QDateTime &entrada)
 {
     CortesiaPontos = true;
     CodigoCortesiaPontos = codigo;
+    EntradaCortesiaPontos = entrada;
     ValorHospedagem = Dinheiro();
     painel.edValHosp.mostra(ValorHospedagem);
     // No stay is stored with a discount on a lodging of nothing.

@@ -72,6 +72,7 @@ public:
     // What "&Fechar Conta" is asked for: the selection and the desk's settings.
     struct Pedido {
         int codigo = 0;         // the room selected in the occupied list (0: none)
+        QDateTime entrada;      // the stay the list showed in it: the bill is for that stay only
         bool soConsumo = false; // the counter sale instead of a room
         QString tabelaPrecos;   // the charging mode
         int horaEncerramento = 0;
@@ -101,8 +102,9 @@ public:
     void pagamentoExit(Pagamento p, const QString &texto);
     // Adds the guest's open balance to the bill, or takes it off again.
     void edFiadoDblClick();
-    // Courtesy by VIP points for the room `codigo`: no lodging, no lodging discount.
-    void btCortesiaClick(int codigo);
+    // Courtesy by VIP points for the room `codigo` and its stay begun at `entrada`:
+    // no lodging, no lodging discount.
+    void btCortesiaClick(int codigo, const QDateTime &entrada);
 
     // A money text: digits and the decimal comma ("R$ 1.234,50" is 1234,50;
     // "12.50" is 12,50). Throws Recusada with the conversion error.
@@ -143,6 +145,7 @@ public:
     // Courtesy by VIP points, chosen for one room; the last guest the courtesy panel saw.
     bool CortesiaPontos = false;
     int CodigoCortesiaPontos = 0;
+    QDateTime EntradaCortesiaPontos;
     int UltimoHospedeVip = 0;
 
     // The advance the change counts with: the billed room's, none for a counter sale.

@@ -190,10 +190,11 @@ std::optional<Recusa> Fechamento::recusaPorta(const Quarto &q, Porta &porta)
     if (!m_config->COMUNICAPORTA)
         return Recusa{Recusa::Informacao, QStringLiteral("Este terminal não pode encerrar contas")};
     QSqlQuery p = Db::exec(m_db,
-                           QStringLiteral("select situacaodaporta, usarporta, fechamentodaporta, aberturadaporta "
-                                          "from aptos where codigo = :c"),
+                           QStringLiteral("select situacaodaporta, usarporta, fechamentodaporta, aberturadaporta, "
+                                          "situacao, datahora_e from aptos where codigo = :c"),
                            {{"c", q.codigo}});
-    if (!p.next())
+    // A stay that is gone leaves no door-log row either: its door times are another stay's.
+    if (!p.next() || p.value(4).toString().trimmed() != QLatin1String("1") || p.value(5).toDateTime() != q.datahora_e)
         return Recusa{Recusa::Informacao, textoRecusaAlterada()};
     porta.segue = p.value(1).toInt() == 0;
     porta.fechou = p.value(2).toDateTime();

@@ -36,7 +36,8 @@ QuadroQuartos::QuadroQuartos(const QSqlDatabase &db, QObject *parent) : QObject(
         "select aptos.*, classif.pontuacaoporvisita, classif.pontuacaocortesia "
         "from aptos inner join classif on aptos.classificacao = classif.codigo "
         "where aptos.situacao = '1' order by aptos.numero"));
-    qyOcupados.setKeyField(codigo);
+    // The operator's room is held with its stay: a refresh that drops it leaves no room chosen, never another.
+    qyOcupados.holdChoice(codigo, {QStringLiteral("datahora_e")});
     qyOcupados.tag = 1; // until the window has been shown
     // Both occupied grids show this list; the one of the first page hides "Descrição" and "Saída".
     qyOcupados.setColumns({{"Número", "numero", {}, Qt::AlignCenter, false, 60}, {"Descrição", "descricao"},
@@ -168,14 +169,17 @@ void QuadroQuartos::mostraPortas(const QStringList &estado)
 namespace {
 // The rooms of one state, or the door states, as one text per list: the server
 // joins them with a separator no room number holds, so {"1","12"} and {"11","2"}
-// stay apart and an idle pass costs one short row. The open access points come
+// stay apart and an idle pass costs one short row. An occupied room comes with
+// its stay's entry time, so a stay ended and begun again between two passes is a
+// change too. The open access points come
 // as a mark of what their list shows, the holidays as a mark of their days.
 // Every desk asks it every two seconds: with sql_cache the server answers from
 // its query cache, reading no row, until one of these tables changes.
 const QString sqlMudancas = QStringLiteral(
     "select sql_cache "
     "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '0'), "
-    "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '1'), "
+    "(select group_concat(concat(coalesce(numero, ''), X'1E', coalesce(datahora_e, '')) order by numero, codigo "
+    "separator X'1F') from aptos where situacao = '1'), "
     "(select group_concat(coalesce(numero, '') order by numero separator X'1F') from aptos where situacao = '2'), "
     "(select group_concat(coalesce(situacaodaporta, '') order by descricaoparaportas, codigo separator X'1F') "
     "from aptos), "

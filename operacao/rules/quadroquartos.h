@@ -78,7 +78,8 @@ public:
     // (this station has just changed them after the mark was read).
     void mostraFaxinas(const Faxinas &f, bool forca);
 
-    // The room numbers of each state as seen at the last change (nullopt before the first pass).
+    // The room numbers of each state as seen at the last change (nullopt before the
+    // first pass); an occupied room's with its entry time after the separator 0x1E.
     const std::optional<QStringList> &vistos(int situacao) const { return m_vistos[situacao]; }
     // The door states as the icons show them.
     const QStringList &estadoPortas() const { return m_estadoPortas; }

@@ -2,6 +2,7 @@
 #include "database.h"
 #include "doorboard.h"
 #include "fakeclock.h"
+#include "firetimer.h"
 #include "fmmain.h"
 #include "fmobservacao.h"
 #include "inifile.h"
@@ -74,6 +75,7 @@ private slots:
     void init()
     {
         m_db->truncate({"aptos", "classif", "precos", "consumo", "tconsumo", "anormal"});
+        Db::exec(db(), "update tmovaptos set numero = '', situacao = 0");
         Db::exec(db(), "insert into classif (codigo, descricao) values ('00001', 'Luxo')");
         Db::exec(db(), "insert into precos (cod_class, diasemana, qtdHora, valor) values ('00001', '2', 2, 100)");
         Db::commit(db());
@@ -186,6 +188,74 @@ private slots:
             w->buFecharcontaClick();
             QCOMPARE(w->ui->lbStatus->text(), QString());
         }
+    }
+
+    // Room 05 chosen and a discount typed for it; another station ends the stay (and
+    // the door opens a new one in the room) and the board's timer refreshes the list:
+    // "Fechar Conta" bills no other room and no new stay, and says why.
+    void billGoesOnlyToTheChosenStay_data()
+    {
+        QTest::addColumn<bool>("novaEstadia");
+        QTest::addColumn<bool>("tique"); // the board's tick read the new stay
+        QTest::newRow("stay ended") << false << true;
+        QTest::newRow("stay ended and a new one began") << true << true;
+        QTest::newRow("a new stay the list has not read yet") << true << false;
+    }
+    void billGoesOnlyToTheChosenStay()
+    {
+        QFETCH(bool, novaEstadia);
+        QFETCH(bool, tique);
+        FakeClock clock(agora);
+        room("01");
+        const int c = room("05");
+        room("06");
+        auto w = window();
+        w->AtualizaOcupados();
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+        ScriptedDialogs d;
+        w->ui->edPercDesc->selectAll();
+        QTest::keyClicks(w->ui->edPercDesc, "50");
+        QTest::keyClick(w->ui->edPercDesc, Qt::Key_Return);
+        QSqlDatabase outra = m_db->second();
+        Db::exec(outra, "update aptos set situacao = '2', datahora_e = null, datahora_s = :s where codigo = :c",
+                 {{"s", agora.addSecs(-600)}, {"c", c}});
+        Db::commit(outra);
+        if (tique) {
+            fireOnce(w->Timer4);
+            // The discount typed for room 05 goes with its stay, and the status line says so.
+            QCOMPARE(w->ui->edPercDesc->text(), QString("0"));
+            QCOMPARE(w->ui->lbStatus->text(), QString("Conta da UH 05 limpa: UH liberada"));
+        }
+        const QDateTime nova = agora.addSecs(-300);
+        if (novaEstadia) {
+            Db::exec(outra, "update aptos set situacao = '1', datahora_e = :e, datahora_s = null where codigo = :c",
+                     {{"e", nova}, {"c", c}});
+            Db::commit(outra);
+            if (tique)
+                fireOnce(w->Timer4);
+        }
+        d.expect("UH não está mais ocupado com esta hospedagem!");
+        QTest::mouseClick(w->ui->buFecharconta, Qt::LeftButton);
+        QVERIFY_DIALOGS(d);
+        QVERIFY(!w->ui->buSair->isEnabled());
+        QVERIFY(!w->conta().quarto);
+        QCOMPARE(w->ui->edTotal->text(), QString("0,00"));
+        // Nothing renewed, nothing handed to the guest's monitor.
+        Db::commit(outra);
+        QCOMPARE(Db::scalar(outra, "select count(*) from aptos where datahora_s is not null and situacao = '1'").toInt(), 0);
+        QCOMPARE(Db::scalar(outra, "select count(*) from tconsumo").toInt(), 0);
+        QCOMPARE(Db::scalar(outra, "select concat(numero, '|', situacao) from tmovaptos").toString(), QString("|0"));
+        Db::commit(outra);
+        // Once the list has read the new stay, room 01, chosen next, is billed
+        // without the discount typed for room 05.
+        fireOnce(w->Timer4);
+        QCOMPARE(w->qyOcupados().current(), -1);
+        QCOMPARE(w->ui->edPercDesc->text(), QString("0"));
+        QVERIFY(w->qyOcupados().locate("numero", "01"));
+        QTest::mouseClick(w->ui->buFecharconta, Qt::LeftButton);
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(w->conta().quarto->numero, QString("01"));
+        QCOMPARE(w->ui->edTotal->text(), QString("100,00"));
     }
 
     // Another station closes the stay while one of the bill's questions is open,

@@ -3,6 +3,7 @@
 #include "database.h"
 #include "doorboard.h"
 #include "fakeclock.h"
+#include "firetimer.h"
 #include "fmlancaobs.h"
 #include "fmlistaprecos.h"
 #include "fmlistpratos.h"
@@ -321,6 +322,67 @@ private slots:
         QVERIFY(linhas().isEmpty());
     }
 
+    // Room 03 chosen and CERVEJA x2 typed; another station ends the stay (and the
+    // door opens a new one in the room) and the board's timer refreshes the list:
+    // "Ok" writes to no other room, no new stay and not to the counter sale, and says why.
+    void postingGoesOnlyToTheChosenStay_data()
+    {
+        QTest::addColumn<int>("caso");
+        QTest::addColumn<QString>("caixa");
+        QTest::newRow("stay ended") << 0 << "UH não está mais ocupado com esta hospedagem!";
+        QTest::newRow("stay ended and a new one began") << 1 << "UH não está mais ocupado com esta hospedagem!";
+        // No room in the list yet, though another station opened one: no counter sale either.
+        QTest::newRow("nothing chosen in an empty list") << 2 << "Não tem  UH ocupado para consumo!";
+    }
+    void postingGoesOnlyToTheChosenStay()
+    {
+        QFETCH(int, caso);
+        QFETCH(QString, caixa);
+        const int c = caso == 2 ? room("03", "0") : room("03", "1", entrada);
+        if (caso != 2)
+            for (const char *n : {"01", "06"})
+                room(n, "1", entrada.addSecs(-3600));
+        produto("CER", "CERVEJA", 7.5);
+        login();
+        auto w = window();
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet2);
+        if (caso != 2)
+            QVERIFY(w->qyOcupados().locate("numero", "03"));
+        escolhe<TfmListaPrecos>(*w, "CERVEJA", &TfmMain::Button2Click);
+        w->ui->edQtd->setText("2");
+        QSqlDatabase outra = m_db->second();
+        if (caso != 2) {
+            Db::exec(outra, "update aptos set situacao = '2', datahora_e = null, datahora_s = :s where codigo = :c",
+                     {{"s", entrada.addSecs(3600)}, {"c", c}});
+            Db::commit(outra);
+            fireOnce(w->Timer4);
+        }
+        if (caso != 0) {
+            Db::exec(outra, "update aptos set situacao = '1', datahora_e = :e, datahora_s = null where codigo = :c",
+                     {{"e", entrada.addSecs(7200)}, {"c", c}});
+            Db::commit(outra);
+            if (caso == 1)
+                fireOnce(w->Timer4);
+        }
+        if (caso != 2) {
+            // Tabbing through the page into the list chooses no room either.
+            w->show();
+            QApplication::setActiveWindow(w.get());
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            w->ui->dbgOcupados->setFocus(Qt::TabFocusReason);
+            QVERIFY(w->ui->dbgOcupados->hasFocus());
+            QCOMPARE(w->qyOcupados().current(), -1);
+        }
+        ScriptedDialogs d;
+        d.expect(caixa);
+        w->ui->Button3->click();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(linhas(), QList<QVariantList>());
+        // What was typed stays for the room the operator chooses next.
+        QCOMPARE(w->ui->edDescricao->text(), QString("CERVEJA"));
+        QCOMPARE(w->ui->edQtd->text(), QString("2"));
+    }
+
     void deletingALineLogsItAndPrintsTheNote_data()
     {
         QTest::addColumn<bool>("soConsumo");
@@ -454,6 +516,82 @@ private slots:
         QCOMPARE(Db::scalar(db(), "select count(*) from consumo").toInt(), 1);
         Db::rollback(db());
         QVERIFY_DIALOGS(d);
+    }
+
+    // A line of room 03 to delete, or to move to room 06; while the operator's
+    // windows are open another station ends a stay (the closing takes its lines
+    // along) or ends it and the door opens a new one, and the board's timer
+    // refreshes: nothing is deleted, moved or logged, and the box says why.
+    void lineCommandsKeepToTheChosenStays_data()
+    {
+        QTest::addColumn<bool>("mover");
+        QTest::addColumn<QString>("quarto"); // whose stay changes
+        QTest::addColumn<bool>("novaEstadia");
+        QTest::newRow("delete, stay ended") << false << "03" << false;
+        QTest::newRow("delete, stay ended and a new one began") << false << "03" << true;
+        QTest::newRow("move, the line's stay ended") << true << "03" << false;
+        QTest::newRow("move, target's stay ended") << true << "06" << false;
+        QTest::newRow("move, target's stay ended and a new one began") << true << "06" << true;
+    }
+    void lineCommandsKeepToTheChosenStays()
+    {
+        QFETCH(bool, mover);
+        QFETCH(QString, quarto);
+        QFETCH(bool, novaEstadia);
+        room("01", "1", entrada);
+        const int c = room("03", "1", entrada);
+        room("06", "1", entrada);
+        Db::exec(db(), "insert into consumo (numero, datahora_e, produto, descricao, quantidade, valor, operador) values "
+                       "(:n, :e, 1, 'CERVEJA', 2, 15, 'BIA')",
+                 {{"n", c}, {"e", entrada}});
+        Db::commit(db());
+        config("IMPRIMEEM", "C:\\nota.txt");
+        login();
+        auto w = window();
+        w->ui->TabbedNotebook1->setCurrentWidget(w->ui->TabSheet2);
+        QVERIFY(w->qyOcupados().locate("numero", "03"));
+        QCOMPARE(w->qyConsumo().count(), 1);
+        const auto outraEstacao = [&] {
+            QSqlDatabase outra = m_db->second();
+            const QVariant alvo = Db::scalar(outra, "select codigo from aptos where numero = :n", {{"n", quarto}});
+            Db::exec(outra, "update aptos set situacao = '2', datahora_e = null where codigo = :c", {{"c", alvo}});
+            Db::exec(outra, "delete from consumo where numero = :c and :n = '03'", {{"c", alvo}, {"n", quarto}});
+            if (novaEstadia)
+                Db::exec(outra, "update aptos set situacao = '1', datahora_e = :e where codigo = :c",
+                         {{"e", entrada.addSecs(7200)}, {"c", alvo}});
+            Db::commit(outra);
+            fireOnce(w->Timer4);
+        };
+        ScriptedDialogs d;
+        if (mover) {
+            whenModal<TfmTransfereprod>([&](TfmTransfereprod *t) {
+                QVERIFY(t->qyAuxiliar.locate("numero", "06"));
+                outraEstacao();
+                t->ui->BitBtn1->click();
+            });
+        } else {
+            d.expect("Confirma exclusão ?", Dialogs::Yes);
+            whenModal<TfmLancaOBS>([&](TfmLancaOBS *o) {
+                o->ui->Memo1->setPlainText("Lançado errado");
+                outraEstacao();
+                o->ui->BitBtn1->click();
+            });
+        }
+        d.expect("UH não está mais ocupado com esta hospedagem!");
+        if (mover)
+            w->TransferirparaoutraUHJ1Click();
+        else
+            w->DBGrid5DblClick();
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(Db::scalar(m_db->second(), "select count(*) from anormal").toInt(), 0);
+        QCOMPARE(arquivo("nota.txt"), QByteArray());
+        const QList<QVariantList> l = linhas();
+        if (quarto == "03") {
+            QVERIFY(l.isEmpty());
+        } else {
+            QCOMPARE(l.size(), 1);
+            QCOMPARE(l[0][0].toInt(), c);
+        }
     }
 
     void pickersMatchTheTypedTextLiterally()

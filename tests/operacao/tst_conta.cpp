@@ -77,6 +77,8 @@ class TestConta : public QObject {
         p.horaEncerramento = 6;
         p.tolerancia = 15;
         p.agora = agora;
+        // The stay as the occupied list shows it.
+        p.entrada = Db::scalar(db(), "select datahora_e from aptos where codigo = :c", {{"c", codigo}}).toDateTime();
         return p;
     }
     QVariant second(const QString &sql, Db::Binds b = {})
@@ -275,6 +277,45 @@ private slots:
         QCOMPARE(second("select group_concat(descricao) from tconsumo").toString(), QString("na tela"));
     }
 
+    // The list showed a stay that is gone (ended; ended and a new one began in the
+    // room): the bill is refused with the reason, and nothing is written.
+    void billOfAnotherStayIsRefused_data()
+    {
+        QTest::addColumn<bool>("novaEstadia");
+        QTest::newRow("stay ended") << false;
+        QTest::newRow("stay ended and a new one began") << true;
+    }
+    void billOfAnotherStayIsRefused()
+    {
+        QFETCH(bool, novaEstadia);
+        settings("");
+        FakeClock clock(agora);
+        const int c = room("01", agora.addSecs(-3 * 3600));
+        const Conta::Pedido p = param(c);
+        Db::commit(db());
+        QSqlDatabase outra = m_db->second();
+        Db::exec(outra, "update aptos set situacao = '2', datahora_e = null where codigo = :c", {{"c", c}});
+        if (novaEstadia)
+            Db::exec(outra, "update aptos set situacao = '1', datahora_e = :e where codigo = :c",
+                     {{"e", agora.addSecs(-600)}, {"c", c}});
+        Db::commit(outra);
+        ScriptedDialogs d;
+        Conta b(db(), *m_config, d);
+        QString recusa;
+        try {
+            b.FecharConta(p);
+        } catch (const Recusada &e) {
+            recusa = e.texto();
+        }
+        QVERIFY_DIALOGS(d);
+        QCOMPARE(recusa, QString("UH não está mais ocupado com esta hospedagem!"));
+        Db::rollback(db()); // the guard's rollback
+        QVERIFY(!b.contaPronta());
+        QVERIFY(!b.quarto);
+        QVERIFY(second("select datahora_s from aptos where codigo = :c", {{"c", c}}).isNull());
+        QCOMPARE(second("select situacao from tmovaptos").toInt(), 0);
+    }
+
     void noRoomIsRefusedSilently()
     {
         ScriptedDialogs d;
@@ -431,7 +472,7 @@ private slots:
             d.expect(tipoHospede, Dialogs::Yes);
         Conta b(db(), *m_config, d);
         if (vip)
-            b.btCortesiaClick(c);
+            b.btCortesiaClick(c, param(c).entrada);
         // An amount typed before the bill goes with the panel reset; it counts when typed after it.
         const bool depois = valDesc != "0,00";
         b.painel.edPercDesc = percDesc;
@@ -522,7 +563,7 @@ private slots:
         }
 
         // Courtesy by points takes the lodging and its discount out.
-        b.btCortesiaClick(c);
+        b.btCortesiaClick(c, param(c).entrada);
         QCOMPARE(b.painel.edPercDesc, QString("0"));
         QCOMPARE(b.painel.edValDesc, QString("0,00"));
         QCOMPARE(b.ValorDesconto, Dinheiro());
@@ -543,7 +584,8 @@ private slots:
         QVERIFY_DIALOGS(d);
     }
 
-    // Points chosen for one room never make another room's stay free.
+    // Points chosen for one room's stay never make another room's stay free, nor
+    // the next stay of the same room.
     void pointsCourtesyStaysWithItsRoom()
     {
         FakeClock clock(agora);
@@ -551,14 +593,23 @@ private slots:
         const int c = room("02", agora.addSecs(-7200));
         ScriptedDialogs d;
         Conta b(db(), *m_config, d);
-        b.btCortesiaClick(a);
+        b.btCortesiaClick(a, param(a).entrada);
         QVERIFY(b.FecharConta(param(c)));
         QVERIFY(!b.CortesiaPontos);
         QCOMPARE(b.painel.edValHosp.texto, QString("30,00"));
-        b.btCortesiaClick(a);
+        b.btCortesiaClick(a, param(a).entrada);
         QVERIFY(b.FecharConta(param(a)));
         QVERIFY(b.CortesiaPontos);
         QCOMPARE(b.painel.edValHosp.texto, QString("0,00"));
+        // The stay ends at another station and a new one begins in the room.
+        b.btCortesiaClick(a, param(a).entrada);
+        Db::commit(db());
+        Db::exec(m_db->second(), "update aptos set datahora_e = :e, datahora_s = null where codigo = :c",
+                 {{"e", agora.addSecs(-7000)}, {"c", a}});
+        Db::commit(m_db->second());
+        QVERIFY(b.FecharConta(param(a)));
+        QVERIFY(!b.CortesiaPontos);
+        QCOMPARE(b.painel.edValHosp.texto, QString("30,00"));
         QVERIFY_DIALOGS(d);
     }
 

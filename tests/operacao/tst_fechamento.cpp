@@ -283,6 +283,38 @@ private slots:
         QCOMPARE(scalar("select count(*) from movest"), caso == 3 ? 0 : antes);
     }
 
+    // The billed stay ended at another station (and a new one began in the room)
+    // before "Encerrar Conta": nothing is written, the door log included, and the
+    // refusal says why.
+    void closingOfAStayThatLeftWritesNothing_data()
+    {
+        QTest::addColumn<bool>("novaEstadia");
+        QTest::newRow("stay ended") << false;
+        QTest::newRow("stay ended and a new one began") << true;
+    }
+    void closingOfAStayThatLeftWritesNothing()
+    {
+        QFETCH(bool, novaEstadia);
+        const int c = room("101", 0, {}, 0, 0);
+        linha(c, produto("001", 10), 1, 5);
+        auto b = conta(c);
+        QSqlDatabase outra = m_db->second();
+        Db::exec(outra, "update aptos set situacao = '2', datahora_e = null, datahora_s = :s where codigo = :c",
+                 {{"s", saida}, {"c", c}});
+        if (novaEstadia)
+            Db::exec(outra, "update aptos set situacao = '1', datahora_e = :e, datahora_s = null where codigo = :c",
+                     {{"e", agora}, {"c", c}});
+        Db::commit(outra);
+        const auto r = fecha(*b);
+        QVERIFY(!r.gravou);
+        QVERIFY(r.recusa);
+        QCOMPARE(r.recusa->texto, Fechamento::textoRecusaAlterada());
+        for (const char *t : {"logportas", "movaptos", "caixa", "movest", "visitas"})
+            QVERIFY2(scalar(QString("select count(*) from %1").arg(t)) == 0, t);
+        QCOMPARE(scalar("select count(*) from consumo"), 1);
+        QCOMPARE(Db::scalar(db(), "select situacao from aptos").toString(), QString(novaEstadia ? "1" : "2"));
+    }
+
     // Two stations closing the same room at once: the room row lock lets exactly one through.
     void twoConnectionsCloseOnce()
     {

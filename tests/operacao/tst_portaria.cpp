@@ -284,8 +284,9 @@ private slots:
         QCOMPARE(TfmSerial::aberta(), !vinculado);
         const QString vazio = "0||";
         QCOMPARE(bound(), (QMap<int, QString>{{ocupado, vinculado ? "7|" + nome + "|" : vazio}, {livre, vazio}, {outro, vazio}}));
+        // The room's place in the list passes to no other room.
         if (caso == "fechado")
-            QCOMPARE(w->qyOcupados().value("codigo").toInt(), outro);
+            QCOMPARE(w->qyOcupados().current(), -1);
     }
 
     // "&Hóspede" binds the guest current in the registration window, by the room's

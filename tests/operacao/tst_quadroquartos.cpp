@@ -151,6 +151,27 @@ private slots:
         QCOMPARE(b.qyOcupados.value("hospede").toString(), QString());
     }
 
+    // A stay that ended and a new one that began in the same room between two
+    // ticks is a change of the occupied list: it reopens, and the room chosen
+    // with the old stay is no longer chosen.
+    void aStayReplacedBetweenTwoTicksIsAChange()
+    {
+        room("05", "1");
+        room("06", "1");
+        Db::exec(db(), "update aptos set datahora_e = '2026-05-01 21:00:00'");
+        Db::commit(db());
+        QuadroQuartos b(db());
+        openAll(b);
+        b.verificaMudancas(false);
+        QVERIFY(b.qyOcupados.locate("numero", "05"));
+        Db::exec(other(), "update aptos set datahora_e = '2026-05-01 23:00:00' where numero = '05'");
+        Db::commit(other());
+        b.verificaMudancas(false);
+        QCOMPARE(b.qyOcupados.value(0, "datahora_e").toDateTime(), QDateTime(QDate(2026, 5, 1), QTime(23, 0)));
+        QCOMPARE(b.qyOcupados.current(), -1);
+        QVERIFY(b.qyOcupados.choiceLost());
+    }
+
     void numbersAreComparedOneByOne()
     {
         // Joined without a separator both sets read "112".
@@ -191,13 +212,16 @@ private slots:
     void refreshKeepsTheRoomOrFallsToTheFirst_data()
     {
         QTest::addColumn<QString>("list");
-        QTest::newRow("free") << "0";
-        QTest::newRow("occupied") << "1";
-        QTest::newRow("cleaning") << "2";
+        QTest::addColumn<int>("whenGone");
+        QTest::newRow("free") << "0" << 0;
+        // The occupied room the operator chose never passes to another room.
+        QTest::newRow("occupied") << "1" << -1;
+        QTest::newRow("cleaning") << "2" << 0;
     }
     void refreshKeepsTheRoomOrFallsToTheFirst()
     {
         QFETCH(QString, list);
+        QFETCH(int, whenGone);
         for (const char *n : {"01", "02", "03"})
             room(n, list);
         QuadroQuartos b(db());
@@ -216,8 +240,85 @@ private slots:
         QCOMPARE(q.value("numero").toString(), QString("03"));
         set(db(), "03", "3");
         refresh();
-        QCOMPARE(q.current(), 0);
+        QCOMPARE(q.current(), whenGone);
         QVERIFY(!numeros(q).contains("03"));
+    }
+
+    // The opt-in of a list the operator acts on: the chosen row is held by its key
+    // and its stay; a refresh that drops it, or finds another stay in it, leaves no
+    // row current, also after later refreshes, until a row is chosen again. A list
+    // without it falls to the first row as before.
+    void heldChoiceNeverPassesToAnotherRow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<int>("current"); // after the change, as the row's number; -1 none
+        const QString ended = "update aptos set situacao = '2', datahora_e = null where numero = '03'";
+        const QString reopened = "update aptos set datahora_e = '2026-05-01 23:00:00' where numero = '03'";
+        const QString another = "update aptos set situacao = '2' where numero = '02'";
+        QTest::newRow("held: stay ended") << ended << true << -1;
+        QTest::newRow("held: stay ended and a new one began") << reopened << true << -1;
+        QTest::newRow("held: another room ended") << another << true << 3;
+        QTest::newRow("default: room gone") << ended << false << 1;
+        QTest::newRow("default: another stay") << reopened << false << 3;
+    }
+    void heldChoiceNeverPassesToAnotherRow()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, held);
+        QFETCH(int, current);
+        for (const char *n : {"01", "02", "03", "04"})
+            room(n, "1");
+        Db::exec(db(), "update aptos set datahora_e = '2026-05-01 21:00:00'");
+        Db::commit(db());
+        GridQuery q("rooms");
+        q.setConnection(db());
+        q.setSql("select codigo, numero, datahora_e from aptos where situacao = '1' order by numero");
+        q.setKeyField("codigo");
+        if (held)
+            q.holdChoice("codigo", {"datahora_e"});
+        q.open();
+        QCOMPARE(q.current(), 0);
+        QVERIFY(q.locate("numero", "03"));
+        Db::exec(other(), change);
+        Db::commit(other());
+        q.refresh();
+        const auto numero = [&q] { return q.current() < 0 ? -1 : q.value("numero").toInt(); };
+        QCOMPARE(numero(), current);
+        QCOMPARE(q.choiceLost(), current < 0);
+        if (current >= 0)
+            return;
+        // A handler reading the list finds no room.
+        QCOMPARE(q.value("codigo").toInt(), 0);
+        // Later refreshes, with rooms coming and going, hand the place to none.
+        room("00", "1");
+        q.refresh();
+        QCOMPARE(q.current(), -1);
+        Db::exec(other(), "update aptos set datahora_e = '2026-05-01 21:00:00' where numero = '03'");
+        Db::commit(other());
+        q.refresh();
+        if (change.contains("situacao")) {
+            QCOMPARE(q.current(), -1);
+            return;
+        }
+        // The chosen stay itself back (a refresh that read it again): it is the choice again.
+        QCOMPARE(numero(), 3);
+        // A failed read leaves no row; the next one finds the choice again.
+        const QString sql = q.sql();
+        q.setSql("select nada from aptos");
+        QVERIFY_THROWS_EXCEPTION(DbError, q.refresh());
+        QCOMPARE(q.current(), -1);
+        QVERIFY(!q.choiceLost());
+        Db::rollback(db());
+        q.setSql(sql);
+        q.refresh();
+        QCOMPARE(numero(), 3);
+        // The operator chooses again; an opening afresh takes the first row.
+        QVERIFY(q.locate("numero", "04"));
+        QVERIFY(!q.choiceLost());
+        q.close();
+        q.open();
+        QCOMPARE(numero(), 0);
     }
 
     void consumptionFollowsTheSelectedRoom()

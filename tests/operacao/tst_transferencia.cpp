@@ -205,9 +205,12 @@ private slots:
         QVERIFY(w->Timer1->isActive());
         verificaTransferida(de, para);
         QCOMPARE(w->qyOcupados().count(), 1);
-        QCOMPARE(w->qyOcupados().value("numero").toString(), "102");
+        QCOMPARE(w->qyOcupados().value(0, "numero").toString(), "102");
+        // The room chosen left the list: no room is chosen in its place.
+        QCOMPARE(w->qyOcupados().current(), -1);
         QCOMPARE(w->qyArrumando().count(), 1);
         QCOMPARE(w->qyDesocupados().count(), 0);
+        QVERIFY(w->qyOcupados().locate("numero", "102"));
         QCOMPARE(w->qyConsumo().count(), 2);
     }
 
