@@ -43,18 +43,18 @@ void mostraItem(QLineEdit *edItem, QLineEdit *edQuantidade, const ItemConsumo &i
 }
 
 // A room of the occupied list and the stay it showed (codigo 0: none chosen).
-struct Escolha {
+struct EstadiaEscolhida {
     int codigo = 0;
     QDateTime entrada;
 };
 
-Escolha escolhido(const GridQuery &lista)
+EstadiaEscolhida escolhido(const GridQuery &lista)
 {
     return {lista.value(QStringLiteral("codigo")).toInt(), lista.value(QStringLiteral("datahora_e")).toDateTime()};
 }
 
 // Locks the room to the end of the unit; true while it still holds the stay chosen.
-bool segueEscolhido(const Escolha &e)
+bool segueEscolhido(const EstadiaEscolhida &e)
 {
     return Estadia(dmDados->ConexaoBD()).segura(e.codigo, QStringLiteral("1"), e.entrada);
 }
@@ -165,7 +165,7 @@ void TfmMain::DBGrid5DblClick()
         const int linhas = so ? qyConsumo().count() : ContaConsumo();
         const LinhaConsumo linha = linhaAtual(qyConsumo());
         // The room and its stay as the operator chose them, before any box.
-        const Escolha escolha = so ? Escolha{} : escolhido(qyOcupados());
+        const EstadiaEscolhida escolha = so ? EstadiaEscolhida{} : escolhido(qyOcupados());
         const std::optional<Quarto> q =
             escolha.codigo > 0 ? Estadia(dmDados->ConexaoBD()).le(escolha.codigo) : std::nullopt;
         if (linhas > 0 && linha.contador > 0 && Dialogs::yesNo(QStringLiteral("Confirma exclusão ?"))) {
@@ -211,16 +211,16 @@ void TfmMain::TransferirparaoutraUHJ1Click()
         const LinhaConsumo linha = linhaAtual(qyConsumo());
         if (linhas == 0 || linha.contador <= 0)
             return;
-        const Escolha origem = so ? Escolha{} : escolhido(qyOcupados());
+        const EstadiaEscolhida origem = so ? EstadiaEscolhida{} : escolhido(qyOcupados());
         const QString uh = so ? QString() : qyOcupados().value(QStringLiteral("numero")).toString();
         TfmTransfereprod fmTransfereprod(dmDados->ConexaoBD(), linha, uh, this);
         if (fmTransfereprod.exec() != QDialog::Accepted)
             return;
-        const Escolha destino{fmTransfereprod.destino(), fmTransfereprod.entradaDestino()};
+        const EstadiaEscolhida destino{fmTransfereprod.destino(), fmTransfereprod.entradaDestino()};
         // Both stays are held in the order of their rooms, so two stations moving
         // lines crosswise never wait on each other.
         const bool origemPrimeiro = so || origem.codigo < destino.codigo;
-        const Escolha &primeiro = origemPrimeiro ? origem : destino, &segundo = origemPrimeiro ? destino : origem;
+        const EstadiaEscolhida &primeiro = origemPrimeiro ? origem : destino, &segundo = origemPrimeiro ? destino : origem;
         if ((primeiro.codigo > 0 && !segueEscolhido(primeiro)) || (segundo.codigo > 0 && !segueEscolhido(segundo))) {
             Db::rollbackQuietly(dmDados->ConexaoBD());
             mostra(outraHospedagem());
