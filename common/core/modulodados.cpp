@@ -90,7 +90,7 @@ const QString ModuloDados::TextoSemConexao = QStringLiteral(
     "funcionar sozinho quando o servidor responder.");
 
 const QString ModuloDados::TextoGravacaoIncerta = QStringLiteral(
-    "Sem conexão com o servidor de banco de dados durante a gravação. A gravação pode ter sido feita: confira "
+    "Sem conexão com o servidor de banco de dados ao confirmar a gravação. A gravação pode ter sido feita: confira "
     "antes de repetir a operação; o sistema volta a funcionar sozinho quando o servidor responder.");
 
 const QString ModuloDados::TextoGravacaoFeita = QStringLiteral(
