@@ -619,7 +619,8 @@ private slots:
         QCOMPARE(w->tb->value("razao").toString(), QStringLiteral("ACME LTDA"));
         QCOMPARE(linhas(), 1);
         QCOMPARE(Db::scalar(other, "SELECT COUNT(*) FROM fornecedores").toInt(), 1);
-        QCOMPARE(w->tb->value("codigo").toLongLong(), Db::scalar(other, "SELECT codigo FROM fornecedores").toLongLong());
+        QCOMPARE(w->tb->value("codigo").toLongLong(),
+                 Db::scalar(other, "SELECT codigo FROM fornecedores").toLongLong());
         Db::commit(other);
         QCOMPARE(auditoria(), QStringList({abertura, existing ? "Fornecedores | Edição registro (tbFornecedor)"
                                                               : "Fornecedores | Gravação da inserção do registro "
