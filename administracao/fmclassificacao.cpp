@@ -109,9 +109,6 @@ void TfmClassificacao::ActAlterarExecute()
 
 bool TfmClassificacao::ActGravarExecute()
 {
-    // Before a new code is drawn for the lost save's own code.
-    if (bool feita = false; !confereGravacaoIncerta(feita))
-        return feita;
     if (tbClassificacao->state() != Record::Insert)
         return T_FPai::ActGravarExecute();
     // Another station may have drawn the same code since this one was drawn: a new one is drawn.
