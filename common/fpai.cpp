@@ -124,7 +124,8 @@ void T_FPai::setDataset(Record *record)
     DtsPadrao->setRecord(record);
     m_incerta.reset();
     if (record) {
-        // Cancelled, the save whose answer never came is the operator's to see in the list.
+        // Out of edit (cancelled), a save whose answer never came is looked for no more:
+        // whether it stands is what the record shows once it is read again.
         connect(record, &Record::stateChanged, this, [this] {
             if (!m_record->isEditing())
                 m_incerta.reset();
