@@ -88,6 +88,12 @@ bool TfmApartamentos::ActGravarExecute()
 {
     if (!tbApto->isEditing())
         return false;
+    // Before the number's check, which would find the lost save's own room.
+    if (bool feita = false; !confereGravacaoIncerta(feita)) {
+        if (feita)
+            mostraSituacao();
+        return feita;
+    }
     std::optional<Recusa> recusa;
     bool gravou = false;
     if (!executaUnidade([&] {

@@ -379,6 +379,7 @@ void TfmDespesas::HabilitaEdicao(bool edita)
     ui->Button5->setEnabled(edita);
     if (!edita) {
         atualizando = false;
+        m_incerta.clear();
         ui->Button2->setText(QStringLiteral("&Inserir"));
         dsDespesasDataChange();
     } else {
@@ -439,20 +440,33 @@ void TfmDespesas::Button2Click()
     const QDate hoje = Clock::get().now().date();
     QVariant id = atualizando ? m_corrigida : QVariant();
     std::optional<Recusa> recusa;
+    bool jaGravada = false;
     // The group and subgroup the combos show, created here when they are new, so
     // the expense never goes to a row the lists happened to stand on.
     const bool gravado = executaUnidade(
         [&] {
+            // An insert whose COMMIT got no answer may stand: repeated, it would be written twice.
+            if (!atualizando && m_incerta.isValid()) {
+                jaGravada = Despesas::consta(db, m_incerta);
+                if (jaGravada) {
+                    id = m_incerta;
+                    return;
+                }
+                m_incerta.clear();
+            }
             categorias->confirmaDigitados();
             if (atualizando)
                 recusa = Despesas::atualiza(db, id, lancamento(), hoje);
             else
-                id = Despesas::insere(db, lancamento(), hoje);
+                m_incerta = id = Despesas::insere(db, lancamento(), hoje);
             Db::commit(db);
+            m_incerta.clear();
         },
         QStringLiteral("Não foi possível gravar. Mensagem: \n"));
+    if (jaGravada)
+        Dialogs::information(ModuloDados::TextoGravacaoFeita);
     if (!gravado) {
-        // Nothing was written: what was typed stays on screen, still editing.
+        // Not written, or not known to be: what was typed stays on screen, still editing.
         if (categorias->pendente)
             categorias->desfeita();
         return;

@@ -116,6 +116,9 @@ private:
     void mostraAtual();
     bool m_mostrado = false;
     QVariant m_corrigida; // the key of the expense taken at "&Editar"
+    // The key of a new expense whose COMMIT got no answer, while the book stays in edit:
+    // "Inserir" again looks for it first.
+    QVariant m_incerta;
 };
 
 } // namespace administracao

@@ -38,6 +38,9 @@ bool TfmLocaisAcesso::ActGravarExecute()
 {
     if (!tbLocaisAcesso->isEditing())
         return false;
+    // Before the sensor's check, which would find the lost save's own sensor.
+    if (bool feita = false; !confereGravacaoIncerta(feita))
+        return feita;
     std::optional<Recusa> recusa;
     bool gravou = false;
     if (!executaUnidade([&] {

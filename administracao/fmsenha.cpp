@@ -162,6 +162,9 @@ bool TfmSenha::ActGravarExecute()
 {
     if (!tbControle->isEditing())
         return false;
+    // Before the password's check, which would find the lost save's own password.
+    if (bool feita = false; !confereGravacaoIncerta(feita))
+        return feita;
     const QString digitada = form->edSenha->text();
     const bool vazia = Password::normalize(digitada).isEmpty();
     std::optional<Recusa> recusa;

@@ -122,7 +122,14 @@ void T_FPai::setDataset(Record *record)
         disconnect(m_record, nullptr, this, nullptr);
     m_record = record;
     DtsPadrao->setRecord(record);
+    m_incerta.reset();
     if (record) {
+        // Out of edit (cancelled), a save whose answer never came is looked for no more:
+        // whether it stands is what the record shows once it is read again.
+        connect(record, &Record::stateChanged, this, [this] {
+            if (!m_record->isEditing())
+                m_incerta.reset();
+        });
         connect(record, &Record::stateChanged, this, &T_FPai::atualizaAcoes);
         connect(record, &Record::dataChanged, this, &T_FPai::atualizaAcoes);
     }
@@ -228,10 +235,29 @@ void T_FPai::gravaComplementos(bool) {}
 std::optional<Recusa> T_FPai::confereExclusao() { return std::nullopt; }
 void T_FPai::excluiComplementos() {}
 
+bool T_FPai::confereGravacaoIncerta(bool &feita)
+{
+    feita = false;
+    if (!m_incerta)
+        return true;
+    if (!executaUnidade([&] { feita = m_record->stands(m_incerta->salvo, m_incerta->inserida); }))
+        return false;
+    const Record::Snapshot salvo = m_incerta->salvo;
+    m_incerta.reset();
+    if (!feita)
+        return true;
+    m_record->restore(salvo);
+    DtsPadrao->refresh();
+    Dialogs::information(ModuloDados::TextoGravacaoFeita);
+    return false;
+}
+
 bool T_FPai::ActGravarExecute()
 {
     if (!m_record || !m_record->isEditing())
         return false;
+    if (bool feita = false; !confereGravacaoIncerta(feita))
+        return feita;
     const bool inserindo = m_record->state() == Record::Insert;
     bool gravou = false;
     std::optional<Record::Snapshot> antes;
@@ -246,7 +272,10 @@ bool T_FPai::ActGravarExecute()
         dmDados->GravaLogSistema(titulo(), inserindo
             ? QStringLiteral("Gravação da inserção do registro (%1)").arg(m_record->name())
             : QStringLiteral("Edição registro (%1)").arg(m_record->name()));
+        // Kept should the COMMIT get no answer: a repeat looks for this save first.
+        m_incerta = GravacaoIncerta{m_record->snapshot(), inserindo};
         dmDados->Commit();
+        m_incerta.reset();
         gravou = true;
     });
     if (!ok && antes)

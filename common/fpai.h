@@ -1,5 +1,6 @@
 #pragma once
 #include "pesquisa.h"
+#include "record.h"
 #include "recusa.h"
 
 #include <QDialog>
@@ -9,7 +10,6 @@
 class DataSource;
 class QKeyEvent;
 class QLabel;
-class Record;
 namespace Ui { class T_FPai; }
 
 // The base of every registration window: a title band with a search edit, the
@@ -84,6 +84,11 @@ protected:
     virtual void excluiComplementos();
     // Runs the search and opens the record on the chosen row's key.
     void localiza(const QString &textoInicial);
+    // Before a save: one of this window whose COMMIT got no answer is looked for, so a
+    // repeat never writes it twice. False when the save must not go on: that one stands
+    // (`feita`: the window shows it saved and the operator is told), or the server could
+    // not be asked. A descendant that checks before the base save calls it first.
+    bool confereGravacaoIncerta(bool &feita);
 
     void showEvent(QShowEvent *e) override;
     void closeEvent(QCloseEvent *e) override;
@@ -91,6 +96,12 @@ protected:
 
 private:
     Record *m_record = nullptr;
+    // The record as a save left it whose COMMIT got no answer, until the record leaves edit.
+    struct GravacaoIncerta {
+        Record::Snapshot salvo;
+        bool inserida = false;
+    };
+    std::optional<GravacaoIncerta> m_incerta;
     bool m_shown = false;
     std::optional<Pesquisa> m_pesquisa;
     int m_chave = 0;

@@ -1,4 +1,5 @@
 #pragma once
+#include "caixa.h"
 #include "conta.h"
 #include "despertador.h"
 #include "diapreco.h"
@@ -16,6 +17,7 @@
 #include <QTime>
 #include <QVariant>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -235,6 +237,14 @@ private:
     void ligaLancamentos();
     // "Sangria" (true) or "Reforço" (false): supervisor, question, description and amount, then the row.
     void lancamentoAutorizado(bool sangria);
+    // The actions that book a cash entry. One whose COMMIT got no answer keeps the entry
+    // it wrote, and the same action repeated looks for it before booking it again.
+    enum class TipoLancamento { Sangria, Reforco, Adiantamento };
+    // Commits the entry's unit, keeping the entry `caixa` wrote until the answer comes.
+    void gravaLancamento(const Caixa &caixa, TipoLancamento tipo);
+    // True when the entry of `tipo` whose COMMIT got no answer stands after all: the
+    // operator is told, and the action books nothing again.
+    bool lancamentoJaGravado(TipoLancamento tipo);
     // The logged-in operator's name and rights on the window: status bar, cleaning item, cash page.
     void mostraOperador();
     bool eventoConta(QObject *watched, QEvent *event);
@@ -296,6 +306,7 @@ private:
     bool m_tique = false;
     // Wake-up calls raised here whose answer the server has not taken yet.
     QList<RespostaDevida> m_respostasDevidas;
+    std::map<TipoLancamento, Caixa::Lancamento> m_lancamentosIncertos;
     QDateTime agora() const;
 };
 

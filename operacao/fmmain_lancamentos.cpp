@@ -54,7 +54,10 @@ void TfmMain::Button10Click() { lancamentoAutorizado(false); }
 
 void TfmMain::lancamentoAutorizado(bool sangria)
 {
+    const TipoLancamento tipo = sangria ? TipoLancamento::Sangria : TipoLancamento::Reforco;
     guarda(m_emCaixa, [&] {
+        if (lancamentoJaGravado(tipo))
+            return;
         // Everything is asked first: the password check may commit a rehash of its own.
         QString supervisor;
         {
@@ -80,7 +83,7 @@ void TfmMain::lancamentoAutorizado(bool sangria)
             caixa.sangria(descricao, valor, supervisor, dmDados->NomeOperador);
         else
             caixa.reforco(descricao, valor, supervisor, dmDados->NomeOperador);
-        Db::commit(dmDados->ConexaoBD());
+        gravaLancamento(caixa, tipo);
         executaLeitura([this] {
             qyCaixa.refresh();
             qyCaixa.setCurrent(qyCaixa.count() - 1);
@@ -91,6 +94,8 @@ void TfmMain::lancamentoAutorizado(bool sangria)
 void TfmMain::Adiantamento1Click()
 {
     guarda(m_emComando, [this] {
+        if (lancamentoJaGravado(TipoLancamento::Adiantamento))
+            return;
         // The room and its stay as the operator chose them, before the window.
         const auto q = quartoSelecionado(qyOcupados());
         if (!q)
@@ -112,7 +117,7 @@ void TfmMain::Adiantamento1Click()
             mostra(Estadia::recusaOutraHospedagem());
             return;
         }
-        Db::commit(dmDados->ConexaoBD());
+        gravaLancamento(caixa, TipoLancamento::Adiantamento);
         // A bill computed before the advance would take the old one off the cash entry.
         if (feito && m_conta->quarto && m_conta->quarto->codigo == codigo)
             LimpaConta();
@@ -124,6 +129,30 @@ void TfmMain::Adiantamento1Click()
         if (feito)
             Dialogs::information(QStringLiteral("Lançamento feito!"));
     });
+}
+
+void TfmMain::gravaLancamento(const Caixa &caixa, TipoLancamento tipo)
+{
+    const std::optional<Caixa::Lancamento> l = caixa.lancado();
+    if (l)
+        m_lancamentosIncertos[tipo] = *l;
+    Db::commit(dmDados->ConexaoBD());
+    m_lancamentosIncertos.erase(tipo);
+}
+
+bool TfmMain::lancamentoJaGravado(TipoLancamento tipo)
+{
+    const auto it = m_lancamentosIncertos.find(tipo);
+    if (it == m_lancamentosIncertos.end())
+        return false;
+    const Caixa::Lancamento l = it->second;
+    // Not found, the entry went with its unit, and this action books it.
+    const bool consta = Caixa::consta(dmDados->ConexaoBD(), l);
+    m_lancamentosIncertos.erase(tipo);
+    if (consta)
+        Dialogs::information(ModuloDados::TextoGravacaoFeita + QStringLiteral("\n\n") + l.descricao +
+                             QStringLiteral(" (") + Formats::reais(l.valor) + ')');
+    return consta;
 }
 
 void TfmMain::edAdiantamentoExit()

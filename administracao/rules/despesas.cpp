@@ -34,6 +34,11 @@ QVariant insere(const QSqlDatabase &db, const Lancamento &l, const QDate &hoje)
     return q.lastInsertId();
 }
 
+bool consta(const QSqlDatabase &db, const QVariant &iddespesa)
+{
+    return Db::exec(db, "SELECT 1 FROM tbdespesa WHERE iddespesa = :id", {{"id", iddespesa}}).next();
+}
+
 std::optional<Recusa> atualiza(const QSqlDatabase &db, const QVariant &iddespesa, const Lancamento &l,
                                const QDate &hoje)
 {

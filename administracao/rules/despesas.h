@@ -24,6 +24,10 @@ struct Lancamento {
 
 // A new expense; its key, from the insert. Does not commit. Throws DbError.
 QVariant insere(const QSqlDatabase &db, const Lancamento &l, const QDate &hoje);
+// Whether the expense whose insert drew `iddespesa` stands: its unit was committed
+// (a key is never drawn twice). Asked of an insert whose COMMIT got no answer, before
+// it is repeated. Throws DbError.
+bool consta(const QSqlDatabase &db, const QVariant &iddespesa);
 // A correction: the entry date moves to today; a paid expense without payment
 // date gets today. Refused, with nothing written, when another station deleted
 // the expense. Does not commit. Throws DbError.

@@ -405,7 +405,18 @@ void endUnit(const QSqlDatabase &db, const char *sql)
 }
 } // namespace
 
-void commit(const QSqlDatabase &db) { endUnit(db, "COMMIT"); }
+void commit(const QSqlDatabase &db)
+{
+    const bool escrita = pendingWork(db);
+    try {
+        endUnit(db, "COMMIT");
+    } catch (const DbError &e) {
+        // Sent or not, a lost COMMIT may have reached the server: its outcome is unknown.
+        if (escrita && e.isConnectionError())
+            throw UnansweredCommit(e);
+        throw;
+    }
+}
 void rollback(const QSqlDatabase &db) { endUnit(db, "ROLLBACK"); }
 
 bool pendingWork(const QSqlDatabase &db)

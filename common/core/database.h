@@ -16,13 +16,21 @@ public:
     int number() const { return m_number; }
     QString text() const { return m_text; }
     QString statusText() const { return m_status; }
-    // Lost or refused connection: the statement never reached a live server.
+    // Lost or refused connection: the unit in flight is gone with it (and a COMMIT
+    // met by it has an unknown outcome: UnansweredCommit).
     bool isConnectionError() const;
 
 private:
     int m_number;
     QString m_text;
     QString m_status;
+};
+
+// A COMMIT of written work whose answer never came (the connection dropped once it
+// was sent): the server may have made the work durable or not.
+class UnansweredCommit : public DbError {
+public:
+    explicit UnansweredCommit(const DbError &e) : DbError(e) {}
 };
 
 namespace Db {
@@ -61,6 +69,7 @@ QVariant scalar(const QSqlDatabase &db, const QString &sql, Binds binds = {});
 // Runs a prepared query that the caller bound. Throws DbError.
 void run(QSqlQuery &q);
 
+// Throws UnansweredCommit when the connection drops under the COMMIT of a unit that wrote.
 void commit(const QSqlDatabase &db);
 void rollback(const QSqlDatabase &db);
 // Whether the connection may hold uncommitted writes or row locks: since its unit

@@ -89,6 +89,13 @@ const QString ModuloDados::TextoSemConexao = QStringLiteral(
     "Sem conexão com o servidor de banco de dados. A operação em andamento foi desfeita; o sistema volta a "
     "funcionar sozinho quando o servidor responder.");
 
+const QString ModuloDados::TextoGravacaoIncerta = QStringLiteral(
+    "Sem conexão com o servidor de banco de dados ao confirmar a gravação. A gravação pode ter sido feita: confira "
+    "antes de repetir a operação; o sistema volta a funcionar sozinho quando o servidor responder.");
+
+const QString ModuloDados::TextoGravacaoFeita = QStringLiteral(
+    "A gravação interrompida pela falta de conexão com o servidor foi feita; nada foi gravado de novo.");
+
 bool ModuloDados::perdeuConexao(const std::exception &e)
 {
     // While the server is away every failure is that one.
@@ -111,8 +118,10 @@ void ModuloDados::desfaz(const std::exception &e, const QString &prefixo, const 
     if (perdeuConexao(e)) {
         if (largaUnidade)
             largaUnidade();
-        if (avisaPerda)
-            m_janelas.mensagens().error(TextoSemConexao);
+        // A save that may stand is said even after the loss was: the operator must not repeat it blindly.
+        const bool incerta = dynamic_cast<const UnansweredCommit *>(&e) != nullptr;
+        if (avisaPerda || incerta)
+            m_janelas.mensagens().error(incerta ? TextoGravacaoIncerta : TextoSemConexao);
         return;
     }
     Db::rollbackQuietly(ConexaoBD());

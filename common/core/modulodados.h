@@ -96,6 +96,11 @@ public:
     // line); any other failure comes back as the box to show once the tick has returned.
     std::function<void()> desfazTique(const std::exception &e);
     static const QString TextoSemConexao;
+    // A COMMIT sent whose answer never came: the server may have made the work durable
+    // or not, so it is never called undone. A window that checks, before a repeat, whether
+    // such a save stands tells the operator with TextoGravacaoFeita when it does.
+    static const QString TextoGravacaoIncerta;
+    static const QString TextoGravacaoFeita;
 
     // Event log; writes nothing when AnormalAtivo is off. Does not commit. The
     // first form writes on ConexaoBD, the second on the connection of the unit of work.

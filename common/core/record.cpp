@@ -601,3 +601,30 @@ void Record::restore(const Snapshot &s)
     setState(s.state);
     emit dataChanged();
 }
+
+bool Record::stands(const Snapshot &saved, bool inserted) const
+{
+    if (saved.current < 0 || saved.current >= saved.rows.size())
+        return false;
+    const QVariantList &row = saved.rows[saved.current];
+    QString where;
+    const QVariantMap binds = keyBinds(row, where);
+    const QList<QVariantList> found = select(where, binds);
+    if (found.isEmpty())
+        return false;
+    // A key drawn by the insert is never drawn again: the row is that insert's.
+    if (inserted)
+        for (const QString &k : m_def.key)
+            if (m_columns[requireIndex(k)].autoIncrement)
+                return true;
+    for (int i = 0; i < m_tableColumns; ++i) {
+        const bool escrita = writable(i) && (inserted || m_updateColumns.isEmpty() ||
+                                             m_updateColumns.contains(m_columns[i].name, Qt::CaseInsensitive));
+        if (!escrita)
+            continue;
+        const QVariant &a = found.first().value(i), &b = row.value(i);
+        if (a.isNull() != b.isNull() || (!a.isNull() && a != b))
+            return false;
+    }
+    return true;
+}

@@ -158,6 +158,10 @@ public:
 
     Snapshot snapshot() const;
     void restore(const Snapshot &s);
+    // Whether the save that left `saved` (the snapshot after post(), before the unit's
+    // COMMIT) stands on the server: a row whose key its own insert drew is found by that
+    // key; any other row holds the values saved in the columns a save writes. Throws DbError.
+    bool stands(const Snapshot &saved, bool inserted) const;
 
 signals:
     void stateChanged();

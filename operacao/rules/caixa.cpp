@@ -55,16 +55,29 @@ void Caixa::escreve(const QString &descricao, const QString &observacao, Dinheir
     // Read once the lock is held: the rows follow each other in time as in key.
     const QDateTime agora = Clock::get().now();
     const Dinheiro novo = saldo() + entrada - saida;
-    Db::exec(m_db,
-             QStringLiteral("insert into caixa (datahora, descricao, observacao, entrada, saida, saldo, login) "
-                            "values (:p1, :p2, :p3, :p4, :p5, :p6, :p7)"),
-             {{"p1", agora},
-              {"p2", cortaTexto(descricao, 100)},
-              {"p3", observacao.isNull() ? QStringLiteral("") : observacao}, // empty, not NULL
-              {"p4", entrada.reais()},
-              {"p5", saida.reais()},
-              {"p6", novo.reais()},
-              {"p7", cortaTexto(login, 20)}});
+    const QString texto = cortaTexto(descricao, 100);
+    const QSqlQuery q =
+        Db::exec(m_db,
+                 QStringLiteral("insert into caixa (datahora, descricao, observacao, entrada, saida, saldo, login) "
+                                "values (:p1, :p2, :p3, :p4, :p5, :p6, :p7)"),
+                 {{"p1", agora},
+                  {"p2", texto},
+                  {"p3", observacao.isNull() ? QStringLiteral("") : observacao}, // empty, not NULL
+                  {"p4", entrada.reais()},
+                  {"p5", saida.reais()},
+                  {"p6", novo.reais()},
+                  {"p7", cortaTexto(login, 20)}});
+    m_lancado = Lancamento{q.lastInsertId().toInt(), texto, entrada > Dinheiro() ? entrada : saida};
+}
+
+bool Caixa::consta(const QSqlDatabase &db, const Lancamento &l)
+{
+    // A key is never given twice, so the row's key and text are the entry's.
+    return Db::scalar(db,
+                      QStringLiteral("select exists (select 1 from caixa where idcaixa = :c and descricao = :d) "
+                                     "or exists (select 1 from hstcaixa where idcaixa = :h and descricao = :e)"),
+                      {{"c", l.idcaixa}, {"d", l.descricao}, {"h", l.idcaixa}, {"e", l.descricao}})
+        .toBool();
 }
 
 int Caixa::encerra(const QString &login)

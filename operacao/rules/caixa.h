@@ -58,6 +58,19 @@ public:
     // The current balance (the row with the highest key).
     Dinheiro saldo() const;
 
+    // A row of the book as written, its key known before the unit's COMMIT.
+    struct Lancamento {
+        int idcaixa = 0;
+        QString descricao;
+        Dinheiro valor; // what came in or went out
+    };
+    // The last row written through this object; none when nothing was written.
+    std::optional<Lancamento> lancado() const { return m_lancado; }
+    // Whether `l` stands, in the open book or in a closing since: the unit that wrote
+    // it was committed. Asked of an entry whose COMMIT got no answer, before it is
+    // repeated.
+    static bool consta(const QSqlDatabase &db, const Lancamento &l);
+
 private:
     void trava();
     // "<tipo>: <descricao> - Autorizado por <supervisor>", the operator's text cut
@@ -66,6 +79,7 @@ private:
     void escreve(const QString &descricao, const QString &observacao, Dinheiro entrada, Dinheiro saida,
                  const QString &login);
     QSqlDatabase m_db;
+    std::optional<Lancamento> m_lancado;
 };
 
 } // namespace operacao

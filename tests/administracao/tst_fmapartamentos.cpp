@@ -4,10 +4,14 @@
 #include "fmapartamentos.h"
 #include "fmlocaisacesso.h"
 #include "record.h"
+#include "inifile.h"
 #include "scripteddialogs.h"
+#include "tcpforwarder.h"
 #include "ui_fmapartamentos.h"
 #include "ui_fmlocaisacesso.h"
 #include "ui_fpai.h"
+
+#include <QScopeGuard>
 
 using namespace administracao;
 
@@ -68,6 +72,61 @@ private slots:
         QCOMPARE(c->linhas("SELECT descricao FROM anormal"),
                  box.isEmpty() ? QStringList{"Alteração dos dados da tabela tbApto"} : QStringList{});
         QVERIFY_DIALOGS(dialogs);
+    }
+
+    // The connection drops once a new room's (or access point's) COMMIT was sent, before
+    // its answer came. Saved again, it is looked for before its number is checked: it
+    // stands, so the window shows it saved, never refused as its own duplicate.
+    void aSaveWithoutAnswerIsNotItsOwnDuplicate_data()
+    {
+        QTest::addColumn<bool>("quarto");
+        QTest::newRow("room") << true;
+        QTest::newRow("access point") << false;
+    }
+    void aSaveWithoutAnswerIsNotItsOwnDuplicate()
+    {
+        QFETCH(bool, quarto);
+        ScriptedDialogs dialogs;
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        const QString ini = c->home.filePath("sistema.ini");
+        IniFile(ini).writeInteger("BANCO", "PORTA", rede.port());
+        const auto volta = qScopeGuard([&] {
+            c->dm.reset();
+            IniFile(ini).writeInteger("BANCO", "PORTA", TestDb::server().port);
+            c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        });
+        c->dm.reset();
+        c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        c->dm->IntervaloReconexao = 0;
+        std::unique_ptr<T_FPai> w;
+        if (quarto) {
+            auto *a = new TfmApartamentos;
+            w.reset(a);
+            w->show();
+            w->ui->ActIncluir->trigger();
+            a->form->DBEdit1->setText("8");
+        } else {
+            auto *l = new TfmLocaisAcesso;
+            w.reset(l);
+            w->show();
+            w->ui->ActIncluir->trigger();
+            l->form->DBEdit2->setText("12");
+            l->form->DBEdit1->setText("GARAGEM");
+        }
+        rede.cutAtCommit();
+        dialogs.expect(ModuloDados::TextoGravacaoIncerta);
+        w->ui->ActGravar->trigger();
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(w->dataset()->isEditing());
+
+        rede.restore();
+        dialogs.expect(ModuloDados::TextoGravacaoFeita);
+        w->ui->ActGravar->trigger();
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(w->dataset()->isBrowsing());
+        QCOMPARE(c->linhas(quarto ? "SELECT numero FROM aptos" : "SELECT numerosensor FROM locaisacesso"),
+                 QStringList{quarto ? "8" : "12"});
+        w->close();
     }
 
     // The front desk checks the room in while the owner edits it: its state, times

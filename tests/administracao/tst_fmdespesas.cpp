@@ -515,6 +515,57 @@ private slots:
         QCOMPARE(c->linhas("SELECT descricao FROM tbgrupodespesa"), QStringList{"FIXAS"});
     }
 
+    // The connection drops once the new expense's COMMIT was sent, before its answer came:
+    // nothing says it was undone, and what was typed stays on screen. "Inserir" again,
+    // once the server answers, looks first for the lost one: found, the operator is told
+    // and the book leaves edit with it in the list, never written twice; not found, it is
+    // written once.
+    void gravacaoSemResposta_data()
+    {
+        QTest::addColumn<bool>("gravou"); // the server ran the COMMIT
+        QTest::newRow("committed") << true;
+        QTest::newRow("rolled back") << false;
+    }
+    void gravacaoSemResposta()
+    {
+        QFETCH(bool, gravou);
+        ScriptedDialogs dialogs;
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        const QString ini = c->home.filePath("sistema.ini");
+        IniFile(ini).writeInteger("BANCO", "PORTA", rede.port());
+        const auto volta = qScopeGuard([&] {
+            c->dm.reset();
+            IniFile(ini).writeInteger("BANCO", "PORTA", TestDb::server().port);
+            c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        });
+        c->dm.reset();
+        c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        c->dm->IntervaloReconexao = 0;
+        TfmDespesas w;
+        w.show();
+        w.Button3Click();
+        w.ui->Memo1->setText("INTERNET");
+        w.ui->JvCalcEdit1->setText("99,90");
+        rede.cutAtCommit(gravou);
+        dialogs.expect(ModuloDados::TextoGravacaoIncerta);
+        QTest::keyClick(w.ui->JvCalcEdit1, Qt::Key_Return);
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(c->dm->servidorAusente());
+        QVERIFY(w.editando);
+        QCOMPARE(w.ui->Memo1->text(), QStringLiteral("INTERNET"));
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', obs, valor) FROM tbdespesa").size(), gravou ? 1 : 0);
+
+        rede.restore();
+        if (gravou)
+            dialogs.expect(ModuloDados::TextoGravacaoFeita);
+        QTest::keyClick(w.ui->JvCalcEdit1, Qt::Key_Return);
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(!c->dm->servidorAusente());
+        QVERIFY(!w.editando);
+        QCOMPARE(c->linhas("SELECT CONCAT_WS('|', obs, valor) FROM tbdespesa"), QStringList{"INTERNET|99.90"});
+        QCOMPARE(w.qyDespesas->value("obs").toString(), QStringLiteral("INTERNET"));
+    }
+
     void arquivoMorto()
     {
         ScriptedDialogs dialogs;

@@ -423,7 +423,9 @@ private slots:
         ScriptedDialogs d;
         const QString semConexao = "Sem conexão com o servidor de banco de dados. A operação em andamento foi "
                                    "desfeita; o sistema volta a funcionar sozinho quando o servidor responder.";
-        d.expect(semConexao).expect(semConexao);
+        // The first COMMIT met the loss: whether it reached the server is unknown to the
+        // program, so it is never called undone.
+        d.expect(ModuloDados::TextoGravacaoIncerta).expect(semConexao);
         for (int i = 0; i < 3; ++i) {
             try {
                 dm->Commit();

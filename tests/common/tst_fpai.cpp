@@ -553,6 +553,81 @@ private slots:
         w->close();
     }
 
+    // The connection drops once the save's COMMIT was sent, before its answer came: the
+    // outcome is unknown, so nothing says it was undone and the record stays in edit. The
+    // save repeated once the server answers looks first whether the lost one stands:
+    // found, the operator is told and the window shows it saved, nothing written again
+    // (no second row, no second audit row); not found, the repeat saves it once.
+    void aSaveWithoutAnswerIsCheckedBeforeTheRepeat_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::addColumn<bool>("gravou"); // the server ran the COMMIT
+        for (const bool existing : {false, true})
+            for (const bool gravou : {true, false})
+                QTest::addRow("%s, %s", existing ? "edit" : "insert", gravou ? "committed" : "rolled back")
+                    << existing << gravou;
+    }
+    void aSaveWithoutAnswerIsCheckedBeforeTheRepeat()
+    {
+        QFETCH(bool, existing);
+        QFETCH(bool, gravou);
+        const int id = existing ? fornecedor("ACME") : 0;
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        const QString arquivo = m_home.filePath("sistema.ini");
+        m_dm.reset();
+        IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(rede.port()));
+        const auto volta = qScopeGuard([&] {
+            m_dm.reset();
+            IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
+            m_dm = loggedIn(Login::Program::Administracao, "JOAO");
+        });
+        m_dm = loggedIn(Login::Program::Administracao, "JOAO");
+        m_dm->IntervaloReconexao = 0;
+        auto w = fornecedores();
+        if (existing) {
+            w->tb->open(id);
+            w->ui->ActAlterar->trigger();
+        } else {
+            w->ui->ActIncluir->trigger();
+        }
+        w->ed("razao")->setText("ACME LTDA");
+        QSqlDatabase other = m_db->second();
+        const auto linhas = [&] {
+            const int n = Db::scalar(other, "SELECT COUNT(*) FROM fornecedores WHERE razao = 'ACME LTDA'").toInt();
+            Db::commit(other);
+            return n;
+        };
+        {
+            ScriptedDialogs dialogs;
+            dialogs.expect(ModuloDados::TextoGravacaoIncerta);
+            rede.cutAtCommit(gravou);
+            QVERIFY(!w->ActGravarExecute());
+            QVERIFY_DIALOGS(dialogs);
+        }
+        QVERIFY(m_dm->servidorAusente());
+        QVERIFY(w->tb->isEditing());
+        QCOMPARE(w->ed("razao")->text(), QStringLiteral("ACME LTDA"));
+        QCOMPARE(linhas(), gravou ? 1 : 0);
+
+        rede.restore();
+        ScriptedDialogs dialogs;
+        if (gravou)
+            dialogs.expect(ModuloDados::TextoGravacaoFeita);
+        QVERIFY(w->ActGravarExecute());
+        QVERIFY_DIALOGS(dialogs);
+        QVERIFY(w->tb->isBrowsing());
+        QCOMPARE(w->tb->value("razao").toString(), QStringLiteral("ACME LTDA"));
+        QCOMPARE(linhas(), 1);
+        QCOMPARE(Db::scalar(other, "SELECT COUNT(*) FROM fornecedores").toInt(), 1);
+        QCOMPARE(w->tb->value("codigo").toLongLong(),
+                 Db::scalar(other, "SELECT codigo FROM fornecedores").toLongLong());
+        Db::commit(other);
+        QCOMPARE(auditoria(), QStringList({abertura, existing ? "Fornecedores | Edição registro (tbFornecedor)"
+                                                              : "Fornecedores | Gravação da inserção do registro "
+                                                                "(tbFornecedor)"}));
+        w->close();
+    }
+
     // The owner's windows come back from a lost connection as the front desk does:
     // the save in flight is given up and said once, the next one runs on a new connection.
     void lostConnectionIsSaidOnceAndTheNextSaveReconnects()

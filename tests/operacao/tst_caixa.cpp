@@ -255,6 +255,116 @@ private slots:
         QCOMPARE(scalar("select count(*) from caixa"), acao == "encerrar" ? 1 : 2);
     }
 
+    // The connection drops once the entry's COMMIT was sent, before its answer came:
+    // the outcome is unknown, so nothing says it was undone. The entry repeated once the
+    // server answers looks first whether the lost one stands: found, the operator is told
+    // and nothing is booked again; not found, the repeat books it, once.
+    void aCommitWithoutAnswerIsCheckedBeforeTheRepeat_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<bool>("gravou"); // the server ran the COMMIT
+        QTest::addColumn<QString>("linha");
+        for (const bool gravou : {true, false}) {
+            const char *quando = gravou ? "committed" : "rolled back";
+            QTest::addRow("Sangria, %s", quando) << "sangria" << gravou
+                                                 << "Sangria: Troco - Autorizado por CHEFE|0.00|50.00|150.00";
+            QTest::addRow("Reforço, %s", quando) << "reforco" << gravou
+                                                 << "Reforço: Troco - Autorizado por CHEFE|50.00|0.00|250.00";
+            QTest::addRow("advance, %s", quando) << "adiantamento" << gravou
+                                                 << "Adiantamento do quarto 12|50.00|0.00|250.00";
+        }
+    }
+    void aCommitWithoutAnswerIsCheckedBeforeTheRepeat()
+    {
+        QFETCH(QString, acao);
+        QFETCH(bool, gravou);
+        QFETCH(QString, linha);
+        lanca(200);
+        const int c = room("012", 7);
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        IniFile ini(m_home.filePath("sistema.ini"));
+        ini.writeString("BANCO", "PORTA", QString::number(rede.port()));
+        const auto portaDoServidor = qScopeGuard([&] {
+            ini.writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
+        });
+        auto w = window();
+        m_dm->IntervaloReconexao = 0;
+        QVERIFY(w->qyOcupados().locate("codigo", c));
+        // Answers the windows of the entry whenever they come; the first time, the
+        // COMMIT's answer is lost.
+        bool corta = true;
+        int senhas = 0, valores = 0;
+        QTimer vigia;
+        connect(&vigia, &QTimer::timeout, [&] {
+            QWidget *janela = QApplication::activeModalWidget();
+            if (!janela || !modalReady(janela))
+                return;
+            if (auto *s = qobject_cast<TfmSenha *>(janela)) {
+                ++senhas;
+                digita(s, "chefe1");
+                return;
+            }
+            QLineEdit *valor = nullptr;
+            QPushButton *ok = nullptr;
+            if (auto *v = qobject_cast<TfmValor *>(janela)) {
+                valor = v->ui->Edit2;
+                ok = v->ui->Button1;
+            } else if (auto *d = qobject_cast<TfmDescricaoPreco *>(janela)) {
+                d->ui->Edit1->setText("Troco");
+                valor = d->ui->Edit2;
+                ok = d->ui->Button1;
+            } else {
+                return;
+            }
+            ++valores;
+            valor->setText("50,00");
+            if (std::exchange(corta, false))
+                rede.cutAtCommit(gravou);
+            ok->click();
+        });
+        vigia.start(20);
+        const QString pergunta = acao == "sangria" ? "Deseja fazer uma SANGRIA no caixa?"
+                                                   : "Deseja fazer um REFORÇO no caixa?";
+        const auto executa = [&] {
+            if (acao == "sangria")
+                w->ui->Button9->click();
+            else if (acao == "reforco")
+                w->ui->Button10->click();
+            else
+                w->Adiantamento1->trigger();
+        };
+        if (acao != "adiantamento")
+            m_dialogs->expect(pergunta, Dialogs::Yes);
+        m_dialogs->expect(ModuloDados::TextoGravacaoIncerta);
+        executa();
+        QVERIFY_DIALOGS(*m_dialogs);
+        QVERIFY(m_dm->servidorAusente());
+        QCOMPARE(scalar("select count(*) from caixa"), gravou ? 2 : 1);
+
+        // The server answers again; the operator repeats the entry.
+        rede.restore();
+        if (gravou) {
+            m_dialogs->expect(ModuloDados::TextoGravacaoFeita + "\n\n" + linha.section('|', 0, 0) + " (R$ 50,00)");
+        } else {
+            if (acao != "adiantamento")
+                m_dialogs->expect(pergunta, Dialogs::Yes);
+            else
+                m_dialogs->expect("Lançamento feito!");
+        }
+        executa();
+        QVERIFY_DIALOGS(*m_dialogs);
+        QVERIFY(!m_dm->servidorAusente());
+        // Found, the entry asks nothing again.
+        QCOMPARE(valores, gravou ? 1 : 2);
+        QCOMPARE(senhas, acao == "adiantamento" ? 0 : valores);
+        QCOMPARE(scalar("select count(*) from caixa"), 2);
+        QCOMPARE(texto("select concat_ws('|', descricao, entrada, saida, saldo) from caixa "
+                       "order by idcaixa desc limit 1"),
+                 linha);
+        QCOMPARE(Db::scalar(db(), "select adiantamento from aptos where codigo = :c", {{"c", c}}).toDouble(),
+                 acao == "adiantamento" ? 57.0 : 7.0);
+    }
+
     // Nothing is written unless the password, the question and the entry's dialog all say yes.
     void refusedEntriesWriteNothing_data()
     {

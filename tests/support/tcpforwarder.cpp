@@ -28,11 +28,19 @@ public:
         m_committed = nullptr;
     }
 
+    void armCutAtCommit(bool reachesServer)
+    {
+        m_cutAtCommit = reachesServer ? AtAnswer : AtCommit;
+        m_committing = nullptr;
+    }
+
     void setCut(bool cut)
     {
         m_cut = cut;
         m_cutAfterCommit = false;
         m_committed = nullptr;
+        m_cutAtCommit = Never;
+        m_committing = nullptr;
         if (!cut)
             return;
         m_count = 0;
@@ -82,6 +90,18 @@ private:
             if (to->state() != QAbstractSocket::ConnectedState)
                 return;
             const QByteArray data = from->readAll();
+            if (fromClient && m_cutAtCommit != Never && isCommit(data)) {
+                if (m_cutAtCommit == AtCommit) {
+                    setCut(true);
+                    return;
+                }
+                m_committing = from;
+            }
+            // The server's answer to that COMMIT.
+            if (!fromClient && m_committing && to == m_committing) {
+                setCut(true);
+                return;
+            }
             if (fromClient && m_cutAfterCommit) {
                 // The client sends its next statement only once the commit was answered.
                 if (m_committed == from) {
@@ -113,6 +133,8 @@ private:
     bool m_cut = false;
     bool m_cutAfterCommit = false;
     QPointer<QTcpSocket> m_committed;
+    enum { Never, AtCommit, AtAnswer } m_cutAtCommit = Never;
+    QPointer<QTcpSocket> m_committing; // the client whose COMMIT awaits its answer
 };
 
 TcpForwarder::TcpForwarder(const QString &targetHost, quint16 targetPort) : m_thread(std::make_unique<QThread>())
@@ -146,6 +168,12 @@ void TcpForwarder::restore()
 void TcpForwarder::cutAfterCommit()
 {
     QMetaObject::invokeMethod(m_worker, [this] { m_worker->armCutAfterCommit(); }, Qt::BlockingQueuedConnection);
+}
+
+void TcpForwarder::cutAtCommit(bool reachesServer)
+{
+    QMetaObject::invokeMethod(m_worker, [this, reachesServer] { m_worker->armCutAtCommit(reachesServer); },
+                              Qt::BlockingQueuedConnection);
 }
 
 int TcpForwarder::connections() const

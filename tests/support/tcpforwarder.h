@@ -27,6 +27,11 @@ public:
     // statement never reaches the server: every connection is cut then, as by
     // cut(). A test so meets the outage between a commit and what follows it.
     void cutAfterCommit();
+    // A connection's next COMMIT reaches the server and the server's answer is
+    // dropped: every connection is cut then, as by cut(). The unit is durable and
+    // the program cannot know it. With `reachesServer` false the COMMIT itself is
+    // dropped instead, so the server rolls the unit back, unknown to the program alike.
+    void cutAtCommit(bool reachesServer = true);
     // Connections passed through since the start (or the last cut).
     int connections() const;
 
