@@ -1,9 +1,12 @@
 #pragma once
 #include "dados.h"
 #include "database.h"
+#include "inifile.h"
 #include "loggedin.h"
+#include "tcpforwarder.h"
 #include "testdb.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -57,6 +60,21 @@ struct Cadastro {
         dm->IntervaloReconexao = 0;
         const QString id = Db::scalar(dm->ConexaoBD(), "SELECT CONNECTION_ID()").toString();
         outra("KILL CONNECTION " + id);
+    }
+    // Logs in again through `rede`, a forwarder to the server, until the guard it
+    // returns ends; then straight to the server again.
+    auto atravesDe(TcpForwarder &rede)
+    {
+        const QString ini = home.filePath("sistema.ini");
+        IniFile(ini).writeInteger("BANCO", "PORTA", rede.port());
+        auto volta = qScopeGuard([this, ini] {
+            dm.reset();
+            IniFile(ini).writeInteger("BANCO", "PORTA", TestDb::server().port);
+            dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        });
+        dm.reset();
+        dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        return volta;
     }
     QString valor(const QString &sql, const QVariantMap &binds = {})
     {

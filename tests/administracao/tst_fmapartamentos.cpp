@@ -88,15 +88,7 @@ private slots:
         QFETCH(bool, quarto);
         ScriptedDialogs dialogs;
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
-        const QString ini = c->home.filePath("sistema.ini");
-        IniFile(ini).writeInteger("BANCO", "PORTA", rede.port());
-        const auto volta = qScopeGuard([&] {
-            c->dm.reset();
-            IniFile(ini).writeInteger("BANCO", "PORTA", TestDb::server().port);
-            c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
-        });
-        c->dm.reset();
-        c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        const auto volta = c->atravesDe(rede);
         c->dm->IntervaloReconexao = 0;
         std::unique_ptr<T_FPai> w;
         if (quarto) {

@@ -437,15 +437,7 @@ private slots:
     {
         ScriptedDialogs dialogs;
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
-        const QString ini = c->home.filePath("sistema.ini");
-        IniFile(ini).writeInteger("BANCO", "PORTA", rede.port());
-        const auto volta = qScopeGuard([&] {
-            c->dm.reset();
-            IniFile(ini).writeInteger("BANCO", "PORTA", TestDb::server().port);
-            c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
-        });
-        c->dm.reset();
-        c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        const auto volta = c->atravesDe(rede);
         TfmDespesas w;
         w.show();
         w.Button3Click();
@@ -467,15 +459,7 @@ private slots:
     void saidaDoGrupoSemServidorUmaCaixa()
     {
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
-        const QString ini = c->home.filePath("sistema.ini");
-        IniFile(ini).writeInteger("BANCO", "PORTA", rede.port());
-        const auto volta = qScopeGuard([&] {
-            c->dm.reset();
-            IniFile(ini).writeInteger("BANCO", "PORTA", TestDb::server().port);
-            c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
-        });
-        c->dm.reset();
-        c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        const auto volta = c->atravesDe(rede);
         CaixasReais caixas;
         TfmDespesas w;
         w.show();
@@ -531,15 +515,7 @@ private slots:
         QFETCH(bool, gravou);
         ScriptedDialogs dialogs;
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
-        const QString ini = c->home.filePath("sistema.ini");
-        IniFile(ini).writeInteger("BANCO", "PORTA", rede.port());
-        const auto volta = qScopeGuard([&] {
-            c->dm.reset();
-            IniFile(ini).writeInteger("BANCO", "PORTA", TestDb::server().port);
-            c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
-        });
-        c->dm.reset();
-        c->dm = loggedIn(Login::Program::Administracao, "ADMIN");
+        const auto volta = c->atravesDe(rede);
         c->dm->IntervaloReconexao = 0;
         TfmDespesas w;
         w.show();
