@@ -99,6 +99,21 @@ class TestFPai : public QObject {
         w->show();
         return w;
     }
+    // Logs in again through `rede`, a forwarder to the server, until the guard it
+    // returns ends; then straight to the server again.
+    auto atravesDe(TcpForwarder &rede)
+    {
+        const QString arquivo = m_home.filePath("sistema.ini");
+        m_dm.reset();
+        IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(rede.port()));
+        auto volta = qScopeGuard([this, arquivo] {
+            m_dm.reset();
+            IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
+            m_dm = loggedIn(Login::Program::Administracao, "JOAO");
+        });
+        m_dm = loggedIn(Login::Program::Administracao, "JOAO");
+        return volta;
+    }
     const QString abertura = "Fornecedores | Abertura do formulário";
     const QString fechamento = "Fornecedores | Fechamento do formulário";
 
@@ -507,15 +522,7 @@ private slots:
     {
         fornecedor("ACME");
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
-        const QString arquivo = m_home.filePath("sistema.ini");
-        m_dm.reset();
-        IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(rede.port()));
-        const auto volta = qScopeGuard([&] {
-            m_dm.reset();
-            IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
-            m_dm = loggedIn(Login::Program::Administracao, "JOAO");
-        });
-        m_dm = loggedIn(Login::Program::Administracao, "JOAO");
+        const auto volta = atravesDe(rede);
         m_dm->IntervaloReconexao = 0;
         auto w = fornecedores();
         int aberturas = 0, linhas = -1;
@@ -573,15 +580,7 @@ private slots:
         QFETCH(bool, gravou);
         const int id = existing ? fornecedor("ACME") : 0;
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
-        const QString arquivo = m_home.filePath("sistema.ini");
-        m_dm.reset();
-        IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(rede.port()));
-        const auto volta = qScopeGuard([&] {
-            m_dm.reset();
-            IniFile(arquivo).writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
-            m_dm = loggedIn(Login::Program::Administracao, "JOAO");
-        });
-        m_dm = loggedIn(Login::Program::Administracao, "JOAO");
+        const auto volta = atravesDe(rede);
         m_dm->IntervaloReconexao = 0;
         auto w = fornecedores();
         if (existing) {

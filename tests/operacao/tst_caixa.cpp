@@ -79,6 +79,16 @@ class TestCaixa : public QObject, DeskFixture {
         Db::commit(db());
         return c;
     }
+    // The station's settings point at `rede`, a forwarder to the server, until the
+    // guard it returns ends.
+    auto atravesDe(TcpForwarder &rede)
+    {
+        IniFile ini(m_home.filePath("sistema.ini"));
+        ini.writeString("BANCO", "PORTA", QString::number(rede.port()));
+        return qScopeGuard([this] {
+            IniFile(m_home.filePath("sistema.ini")).writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
+        });
+    }
     bool cashTab(TfmMain &w) { return w.ui->TabbedNotebook1->isTabVisible(w.ui->TabbedNotebook1->indexOf(w.ui->TabSheet4)); }
 
 private slots:
@@ -205,11 +215,7 @@ private slots:
         lanca(200);
         const int c = room("012");
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
-        IniFile ini(m_home.filePath("sistema.ini"));
-        ini.writeString("BANCO", "PORTA", QString::number(rede.port()));
-        const auto portaDoServidor = qScopeGuard([&] {
-            ini.writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
-        });
+        const auto portaDoServidor = atravesDe(rede);
         auto w = window();
         m_dm->IntervaloReconexao = 0;
         QVERIFY(w->qyOcupados().locate("codigo", c));
@@ -282,11 +288,7 @@ private slots:
         lanca(200);
         const int c = room("012", 7);
         TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
-        IniFile ini(m_home.filePath("sistema.ini"));
-        ini.writeString("BANCO", "PORTA", QString::number(rede.port()));
-        const auto portaDoServidor = qScopeGuard([&] {
-            ini.writeString("BANCO", "PORTA", QString::number(TestDb::server().port));
-        });
+        const auto portaDoServidor = atravesDe(rede);
         auto w = window();
         m_dm->IntervaloReconexao = 0;
         QVERIFY(w->qyOcupados().locate("codigo", c));
