@@ -16,8 +16,7 @@ fail() {
   tail -40 "$log" >&2 || true
   exit 1
 }
-db() { MOTEL_DB_DIR=$root/var/mariadb "$src/scripts/db" "$@"; }
-server_up() { pgrep -f -- "--datadir=$root/var/mariadb/data" >/dev/null; }
+. "$src/tests/scripts/clone.sh"
 cleanup() {
   for j in $(jobs -p); do kill -- -"$j" 2>/dev/null || true; done
   db stop >/dev/null 2>&1 || true
@@ -26,18 +25,6 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
-# Waits up to two minutes for a condition, never for a time.
-wait_for() {
-  local what=$1 pid=$2
-  shift 2
-  for _ in $(seq 1 600); do
-    "$@" && return 0
-    [ -z "$pid" ] || kill -0 "$pid" 2>/dev/null || fail "$what: the program ended"
-    sleep 0.2
-  done
-  fail "$what"
-}
-free_port() { /usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'; }
 value() { sed -n "s/^$2=//p" "$1"; }
 
 # The clone: the scripts and SQL of the source; packages are the machine's (scripts/test
