@@ -13,6 +13,15 @@ namespace {
 
 const char *const propriedadeLinhas = "linhasPorRegistro";
 
+// A cell of `grid` as its delegate measures it.
+QStyleOptionViewItem opcaoDe(QTableView *grid)
+{
+    QStyleOptionViewItem opcao;
+    opcao.initFrom(grid->viewport());
+    opcao.widget = grid;
+    return opcao;
+}
+
 // What a column needs: `inteira` to show its caption and every text on one line,
 // `minima` to show its caption and every word whole when its texts wrap, and
 // `nasLinhas` to show them whole within the lines a row may take (`minima` when
@@ -55,9 +64,7 @@ int larguraEmLinhas(const QFontMetrics &fm, const QStringList &palavras, int lin
 Medida medeColuna(QTableView *grid, int coluna)
 {
     const QAbstractItemModel *modelo = grid->model();
-    QStyleOptionViewItem opcao;
-    opcao.initFrom(grid->viewport());
-    opcao.widget = grid;
+    QStyleOptionViewItem opcao = opcaoDe(grid);
     const int linha = grid->showGrid() ? 1 : 0;
     const int linhas = grid->property(propriedadeLinhas).toInt();
     const int titulo = grid->horizontalHeader()->sectionSizeHint(coluna);
@@ -89,9 +96,7 @@ Medida medeColuna(QTableView *grid, int coluna)
 // column as the grid paints it (the grid line off the column's width).
 int alturaDaLinha(QTableView *grid, int r)
 {
-    QStyleOptionViewItem opcao;
-    opcao.initFrom(grid->viewport());
-    opcao.widget = grid;
+    QStyleOptionViewItem opcao = opcaoDe(grid);
     opcao.features |= QStyleOptionViewItem::WrapText;
     const int linha = grid->showGrid() ? 1 : 0;
     int altura = 0;
@@ -223,9 +228,7 @@ void repartePorConteudo(QTableView *grid, const GridQuery *query)
 // column on one line, or, wrapped, taller than its row.
 QString textoCortado(QTableView *grid, const QModelIndex &i)
 {
-    QStyleOptionViewItem opcao;
-    opcao.initFrom(grid->viewport());
-    opcao.widget = grid;
+    QStyleOptionViewItem opcao = opcaoDe(grid);
     const int linha = grid->showGrid() ? 1 : 0;
     const int largura = grid->columnWidth(i.column()) - linha;
     bool cortado = grid->itemDelegate()->sizeHint(opcao, i).width() > largura;

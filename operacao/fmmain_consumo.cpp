@@ -42,21 +42,11 @@ void mostraItem(QLineEdit *edItem, QLineEdit *edQuantidade, const ItemConsumo &i
     edQuantidade->setFocus();
 }
 
-// A room of the occupied list and the stay it showed (codigo 0: none chosen).
-struct EstadiaEscolhida {
-    int codigo = 0;
-    QDateTime entrada;
-};
-
-EstadiaEscolhida escolhido(const GridQuery &lista)
+// Locks room `codigo` to the end of the unit; true while it still holds the stay
+// begun at `entrada`, the one chosen.
+bool segueEscolhido(int codigo, const QDateTime &entrada)
 {
-    return {lista.value(QStringLiteral("codigo")).toInt(), lista.value(QStringLiteral("datahora_e")).toDateTime()};
-}
-
-// Locks the room to the end of the unit; true while it still holds the stay chosen.
-bool segueEscolhido(const EstadiaEscolhida &e)
-{
-    return Estadia(dmDados->ConexaoBD()).segura(e.codigo, QStringLiteral("1"), e.entrada);
+    return Estadia(dmDados->ConexaoBD()).segura(codigo, QStringLiteral("1"), entrada);
 }
 
 // The consumption page's box for a room that no longer holds the stay chosen.
@@ -165,9 +155,7 @@ void TfmMain::DBGrid5DblClick()
         const int linhas = so ? qyConsumo().count() : ContaConsumo();
         const LinhaConsumo linha = linhaAtual(qyConsumo());
         // The room and its stay as the operator chose them, before any box.
-        const EstadiaEscolhida escolha = so ? EstadiaEscolhida{} : escolhido(qyOcupados());
-        const std::optional<Quarto> q =
-            escolha.codigo > 0 ? Estadia(dmDados->ConexaoBD()).le(escolha.codigo) : std::nullopt;
+        const std::optional<Quarto> q = so ? std::nullopt : quartoSelecionado(qyOcupados());
         if (linhas > 0 && linha.contador > 0 && Dialogs::yesNo(QStringLiteral("Confirma exclusão ?"))) {
             const QString imprimeEm = m_config->imprimeEm();
             const auto motivo = TfmLancaOBS::pede(this);
@@ -180,13 +168,13 @@ void TfmMain::DBGrid5DblClick()
                 e.emissao = Clock::get().now();
                 if (q) {
                     e.uh = q->numero;
-                    e.entrada = escolha.entrada;
+                    e.entrada = q->datahora_e;
                     e.saida = q->datahora_s;
                 }
                 // The printer is opened first, so a missing one changes nothing.
                 PrinterDevice nota(imprimeEm);
                 nota.open();
-                if (!so && !segueEscolhido(escolha)) {
+                if (!so && !(q && segueEscolhido(q->codigo, q->datahora_e))) {
                     nota.close();
                     Db::rollbackQuietly(dmDados->ConexaoBD());
                     mostra(outraHospedagem());
@@ -211,17 +199,18 @@ void TfmMain::TransferirparaoutraUHJ1Click()
         const LinhaConsumo linha = linhaAtual(qyConsumo());
         if (linhas == 0 || linha.contador <= 0)
             return;
-        const EstadiaEscolhida origem = so ? EstadiaEscolhida{} : escolhido(qyOcupados());
+        const Escolha origem = so ? Escolha{} : escolha(qyOcupados());
         const QString uh = so ? QString() : qyOcupados().value(QStringLiteral("numero")).toString();
         TfmTransfereprod fmTransfereprod(dmDados->ConexaoBD(), linha, uh, this);
         if (fmTransfereprod.exec() != QDialog::Accepted)
             return;
-        const EstadiaEscolhida destino{fmTransfereprod.destino(), fmTransfereprod.entradaDestino()};
+        const Escolha destino{nullptr, fmTransfereprod.destino(), fmTransfereprod.entradaDestino(), {}};
         // Both stays are held in the order of their rooms, so two stations moving
         // lines crosswise never wait on each other.
         const bool origemPrimeiro = so || origem.codigo < destino.codigo;
-        const EstadiaEscolhida &primeiro = origemPrimeiro ? origem : destino, &segundo = origemPrimeiro ? destino : origem;
-        if ((primeiro.codigo > 0 && !segueEscolhido(primeiro)) || (segundo.codigo > 0 && !segueEscolhido(segundo))) {
+        const Escolha &primeiro = origemPrimeiro ? origem : destino, &segundo = origemPrimeiro ? destino : origem;
+        if ((primeiro.codigo > 0 && !segueEscolhido(primeiro.codigo, primeiro.entrada))
+            || (segundo.codigo > 0 && !segueEscolhido(segundo.codigo, segundo.entrada))) {
             Db::rollbackQuietly(dmDados->ConexaoBD());
             mostra(outraHospedagem());
         } else if (Consumo(dmDados->ConexaoBD()).transfere(linha, destino.codigo)) {

@@ -126,11 +126,6 @@ QString Despertador::adiada(const ChamadaDevida &d, const QDateTime &agora)
     return forma(std::max(d.hora, agora).addSecs(5 * 60));
 }
 
-bool Despertador::adia(Chamada c, const ChamadaDevida &d, const QDateTime &agora)
-{
-    return devolve(c, d, adiada(d, agora));
-}
-
 bool Despertador::devolve(Chamada c, const ChamadaDevida &d, const QString &chamar)
 {
     QSqlQuery u = Db::exec(m_db,

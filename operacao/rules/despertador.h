@@ -63,9 +63,8 @@ public:
     // Marks the call raised, only while it still reads as when it was found: true
     // when this station took it, false when another station (or a change) came first.
     bool reivindica(Chamada c, const ChamadaDevida &d);
-    // "Chamar daqui 5 minutos": five minutes after the later of the call's time and
-    // `agora`, while the call is still the one raised here.
-    bool adia(Chamada c, const ChamadaDevida &d, const QDateTime &agora);
+    // "Chamar daqui 5 minutos": the call's text five minutes after the later of the
+    // call's time and `agora`, for devolve.
     static QString adiada(const ChamadaDevida &d, const QDateTime &agora);
     // Gives a call raised here the text `chamar`: its new time, or its own time so
     // that it rings again. False when the call no longer reads as raised here.

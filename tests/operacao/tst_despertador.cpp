@@ -233,7 +233,8 @@ private slots:
             Db::exec(m_db->second(), "update aptos set chamar1 = '' where codigo = :c", {{"c", codigo}});
             Db::commit(m_db->second());
         }
-        QCOMPARE(desp.adia(Chamada::Segunda, l[0], QDateTime(QDate(2026, 5, 1), agora)), !limpa);
+        QCOMPARE(desp.devolve(Chamada::Segunda, l[0], Despertador::adiada(l[0], QDateTime(QDate(2026, 5, 1), agora))),
+                 !limpa);
         Db::commit(db());
         QCOMPARE(chamar(codigo, "chamar1"), esperado);
     }
