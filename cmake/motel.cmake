@@ -2,7 +2,7 @@
 # One Qt Test program per behaviour group; every test sees the private database
 # and runs with the offscreen platform.
 function(motel_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;APART" ${ARGN})
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE motel_testsupport Qt6::Test ${T_LIBS})
   # Tests reach into windows through their generated ui_*.h, which live with the
@@ -14,11 +14,28 @@ function(motel_add_test name)
       target_include_directories(${name} PRIVATE ${_bin}/${lib}_autogen/include)
     endif()
   endforeach()
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOTEL_TEST_DB_CONFIG=${MOTEL_TEST_DB_CONFIG};MOTEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
-    TIMEOUT 300)
-  motel_test_runtime(${name})
+  if(T_APART)
+    # APART <part> <function>...: those test functions run as the test
+    # <name>_<part> and the others as <name>, two programs that ctest runs side by
+    # side. The others are listed by the program itself when it starts, so a
+    # function added later is never left out.
+    list(POP_FRONT T_APART part)
+    string(JOIN "|" apart ${T_APART})
+    add_test(NAME ${name} COMMAND sh -c
+      "f=$(\"$0\" -functions) || exit 1; exec \"$0\" $(printf '%s\\n' \"$f\" | sed -n 's/()$//p' | grep -vxE '${apart}')"
+      $<TARGET_FILE:${name}>)
+    add_test(NAME ${name}_${part} COMMAND ${name} ${T_APART})
+    set(tests ${name} ${name}_${part})
+  else()
+    add_test(NAME ${name} COMMAND ${name})
+    set(tests ${name})
+  endif()
+  foreach(t ${tests})
+    set_tests_properties(${t} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;MOTEL_TEST_DB_CONFIG=${MOTEL_TEST_DB_CONFIG};MOTEL_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+      TIMEOUT 300)
+    motel_test_runtime(${t})
+  endforeach()
 endfunction()
 
 # motel_test_runtime(<test>): a runtime folder of the test's own, so a copy of a

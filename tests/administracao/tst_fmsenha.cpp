@@ -18,7 +18,8 @@ class TestFmSenha : public QObject {
 
     int operador(const QString &login, const QString &senha)
     {
-        c->outra("INSERT INTO controle (login, senha) VALUES (:l, :s)", {{"l", login}, {"s", Password::hash(senha)}});
+        c->outra("INSERT INTO controle (login, senha) VALUES (:l, :s)",
+                 {{"l", login}, {"s", TestDb::passwordHash(senha)}});
         return c->valor("SELECT MAX(idcontrole) FROM controle").toInt();
     }
     // Who logs in with `senha` at that program, or "" when nobody does.

@@ -17,7 +17,7 @@ private slots:
     void init()
     {
         c->limpa({"controle"});
-        c->outra("INSERT INTO controle (login, senha) VALUES ('MARIA', :s)", {{"s", Password::hash("GATO")}});
+        c->outra("INSERT INTO controle (login, senha) VALUES ('MARIA', :s)", {{"s", TestDb::passwordHash("GATO")}});
         m_maria = c->valor("SELECT idcontrole FROM controle WHERE login = 'MARIA'").toLongLong();
         c->outra("INSERT INTO controle (login, senha) VALUES ('JOSE', 'CAO')");
     }

@@ -54,7 +54,7 @@ class TestLogin : public QObject {
     void addOperator(const QString &linha)
     {
         const QStringList f = linha.split(' ');
-        const QString senha = f[1].startsWith("plain:") ? f[1].mid(6) : Password::hash(f[1]);
+        const QString senha = f[1].startsWith("plain:") ? f[1].mid(6) : TestDb::passwordHash(f[1]);
         Db::exec(db(), "insert into controle (login, senha, ope, adm, caixa, faxina) "
                        "values (:login, :senha, :ope, :adm, :caixa, :faxina)",
                  {{"login", f[0]}, {"senha", senha}, {"ope", right(f[2])}, {"adm", right(f[3])},

@@ -111,8 +111,8 @@ private slots:
         Db::exec(db(), "insert into controle (login, senha, adm, ope, caixa, faxina) values "
                        "('CHEFE', :chefe, 0, 0, 0, 0), ('ANA', :ana, -1, 0, 0, 0), ('BIA', :bia, -1, 0, -1, -1), "
                        "('ZECA', :zeca, 0, -1, 0, 0)",
-                 {{"chefe", Password::hash("chefe1")}, {"ana", Password::hash("ana123")},
-                  {"bia", Password::hash("bia123")}, {"zeca", Password::hash("zeca12")}});
+                 {{"chefe", TestDb::passwordHash("chefe1")}, {"ana", TestDb::passwordHash("ana123")},
+                  {"bia", TestDb::passwordHash("bia123")}, {"zeca", TestDb::passwordHash("zeca12")}});
         Db::commit(db());
     }
     void cleanup() { endTest(); }
@@ -495,7 +495,7 @@ private slots:
         whenModal<TfmSenha>([&](TfmSenha *s) {
             digita(s, "x");
             Db::exec(outra, "insert into controle (login, senha, ope) values ('NOVO', :s, 0)",
-                     {{"s", Password::hash("novo12")}});
+                     {{"s", TestDb::passwordHash("novo12")}});
             Db::commit(outra);
             digita(s, "novo12");
         });

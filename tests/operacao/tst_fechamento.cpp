@@ -706,7 +706,9 @@ private slots:
         m_db->truncate({"controle"});
         Db::exec(db(), "insert into controle (login, senha, adm, ope) values ('CHEFE', :a, 0, 0), ('ANA', :b, -1, 0), "
                        "('ZECA', :c, 0, -1)",
-                 {{"a", Password::hash("chefe1")}, {"b", Password::hash("ana123")}, {"c", Password::hash("zeca12")}});
+                 {{"a", TestDb::passwordHash("chefe1")},
+                  {"b", TestDb::passwordHash("ana123")},
+                  {"c", TestDb::passwordHash("zeca12")}});
         Db::commit(db());
         QString r = "?";
         QCOMPARE(Caixa::supervisor(est(), senha, &r).value_or(QString()), login);

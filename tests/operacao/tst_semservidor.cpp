@@ -289,8 +289,11 @@ private slots:
                 alvo = t;
         }
         QVERIFY(alvo);
-        // The closing reminders look every 50 s; here often enough to be seen firing.
-        w->tmencerraconta->setInterval(3000);
+        // Every timer at a quarter of its period, the closing reminders' 50 s at 750 ms:
+        // the same ticks in their order, a quarter of the wait.
+        for (QTimer *t : w->timers())
+            t->setInterval(qMax(100, t->interval() / 4));
+        w->tmencerraconta->setInterval(750);
 
         m_rede->cut();
         m_board->doors = portas("F");
@@ -303,7 +306,9 @@ private slots:
             for (QTimer *t : w->timers())
                 if (t != w->Timer3 && !t->isActive())
                     t->start();
-            QTest::qWait(500);
+            // The door poll has met the outage and written nothing.
+            const int portas = disparos.value(QStringLiteral("Timer1"));
+            QTRY_VERIFY_WITH_TIMEOUT(disparos.value(QStringLiteral("Timer1")) > portas, 10000);
             QCOMPARE(situacao(codigo), QStringLiteral("0"));
             disparos.clear();
             m_rede->restore();

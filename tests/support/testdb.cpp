@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -156,6 +157,15 @@ void TestDb::recreate()
     dropAndCreate(m_name, true);
     QSqlDatabase d = db();
     Db::open(d, Db::Mode::Main);
+}
+
+QString TestDb::passwordHash(const QString &typed)
+{
+    static QHash<QString, QString> feitos;
+    auto it = feitos.find(typed);
+    if (it == feitos.end())
+        it = feitos.insert(typed, Password::hash(typed));
+    return *it;
 }
 
 void TestDb::writeSettings(const QString &iniPath) const

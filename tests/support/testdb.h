@@ -45,6 +45,10 @@ public:
     // Drops and creates the database again with the default rows.
     void recreate();
 
+    // The stored form of an operator's password for the test's rows: hashed once per
+    // program and text, as each hash costs a good fraction of a second of CPU.
+    static QString passwordHash(const QString &typed);
+
     // Writes [BANCO] of a sistema.ini (Base64 credentials) that points at this database.
     void writeSettings(const QString &iniPath) const;
 
