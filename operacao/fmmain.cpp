@@ -723,21 +723,43 @@ void TfmMain::mostra(const Recusa &r)
 
 TfmMain::Escolha TfmMain::escolha(GridQuery &lista)
 {
-    return {&lista, lista.value(QStringLiteral("codigo")).toInt(), lista.value(QStringLiteral("datahora_e")).toDateTime(),
-            lista.value(QStringLiteral("datahora_s")).toDateTime()};
+    return {&lista,
+            lista.value(QStringLiteral("codigo")).toInt(),
+            lista.value(QStringLiteral("datahora_e")).toDateTime(),
+            lista.value(QStringLiteral("datahora_s")).toDateTime(),
+            lista.value(QStringLiteral("iniciofaxina")).toDateTime(),
+            lista.choiceLost()};
+}
+
+TfmMain::Escolha TfmMain::escolhida(GridQuery &lista) const
+{
+    return m_escolhaMenu && m_escolhaMenu->lista == &lista ? *m_escolhaMenu : escolha(lista);
 }
 
 std::optional<Quarto> TfmMain::quartoSelecionado(GridQuery &lista)
 {
-    const Escolha e = m_escolhaMenu && m_escolhaMenu->lista == &lista ? *m_escolhaMenu : escolha(lista);
+    const Escolha e = escolhida(lista);
     if (e.codigo <= 0)
         return std::nullopt;
     auto q = Estadia(dmDados->ConexaoBD()).le(e.codigo);
-    if (q && &lista == &qyOcupados())
+    if (q && &lista == &qyOcupados()) {
         q->datahora_e = e.entrada;
-    else if (q && &lista == &qyArrumando())
+    } else if (q && &lista == &qyArrumando()) {
         q->datahora_s = e.saida;
+        q->iniciofaxina = e.inicioFaxina;
+    }
     return q;
+}
+
+std::optional<Recusa> TfmMain::escolhaPerdida(GridQuery &lista)
+{
+    if (!escolhida(lista).perdida)
+        return std::nullopt;
+    if (&lista == &qyDesocupados())
+        return Estadia::recusaNaoDesocupado();
+    if (&lista == &qyArrumando())
+        return Estadia::recusaNaoArrumando();
+    return Estadia::recusaOutraHospedagem();
 }
 
 QString TfmMain::portasDe(const Quarto &q) { return q.segueAPorta() ? LeStatusPortas() : QString(); }
@@ -788,6 +810,10 @@ void TfmMain::Button1Click()
         ui->Button1->setEnabled(false);
         Timer3->start();
         ui->BitBtn3->setFocus();
+        if (const auto r = escolhaPerdida(qyDesocupados())) {
+            mostra(*r);
+            return;
+        }
         const auto q = quartoSelecionado(qyDesocupados());
         if (!q)
             return;
@@ -830,6 +856,10 @@ void TfmMain::DBGrid3DblClick()
 void TfmMain::dbgArrumandoDblClick()
 {
     guarda(m_emComando, [this] {
+        if (const auto r = escolhaPerdida(qyArrumando())) {
+            mostra(*r);
+            return;
+        }
         const auto q = quartoSelecionado(qyArrumando());
         if (!q)
             return;
@@ -885,6 +915,10 @@ void TfmMain::Faxina1Click()
     guarda(m_emComando, [this] {
         // What the item said when the menu opened is what the operator chose.
         const bool emFaxina = Faxina1->text() == QLatin1String("Faxina encerrada");
+        if (const auto r = escolhaPerdida(qyDesocupados())) {
+            mostra(*r);
+            return;
+        }
         const auto q = quartoSelecionado(qyDesocupados());
         if (!q)
             return;

@@ -258,15 +258,21 @@ private:
 
     // The room the operator chose in `lista`, read fresh: the row a menu of that list
     // was opened on while its item runs, else the current row. Its stay (entry time,
-    // or exit time in cleaning) is the one that row shows, so a stay begun since is
-    // refused when written. nullopt when none is selected or it is gone.
+    // or exit and start of its cleaning) is the one that row shows, so a stay begun
+    // since is refused when written. nullopt when none is selected or it is gone.
     std::optional<Quarto> quartoSelecionado(GridQuery &lista);
+    // The refusal for a choice `lista` lost (its row left the list, or holds another
+    // stay or cleaning): said as such, never as an empty list, never passed to another room.
+    std::optional<Recusa> escolhaPerdida(GridQuery &lista);
     struct Escolha {
         const GridQuery *lista = nullptr;
         int codigo = 0;
         QDateTime entrada, saida;
+        QDateTime inicioFaxina = {}; // of the cleaning chosen
+        bool perdida = false;        // the list had lost the choice
     };
     static Escolha escolha(GridQuery &lista);
+    Escolha escolhida(GridQuery &lista) const;
     // The row the open menu (or the one whose item is running) was opened on.
     std::optional<Escolha> m_escolhaMenu;
     // The door string when the room follows its door, else empty.

@@ -44,6 +44,11 @@ void TfmMain::marcaDespertar(Chamada c)
 void TfmMain::Despertar2Click()
 {
     guarda(m_emComando, [this] {
+        // Said before the dialog: the room chosen is no longer in the list.
+        if (const auto r = escolhaPerdida(qyDesocupados())) {
+            mostra(*r);
+            return;
+        }
         if (ContaDesocupados() == 0)
             return;
         const auto q = quartoSelecionado(qyDesocupados());

@@ -58,7 +58,11 @@ void TfmMain::BitBtn3Click()
         // may move either list's current row while the guest is looked up.
         const auto livre = quartoSelecionado(qyDesocupados());
         const auto ocupado = quartoSelecionado(qyOcupados());
+        // A choice a list had lost before the click is said as such, unless the list has no room at all.
+        const auto livrePerdido = escolhaPerdida(qyDesocupados());
+        const auto ocupadoPerdido = escolhaPerdida(qyOcupados());
         std::optional<VinculoHospede::Alvo> alvo;
+        std::optional<Recusa> perdida;
         int idhospede = 0;
         QString nome, desconto;
         {
@@ -66,12 +70,16 @@ void TfmMain::BitBtn3Click()
             fmHospedes.form->DBEdit3->setEnabled(false);
             const int resultado = fmHospedes.exec();
             if (resultado == TfmHospedes::Desocupado) {
-                if (!livre)
+                if (livrePerdido && ContaDesocupados() > 0)
+                    perdida = livrePerdido;
+                else if (!livre)
                     Dialogs::information(QStringLiteral("Não tem UH desocupado para registro de  hóspede !"));
                 else
                     alvo = VinculoHospede::Alvo{livre->codigo, QStringLiteral("0"), {}};
             } else if (resultado == TfmHospedes::Ocupado) {
-                if (!ocupado)
+                if (ocupadoPerdido && ContaOcupados() > 0)
+                    perdida = ocupadoPerdido;
+                else if (!ocupado)
                     Dialogs::plain(QStringLiteral("Não tem UH ocupado para registro de hóspede !"));
                 else
                     alvo = VinculoHospede::Alvo{ocupado->codigo, QStringLiteral("1"), ocupado->datahora_e};
@@ -99,6 +107,8 @@ void TfmMain::BitBtn3Click()
         // The room changed at another station while the window was open.
         if (!vinculado)
             mostra(alvo->situacao == QLatin1String("0") ? Estadia::recusaNaoDesocupado() : Estadia::recusaOutraHospedagem());
+        else if (perdida)
+            mostra(*perdida);
     });
 }
 

@@ -37,14 +37,17 @@ void TfmMain::DBGrid1DblClick()
 {
     guarda(m_emComando, [this] {
         const QString tempo = m_config->tempoDespertador();
+        // A room chosen and lost is said as such while the list has rooms; "no room" only when it has none.
         const auto novo = quartoSelecionado(qyDesocupados());
         if (!novo) {
-            Dialogs::warning(QStringLiteral("Não tem UH Desocupado para transferência!"));
+            const auto perdida = ContaDesocupados() > 0 ? escolhaPerdida(qyDesocupados()) : std::nullopt;
+            mostra(perdida.value_or(Recusa{Recusa::Aviso, QStringLiteral("Não tem UH Desocupado para transferência!")}));
             return;
         }
         const auto antigo = quartoSelecionado(qyOcupados());
         if (!antigo) {
-            Dialogs::warning(QStringLiteral("Não tem UH ocupado para transferência!"));
+            const auto perdida = ContaOcupados() > 0 ? escolhaPerdida(qyOcupados()) : std::nullopt;
+            mostra(perdida.value_or(Recusa{Recusa::Aviso, QStringLiteral("Não tem UH ocupado para transferência!")}));
             return;
         }
         // Rooms another station changed meanwhile: said, and the lists show it.

@@ -265,8 +265,12 @@ bool Estadia::liberaArrumacao(const Quarto &q, const QDateTime &agora, int tempo
                                           "data_rodizio = :t, datahora_s = null, "
                                           "usarporta = if(usarporta = -2, 0, usarporta), fechamentodaporta = null, "
                                           "chamar = null, chamar1 = null, aberturadaporta = null "
-                                          "where codigo = :c and situacao = '2' and datahora_s <=> :s"),
-                           {{"t", agora}, {"c", q.codigo}, {"s", dataOuNulo(q.datahora_s)}});
+                                          "where codigo = :c and situacao = '2' and datahora_s <=> :s "
+                                          "and iniciofaxina <=> :i"),
+                           {{"t", agora},
+                            {"c", q.codigo},
+                            {"s", dataOuNulo(q.datahora_s)},
+                            {"i", dataOuNulo(q.iniciofaxina)}});
     if (u.numRowsAffected() < 1)
         return false;
     registraArrumacao(q.numero, q.datahora_s.isValid() ? q.datahora_s : q.iniciofaxina, agora, tempoArrumacao,

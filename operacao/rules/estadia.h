@@ -93,7 +93,8 @@ public:
     bool cancela(const Quarto &q, const QDateTime &agora, const QString &operador);
     // "Limpeza do quarto": the occupied room is free at once.
     bool liberaOcupado(const Quarto &q, const QString &operador);
-    // Release from cleaning, with the over-time event.
+    // Release from cleaning, with the over-time event. False when the room no
+    // longer holds the cleaning decided on (its exit time and its start).
     bool liberaArrumacao(const Quarto &q, const QDateTime &agora, int tempoArrumacao, const QString &operador);
     // Manual cleaning of a free room; the cleaning starts at `relogio`, the station's clock.
     bool iniciaFaxina(const Quarto &q, const QDateTime &relogio, const QString &operador);

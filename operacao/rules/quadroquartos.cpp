@@ -27,7 +27,8 @@ QuadroQuartos::QuadroQuartos(const QSqlDatabase &db, QObject *parent) : QObject(
     }
 
     qyDesocupados.setSql(sqlDesocupados + porRodizio);
-    qyDesocupados.setKeyField(codigo);
+    // A free room is the operator's by its key alone: taken and free again, it is still the room chosen.
+    qyDesocupados.holdChoice(codigo, {});
     // The calls as the lists show them, short enough to leave the guest room.
     const GridQuery::Column chamar{"Chamar", "chamar", {}, Qt::AlignLeft | Qt::AlignVCenter, false, 0, &Despertador::curto};
     qyDesocupados.setColumns({{"Número", "numero"}, {"Classificação", "descricao"}, {"Descrição", "descapto"}, chamar});
@@ -50,7 +51,8 @@ QuadroQuartos::QuadroQuartos(const QSqlDatabase &db, QObject *parent) : QObject(
         "classif.descricao, aptos.usarporta "
         "from aptos inner join classif on aptos.classificacao = classif.codigo "
         "where aptos.situacao = '2' order by aptos.numero"));
-    qyArrumando.setKeyField(codigo);
+    // A cleaning is the operator's with its exit and its start: a room back in cleaning is another cleaning.
+    qyArrumando.holdChoice(codigo, {QStringLiteral("datahora_s"), QStringLiteral("iniciofaxina")});
     qyArrumando.setColumns({{"Número", "numero"}, {"Início da Faxina", "iniciofaxina", "dd/mm/yyyy hh:nn", Qt::AlignLeft | Qt::AlignVCenter, false, 115},
                             {"Descrição", "descricao"}});
 

@@ -18,7 +18,7 @@ std::optional<Recusa> Transferencia::recusa(bool antigoConfere, bool novoConfere
     if (!antigoConfere)
         return Estadia::recusaOutraHospedagem();
     if (!novoConfere)
-        return Recusa{Recusa::Aviso, QStringLiteral("Não tem UH Desocupado para transferência!")};
+        return Estadia::recusaNaoDesocupado();
     return std::nullopt;
 }
 

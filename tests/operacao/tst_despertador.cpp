@@ -1,15 +1,25 @@
 #include "database.h"
+#include "deskfixture.h"
 #include "despertador.h"
 #include "estadia.h"
 #include "fakeclock.h"
+#include "firetimer.h"
 #include "fmdesperta.h"
+#include "fmmain.h"
 #include "fmshowdesp.h"
+#include "inifile.h"
+#include "loggedin.h"
+#include "modal.h"
 #include "scripteddialogs.h"
 #include "testdb.h"
 #include "ui_fmdesperta.h"
+#include "ui_fmmain.h"
 #include "ui_fmshowdesp.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
+#include <QMenu>
 #include <QRadioButton>
 #include <QSoundEffect>
 #include <QTemporaryDir>
@@ -19,12 +29,11 @@ using namespace operacao;
 
 Q_DECLARE_METATYPE(Despertador::Escolha)
 
-// Wake-up calls without the main window: the stored forms, the booking dialog,
-// the pass over due calls with its claim, and the alarm window.
-class TestDespertador : public QObject {
+// Wake-up calls: the stored forms, the booking dialog, the pass over due calls
+// with its claim, the alarm window, and the booking on the room chosen in the
+// main window's free list.
+class TestDespertador : public QObject, DeskFixture {
     Q_OBJECT
-    QTemporaryDir m_home;
-    std::unique_ptr<TestDb> m_db;
     QSqlDatabase db() { return m_db->db(); }
 
     int room(const QString &numero, const QString &situacao, const QVariant &chamar = {},
@@ -52,16 +61,17 @@ class TestDespertador : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
-        qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
-        qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
-        m_db = std::make_unique<TestDb>("despertador");
-    }
+    void initTestCase() { openStation("despertador"); }
     void init()
     {
         Db::commit(m_db->second());
         m_db->truncate({"aptos"});
+    }
+    // A case that logged a station in ends it.
+    void cleanup()
+    {
+        if (m_dialogs)
+            endTest();
     }
 
     void dialogStoresTheChosenForm_data()
@@ -286,6 +296,64 @@ private slots:
             Db::commit(db());
         }
         QCOMPARE(chamar(codigo), ocupado ? QString("2026/05/01 23:50") : QString("&$03:00"));
+    }
+
+    // "Despertar" of the free rooms' menu books on the room chosen: 02, the second row,
+    // clicked. Another station takes it and the board's timer reads it: the box says
+    // so before the dialog, and no room gets a call. Taken and free again, the list
+    // finds it again and the call is booked on it alone.
+    void bookingOnAFreeRoomGoesOnlyToTheRoomChosen_data()
+    {
+        QTest::addColumn<bool>("deVolta");
+        QTest::newRow("room taken") << false;
+        QTest::newRow("taken and free again") << true;
+    }
+    void bookingOnAFreeRoomGoesOnlyToTheRoomChosen()
+    {
+        QFETCH(bool, deVolta);
+        startTest({"classif"});
+        const QList<int> quartos{room("01", "0"), room("02", "0"), room("03", "0")};
+        const QString ini = m_home.filePath("sistema.ini");
+        QFile::remove(ini);
+        m_db->writeSettings(ini);
+        IniFile(ini).writeString("CONFIG", "DESP", "1");
+        IniFile(ini).writeString("CONFIG", "USARCONTROLEDEPORTAS", "0");
+        IniFile(ini).writeString("GERAL", "ORDEM", "1");
+        m_dm = loggedIn(Login::Program::Operacao, "ANA");
+        m_dm->leParametros();
+        TfmMain w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        for (QTimer *t : w.timers())
+            t->stop();
+        QTableView *grid = w.ui->DBGrid1;
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        QCOMPARE(w.qyDesocupados().value("numero").toString(), "02");
+        const QStringList outraEstacao{"update aptos set situacao = '1', datahora_e = now() where codigo = :c",
+                                       "update aptos set situacao = '0', datahora_e = null where codigo = :c"};
+        for (int vez = 0; vez < (deVolta ? 2 : 1); ++vez) {
+            Db::exec(m_db->second(), outraEstacao[vez], {{"c", quartos[1]}});
+            Db::commit(m_db->second());
+            fireOnce(w.Timer4);
+        }
+        QCOMPARE(w.qyDesocupados().current(), deVolta ? 1 : -1);
+        if (!deVolta)
+            m_dialogs->expect("UH não está mais desocupado!");
+        QString uh;
+        ModalWatch<TfmDesperta> dialogo([&uh](TfmDesperta *f) {
+            uh = f->ui->lbUH->text();
+            f->ui->RadioButton3->setChecked(true);
+            f->ui->BitBtn1->click();
+        });
+        QContextMenuEvent tecla(QContextMenuEvent::Keyboard, {10, 10}, grid->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(grid, &tecla);
+        QTRY_VERIFY(w.PopupMenu2->isVisible());
+        w.PopupMenu2->setActiveAction(w.Despertar2);
+        QTest::keyClick(w.PopupMenu2, Qt::Key_Return);
+        QVERIFY_DIALOGS(*m_dialogs);
+        QCOMPARE(uh, deVolta ? QString("02") : QString());
+        QCOMPARE((QStringList{chamar(quartos[0]), chamar(quartos[1]), chamar(quartos[2])}),
+                 (QStringList{"", deVolta ? "& Não chamar" : "", ""}));
     }
 
     void alarmFlashesAndItsButtonsAnswer()

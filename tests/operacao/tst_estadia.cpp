@@ -4,6 +4,7 @@
 #include "doorboard.h"
 #include "fakeclock.h"
 #include "fmadvert.h"
+#include "firetimer.h"
 #include "fmmain.h"
 #include "inifile.h"
 #include "loggedin.h"
@@ -14,6 +15,7 @@
 #include "ui_fmmain.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QMenu>
 #include <QSqlQuery>
@@ -104,6 +106,17 @@ class TestEstadia : public QObject, DeskFixture {
             .toString();
     }
     static QString portas(const QString &inicio) { return (inicio + QString(48, 'A')).left(23) + "F" + QString(24, 'A'); }
+    // Every column of the room and its consumption, as another station reads them.
+    QString tudo(int codigo)
+    {
+        const QSqlRecord r = committed(codigo);
+        QStringList l;
+        for (int i = 0; i < r.count(); ++i)
+            l << r.value(i).toString();
+        const QVariant consumo =
+            Db::scalar(m_db->second(), "select count(*) from consumo where numero = :c", {{"c", codigo}});
+        return l.join('|') + "|" + consumo.toString();
+    }
 
 private slots:
     void initTestCase()
@@ -380,6 +393,114 @@ private slots:
         QCOMPARE(linha(c), depois);
         QCOMPARE(eventos(), QStringList());
         QCOMPARE(Db::scalar(m_db->second(), "select count(*) from consumo").toInt(), 1);
+    }
+
+    // The free and cleaning lists hold the operator's choice. Room 102, the second
+    // row, is clicked; another station takes it (in cleaning: ends its cleaning and
+    // begins another) and the board's timer reads it: no row stays chosen, and the
+    // command says why and writes nothing to any room. Taken and free again, the room
+    // is found again and is the one the command goes to. A cleaning replaced before
+    // the list read it is refused at the write; once read, the double click chooses
+    // the row it lands on.
+    void commandGoesOnlyToTheRoomChosen_data()
+    {
+        QTest::addColumn<QString>("comando");
+        QTest::addColumn<bool>("deVolta");
+        QTest::addColumn<bool>("lido"); // the list read the change before the command
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("situacao"); // of room 102 afterwards; empty: as the other station left it
+        QTest::addColumn<int>("usarporta");
+        const QString livre = "UH não está mais desocupado!";
+        QTest::newRow("Confirma: room taken") << "confirma" << false << true << livre << "" << 0;
+        QTest::newRow("Confirma: taken and free again") << "confirma" << true << true << "" << "1" << -2;
+        QTest::newRow("Iniciar faxina: room taken") << "iniciaFaxina" << false << true << livre << "" << 0;
+        QTest::newRow("Iniciar faxina: taken and free again") << "iniciaFaxina" << true << true << "" << "2" << -2;
+        QTest::newRow("Faxina encerrada: room taken") << "encerraFaxina" << false << true << livre << "" << 0;
+        QTest::newRow("Faxina encerrada: taken and free again") << "encerraFaxina" << true << true << "" << "0" << 0;
+        QTest::newRow("release: another cleaning, read") << "libera" << false << true << "" << "0" << 0;
+        QTest::newRow("release: another cleaning, not read yet") << "libera" << false << false
+                                                                 << "UH não está mais em arrumação!" << "" << 0;
+    }
+    void commandGoesOnlyToTheRoomChosen()
+    {
+        QFETCH(QString, comando);
+        QFETCH(bool, deVolta);
+        QFETCH(bool, lido);
+        QFETCH(QString, caixa);
+        QFETCH(QString, situacao);
+        QFETCH(int, usarporta);
+        const bool livre = comando != "libera";
+        QList<int> c;
+        for (int n = 1; n <= 3; ++n)
+            c << room(QString::number(100 + n), n, livre ? "0" : "2", comando == "iniciaFaxina" ? 0 : -2);
+        Db::exec(m_db->db(), "update aptos set iniciofaxina = :i where situacao = '2'", {{"i", T.addSecs(-600)}});
+        Db::commit(m_db->db());
+        auto w = window("[GERAL]\nORDEM=1\n");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (QTimer *t : w->timers())
+            t->stop();
+        QTableView *grid = livre ? w->ui->DBGrid1 : w->ui->dbgArrumando;
+        GridQuery &lista = livre ? w->qyDesocupados() : w->qyArrumando();
+        const QPoint segunda = grid->visualRect(grid->model()->index(1, 0)).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, segunda);
+        QCOMPARE(lista.value("numero").toString(), "102");
+
+        QSqlDatabase o = m_db->second();
+        auto outra = [&](const char *sql) {
+            Db::exec(o, sql, {{"t", T.addSecs(-60)}, {"c", c[1]}});
+            Db::commit(o);
+        };
+        outra(livre ? "update aptos set situacao = '1', datahora_e = :t where codigo = :c"
+                    : "update aptos set iniciofaxina = :t where codigo = :c");
+        if (lido) {
+            fireOnce(livre ? w->Timer4 : w->TmFaxina);
+            QCOMPARE(lista.current(), -1);
+            QVERIFY(!grid->selectionModel()->hasSelection());
+        }
+        if (deVolta) {
+            outra("update aptos set situacao = '0', datahora_e = null where codigo = :c");
+            fireOnce(w->Timer4);
+            QCOMPARE(lista.value("numero").toString(), "102");
+        }
+        const QStringList antes{tudo(c[0]), tudo(c[1]), tudo(c[2])};
+        const QStringList eventosAntes = eventos();
+        if (!caixa.isEmpty())
+            m_dialogs->expect(caixa);
+
+        if (comando == "confirma") {
+            QTest::mouseClick(w->ui->Button1, Qt::LeftButton);
+        } else if (livre) {
+            // The menu the keyboard opens: on the row chosen, choosing none.
+            QContextMenuEvent tecla(QContextMenuEvent::Keyboard, {10, 10}, grid->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(grid, &tecla);
+            QTRY_VERIFY(w->PopupMenu2->isVisible());
+            if (deVolta)
+                QCOMPARE(w->Faxina1->text(), comando == "iniciaFaxina" ? "Iniciar faxina" : "Faxina encerrada");
+            w->PopupMenu2->setActiveAction(w->Faxina1);
+            QTest::keyClick(w->PopupMenu2, Qt::Key_Return);
+        } else {
+            // A double click: its first click, then the second.
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, segunda);
+            QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, segunda);
+        }
+
+        QVERIFY_DIALOGS(*m_dialogs);
+        if (!caixa.isEmpty())
+            QCOMPARE(m_dialogs->shown.last().kind, Dialogs::Warning);
+        QCOMPARE(tudo(c[0]), antes[0]);
+        QCOMPARE(tudo(c[2]), antes[2]);
+        const QStringList novos = eventos().mid(eventosAntes.size());
+        if (situacao.isEmpty()) {
+            QCOMPARE(tudo(c[1]), antes[1]);
+            QCOMPARE(novos, QStringList());
+            return;
+        }
+        const QSqlRecord r = committed(c[1]);
+        QCOMPARE(r.value("situacao").toString(), situacao);
+        QCOMPARE(r.value("usarporta").toInt(), usarporta);
+        for (const QString &e : novos)
+            QVERIFY2(e.contains("UH 102 "), qPrintable(e));
     }
 
     void manualCleaning()

@@ -24,6 +24,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -404,6 +405,75 @@ private slots:
         QVERIFY_DIALOGS(*m_dialogs);
         if (!caixa.isEmpty())
             QCOMPARE(m_dialogs->shown.last().kind, Dialogs::Warning);
+    }
+
+    // "&Hóspede" on a choice a list had lost before the click: 06, the second free row,
+    // or 05, the second occupied row, clicked; another station takes that free room
+    // or ends that stay (and may open another in it), and the board's timer reads
+    // it. Nothing is bound anywhere and the box says the choice was lost, not that
+    // the list is empty; a free room taken and free again is found again and bound.
+    void guestButtonOnAChoiceTheListLost_data()
+    {
+        QTest::addColumn<QString>("acao");
+        QTest::addColumn<QString>("outraEstacao");
+        QTest::addColumn<QString>("deVolta"); // read by a second tick; empty: none
+        QTest::addColumn<QString>("caixa");
+        const QString ocupado = "UH não está mais ocupado com esta hospedagem!";
+        const QString tomado = "update aptos set situacao = '1', datahora_e = '2026-05-20 23:10:00' where numero = '06'";
+        const QString fechado = "update aptos set situacao = '2', datahora_e = null where numero = '05'";
+        QTest::newRow("UH Desoc.: room taken") << "actSeleciona" << tomado << "" << "UH não está mais desocupado!";
+        QTest::newRow("UH Desoc.: taken and free again")
+            << "actSeleciona" << tomado << "update aptos set situacao = '0', datahora_e = null where numero = '06'" << "";
+        QTest::newRow("UH Ocup.: stay ended") << "actSeleciona1" << fechado << "" << ocupado;
+        QTest::newRow("UH Ocup.: stay ended and another began")
+            << "actSeleciona1" << fechado
+            << "update aptos set situacao = '1', datahora_e = '2026-05-20 23:10:00' where numero = '05'" << ocupado;
+    }
+    void guestButtonOnAChoiceTheListLost()
+    {
+        QFETCH(QString, acao);
+        QFETCH(QString, outraEstacao);
+        QFETCH(QString, deVolta);
+        QFETCH(QString, caixa);
+        guest(7, "MARIA DA SILVA", {}, {}, 5);
+        QMap<int, QString> vinculos;
+        for (const char *n : {"01", "05", "09"})
+            vinculos[room(n, "1")] = "0||";
+        for (const char *n : {"02", "06", "10"})
+            vinculos[room(n, "0")] = "0||";
+        IniFile(path("sistema.ini")).writeString("GERAL", "ORDEM", "1");
+        login();
+        auto w = window(true);
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        const bool livre = acao == "actSeleciona";
+        QTableView *grid = livre ? w->ui->DBGrid1 : w->ui->DBGrid3;
+        GridQuery &lista = livre ? w->qyDesocupados() : w->qyOcupados();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+        const QString escolhido = livre ? "06" : "05";
+        QCOMPARE(lista.value("numero").toString(), escolhido);
+        for (const QString &sql : {outraEstacao, deVolta}) {
+            if (sql.isEmpty())
+                continue;
+            Db::exec(m_db->second(), sql);
+            Db::commit(m_db->second());
+            fireOnce(w->Timer4);
+            if (sql == outraEstacao)
+                QCOMPARE(lista.current(), -1);
+        }
+        if (!caixa.isEmpty())
+            m_dialogs->expect(caixa);
+        whenModal<TfmHospedes>([&](TfmHospedes *h) {
+            h->tbHospede->open(7);
+            h->findChild<QAction *>(acao)->trigger();
+        });
+        QTest::mouseClick(w->ui->BitBtn3, Qt::LeftButton);
+        QVERIFY_DIALOGS(*m_dialogs);
+        if (caixa.isEmpty())
+            vinculos[Db::scalar(db(), "select codigo from aptos where numero = :n", {{"n", escolhido}}).toInt()] =
+                "7|MARIA DA SILVA|5";
+        else
+            QCOMPARE(m_dialogs->shown.last().kind, Dialogs::Warning);
+        QCOMPARE(bound(), vinculos);
     }
 
     // A front desk started with VIP on loads the stored prints behind the progress

@@ -209,19 +209,17 @@ private slots:
         QCOMPARE(numeros(b.qyOcupados), QStringList({"01"}));
     }
 
-    void refreshKeepsTheRoomOrFallsToTheFirst_data()
+    // The room the operator chose, in any of the three lists, never passes to another room.
+    void refreshKeepsTheRoomOrChoosesNone_data()
     {
         QTest::addColumn<QString>("list");
-        QTest::addColumn<int>("whenGone");
-        QTest::newRow("free") << "0" << 0;
-        // The occupied room the operator chose never passes to another room.
-        QTest::newRow("occupied") << "1" << -1;
-        QTest::newRow("cleaning") << "2" << 0;
+        QTest::newRow("free") << "0";
+        QTest::newRow("occupied") << "1";
+        QTest::newRow("cleaning") << "2";
     }
-    void refreshKeepsTheRoomOrFallsToTheFirst()
+    void refreshKeepsTheRoomOrChoosesNone()
     {
         QFETCH(QString, list);
-        QFETCH(int, whenGone);
         for (const char *n : {"01", "02", "03"})
             room(n, list);
         QuadroQuartos b(db());
@@ -240,8 +238,49 @@ private slots:
         QCOMPARE(q.value("numero").toString(), QString("03"));
         set(db(), "03", "3");
         refresh();
-        QCOMPARE(q.current(), whenGone);
+        QCOMPARE(q.current(), -1);
+        QVERIFY(q.choiceLost());
         QVERIFY(!numeros(q).contains("03"));
+    }
+
+    // A free room taken and free again is still the room chosen, and free; a room
+    // back in cleaning is another cleaning (another exit, or another start), chosen
+    // by no one. Read by the change detection, as the board's timer reads them.
+    void aRoomBackInItsListIsChosenAgainOnlyWhenFree_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<bool>("chosen");
+        QTest::newRow("free: taken and free again") << "0" << "update aptos set situacao = '0' where numero = '02'" << true;
+        QTest::newRow("cleaning: a stay's cleaning after it")
+            << "2" << "update aptos set situacao = '2', datahora_s = '2026-05-01 23:00:00' where numero = '02'" << false;
+        QTest::newRow("cleaning: another cleaning by hand")
+            << "2" << "update aptos set situacao = '2', iniciofaxina = '2026-05-01 23:00:00' where numero = '02'" << false;
+    }
+    void aRoomBackInItsListIsChosenAgainOnlyWhenFree()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, back);
+        QFETCH(bool, chosen);
+        for (const char *n : {"01", "02", "03"})
+            room(n, list);
+        Db::exec(db(), "update aptos set datahora_s = '2026-05-01 21:00:00', iniciofaxina = '2026-05-01 21:05:00'");
+        Db::commit(db());
+        QuadroQuartos b(db());
+        openAll(b);
+        b.verificaMudancas(false);
+        GridQuery &q = list == "0" ? b.qyDesocupados : b.qyArrumando;
+        QVERIFY(q.locate("numero", "02"));
+        set(other(), "02", "1");
+        Db::commit(other());
+        b.verificaMudancas(false);
+        QCOMPARE(q.current(), -1);
+        Db::exec(other(), back);
+        Db::commit(other());
+        b.verificaMudancas(false);
+        QCOMPARE(numeros(q), QStringList({"01", "02", "03"}));
+        QCOMPARE(q.current() < 0 ? QString() : q.value("numero").toString(), chosen ? QString("02") : QString());
+        QCOMPARE(q.choiceLost(), !chosen);
     }
 
     // The opt-in of a list the operator acts on: the chosen row is held by its key

@@ -4,6 +4,7 @@
 #include "deskfixture.h"
 #include "doorboard.h"
 #include "fakeclock.h"
+#include "firetimer.h"
 #include "fmaviso.h"
 #include "fmdesperta.h"
 #include "fmlancaobs.h"
@@ -23,6 +24,8 @@
 #include "ui_fmmain.h"
 #include "ui_fmtransfere.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QSqlQuery>
 #include <QScopeGuard>
@@ -369,6 +372,85 @@ private slots:
         QVERIFY_DIALOGS(d);
     }
 
+    // The transfer takes the rooms the operator clicked: 102 and 202, the second rows
+    // of the occupied and free lists. Another station ends that stay or takes that
+    // free room, and the board's timer reads it: nothing moves, and the box says the
+    // choice was lost, not that a list is empty. A free room taken and free again is
+    // found again and the stay moves to it. A double click chooses the free row it
+    // lands on, so the free room's cases go by the menu the keyboard opens.
+    void transferGoesOnlyToTheRoomsChosen_data()
+    {
+        QTest::addColumn<QString>("outraEstacao");
+        QTest::addColumn<QString>("deVolta"); // read by a second tick; empty: none
+        QTest::addColumn<QString>("caixa");
+        const QString tomado = "update aptos set situacao = '1', datahora_e = '2026-05-01 21:50:00' where numero = '202'";
+        QTest::newRow("stay ended") << "update aptos set situacao = '2', datahora_e = null where numero = '102'" << ""
+                                    << "UH não está mais ocupado com esta hospedagem!";
+        QTest::newRow("free room taken") << tomado << "" << "UH não está mais desocupado!";
+        QTest::newRow("free room taken and free again")
+            << tomado << "update aptos set situacao = '0', datahora_e = null where numero = '202'" << "";
+    }
+    void transferGoesOnlyToTheRoomsChosen()
+    {
+        QFETCH(QString, outraEstacao);
+        QFETCH(QString, deVolta);
+        QFETCH(QString, caixa);
+        QList<int> quartos;
+        for (int n = 1; n <= 3; ++n)
+            quartos << room(QString::number(100 + n), n, "1") << room(QString::number(200 + n), 3 + n, "0");
+        const int de = quartos[2], para = quartos[3];
+        stay(de);
+        auto w = window("[GERAL]\nORDEM=1\n");
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        for (QTimer *t : w->timers())
+            t->stop();
+        const auto segunda = [](QTableView *g) { return g->visualRect(g->model()->index(1, 0)).center(); };
+        QTest::mouseClick(w->ui->DBGrid3->viewport(), Qt::LeftButton, {}, segunda(w->ui->DBGrid3));
+        QTest::mouseClick(w->ui->DBGrid1->viewport(), Qt::LeftButton, {}, segunda(w->ui->DBGrid1));
+        QCOMPARE(w->qyOcupados().value("numero").toString(), "102");
+        QCOMPARE(w->qyDesocupados().value("numero").toString(), "202");
+        const bool livre = outraEstacao.contains("'202'");
+        for (const QString &sql : {outraEstacao, deVolta}) {
+            if (sql.isEmpty())
+                continue;
+            Db::exec(m_db->second(), sql);
+            Db::commit(m_db->second());
+            fireOnce(w->Timer4);
+            QCOMPARE((livre ? w->qyDesocupados() : w->qyOcupados()).current(), sql == deVolta ? 1 : -1);
+        }
+        const auto estado = [&](int c) {
+            const QSqlRecord r = committed(c);
+            QStringList l;
+            for (int i = 0; i < r.count(); ++i)
+                l << r.value(i).toString();
+            return l.join('|') + "|" + consumo(c).join(',');
+        };
+        QStringList antes;
+        for (int c : quartos)
+            antes << estado(c);
+        m_dialogs->expect(caixa.isEmpty() ? "Transfeir UH 102 para 202 ?" : caixa, Dialogs::Yes);
+        if (livre) {
+            QContextMenuEvent tecla(QContextMenuEvent::Keyboard, {10, 10}, w->ui->DBGrid1->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(w->ui->DBGrid1, &tecla);
+            QTRY_VERIFY(w->PopupMenu2->isVisible());
+            w->PopupMenu2->setActiveAction(w->Transferir1);
+            QTest::keyClick(w->PopupMenu2, Qt::Key_Return);
+        } else {
+            // A double click: its first click, then the second.
+            QTest::mouseClick(w->ui->DBGrid1->viewport(), Qt::LeftButton, {}, segunda(w->ui->DBGrid1));
+            QTest::mouseDClick(w->ui->DBGrid1->viewport(), Qt::LeftButton, {}, segunda(w->ui->DBGrid1));
+        }
+        QVERIFY_DIALOGS(*m_dialogs);
+        if (caixa.isEmpty())
+            verificaTransferida(de, para);
+        else
+            QCOMPARE(m_dialogs->shown.last().kind, Dialogs::Warning);
+        for (int i = 0; i < quartos.size(); ++i)
+            if (!caixa.isEmpty() || (quartos[i] != de && quartos[i] != para))
+                QCOMPARE(estado(quartos[i]), antes[i]);
+    }
+
     // While the guest walks, another station may take the new room or end the stay:
     // the operator is told that nothing moved.
     void roomsChangedDuringTheWaitMoveNothing_data()
@@ -378,11 +460,11 @@ private slots:
         QTest::addColumn<bool>("antes"); // before the question, on lists not yet refreshed
         const QString tomado = "update aptos set situacao = '1', datahora_e = :t where numero = '102'";
         const QString fechado = "update aptos set situacao = '2', datahora_e = null where numero = '101'";
-        QTest::newRow("new room taken") << tomado << "Não tem UH Desocupado para transferência!" << false;
+        QTest::newRow("new room taken") << tomado << "UH não está mais desocupado!" << false;
         QTest::newRow("old stay closed") << fechado << "UH não está mais ocupado com esta hospedagem!" << false;
         QTest::newRow("old room holds another stay") << "update aptos set datahora_e = :t where numero = '101'"
                                                      << "UH não está mais ocupado com esta hospedagem!" << false;
-        QTest::newRow("new room taken before") << tomado << "Não tem UH Desocupado para transferência!" << true;
+        QTest::newRow("new room taken before") << tomado << "UH não está mais desocupado!" << true;
         QTest::newRow("old stay closed before") << fechado << "UH não está mais ocupado com esta hospedagem!" << true;
     }
     void roomsChangedDuringTheWaitMoveNothing()
