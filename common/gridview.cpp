@@ -262,19 +262,28 @@ void repartePorConteudo(QTableView *grid, const GridQuery *query)
 }
 
 // The text of cell `i` when the grid does not show it whole: wider than its
-// column on one line, or, wrapped, taller than its row.
+// column on one line, or, wrapped, with a word wider than its column or taller
+// than its row.
 QString textoCortado(QTableView *grid, const QModelIndex &i)
 {
     QStyleOptionViewItem opcao = opcaoDe(grid);
     const int linha = grid->showGrid() ? 1 : 0;
     const int largura = grid->columnWidth(i.column()) - linha;
-    bool cortado = grid->itemDelegate()->sizeHint(opcao, i).width() > largura;
+    const QString texto = i.data().toString();
+    const int uma = grid->itemDelegate()->sizeHint(opcao, i).width();
+    bool cortado = uma > largura;
     if (cortado && grid->wordWrap()) {
+        const QVariant fonte = i.data(Qt::FontRole);
+        const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : opcao.font);
+        const int margens = uma - fm.horizontalAdvance(texto);
+        const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        cortado = std::any_of(palavras.cbegin(), palavras.cend(),
+                              [&](const QString &p) { return fm.horizontalAdvance(p) + margens > largura; });
         opcao.features |= QStyleOptionViewItem::WrapText;
         opcao.rect = QRect(0, 0, largura, QWIDGETSIZE_MAX / 2);
-        cortado = grid->itemDelegate()->sizeHint(opcao, i).height() + linha > grid->rowHeight(i.row());
+        cortado = cortado || grid->itemDelegate()->sizeHint(opcao, i).height() + linha > grid->rowHeight(i.row());
     }
-    return cortado ? i.data().toString() : QString();
+    return cortado ? texto : QString();
 }
 
 // Shares the widths again whenever the grid's visible width changes (shown, a

@@ -207,7 +207,8 @@ private slots:
     // time, a room on one line unless a text of it needs a second, never more
     // than two, and a name cut at the second line shows whole where the mouse
     // points at it. Two rooms have short texts: one with no guest, one with a
-    // short name and a guest who asked not to be called.
+    // short name and a guest who asked not to be called; another guest's name
+    // has two long words.
     void busyNightGridsReadWhole_data()
     {
         QTest::addColumn<int>("pagina");
@@ -232,6 +233,7 @@ private slots:
         noiteMovimentada(QDateTime(QDate(2026, 12, 15), QTime(22, 30)));
         Db::exec(db(), "update aptos set descricao = concat('Suíte ', numero), "
                        "hospede = if(numero = '05', 'ANA', null) where numero in ('04', '05')");
+        Db::exec(db(), "update aptos set hospede = 'FRANCISCO VASCONCELOS' where numero = '06'");
         Db::commit(db());
         const QList<int> curtos = {3, 4};
         auto w = window();
@@ -275,13 +277,14 @@ private slots:
                          .match(grid->model()->index(0, entrada).data().toString())
                          .hasMatch(),
                      qPrintable(grid->model()->index(0, entrada).data().toString()));
-            // Only a text longer than two lines is cut, and it shows whole under the mouse.
+            // Only a text longer than two lines, or with a word wider than its column,
+            // is cut, and it shows whole under the mouse.
             int dicas = 0;
             for (const QString &c : std::as_const(cortados)) {
                 const int virgula = c.indexOf(','), doisPontos = c.indexOf(": ");
                 const QModelIndex i = grid->model()->index(c.left(virgula).toInt(),
                                                           c.mid(virgula + 1, doisPontos - virgula - 1).toInt());
-                QCOMPARE(grid->rowHeight(i.row()), duasLinhas);
+                QVERIFY2(grid->rowHeight(i.row()) == duasLinhas || palavraLarga(grid, i), qPrintable(c));
                 const QRect celula = grid->visualRect(i);
                 if (!grid->viewport()->rect().contains(celula.center()))
                     continue;
