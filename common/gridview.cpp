@@ -25,8 +25,11 @@ QStyleOptionViewItem opcaoDe(QTableView *grid)
 // What a column needs: `inteira` to show its caption and every text on one line,
 // `minima` to show its caption and every word whole when its texts wrap, and
 // `nasLinhas` to show them whole within the lines a row may take (`minima` when
-// its rows grow freely). As the view's own delegate measures a cell, and one
-// pixel more for the grid line.
+// its rows grow freely). In a grid whose rows take a few lines at most a cut
+// text shows whole under the mouse, so there `minima` keeps only the caption
+// and the texts without letters (a date and its time, a number), which are
+// never broken. As the view's own delegate measures a cell, and one pixel more
+// for the grid line.
 struct Medida {
     int inteira = 0;
     int minima = 0;
@@ -74,8 +77,12 @@ Medida medeColuna(QTableView *grid, int coluna)
         const int uma = grid->itemDelegate()->sizeHint(opcao, i).width() + linha;
         m.inteira = std::max(m.inteira, uma);
         const QString texto = i.data().toString();
-        if (!texto.contains(QLatin1Char(' '))) {
-            m.minima = std::max(m.minima, uma);
+        const bool semLetras = std::none_of(texto.cbegin(), texto.cend(), [](QChar c) { return c.isLetter(); });
+        const bool inteiro = linhas > 0 && semLetras;
+        const bool cortavel = linhas > 0 && !semLetras;
+        if (!texto.contains(QLatin1Char(' ')) || inteiro) {
+            if (!cortavel)
+                m.minima = std::max(m.minima, uma);
             m.nasLinhas = std::max(m.nasLinhas, uma);
             continue;
         }
@@ -83,10 +90,12 @@ Medida medeColuna(QTableView *grid, int coluna)
         const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : opcao.font);
         const int margens = uma - fm.horizontalAdvance(texto);
         const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (cortavel) {
+            m.nasLinhas = std::max(m.nasLinhas, larguraEmLinhas(fm, palavras, linhas) + margens);
+            continue;
+        }
         for (const QString &palavra : palavras)
             m.minima = std::max(m.minima, fm.horizontalAdvance(palavra) + margens);
-        if (linhas > 0)
-            m.nasLinhas = std::max(m.nasLinhas, larguraEmLinhas(fm, palavras, linhas) + margens);
     }
     m.nasLinhas = std::max(m.nasLinhas, m.minima);
     return m;
@@ -144,18 +153,47 @@ QList<int> aperta(const QList<Medida> &medidas, int largura)
     return w;
 }
 
+// Widths for `medidas` that together take `largura`: the column with the longest
+// texts gives way first, down to its minimum, before the next gives any, so the
+// short texts stay on one line (the caller checks the minimums fit).
+QList<int> cedemOsMaisLongos(const QList<Medida> &medidas, int largura)
+{
+    QList<int> w, ordem;
+    int sobra = -largura;
+    for (int k = 0; k < medidas.size(); ++k) {
+        w << medidas[k].inteira;
+        ordem << k;
+        sobra += medidas[k].inteira;
+    }
+    std::stable_sort(ordem.begin(), ordem.end(), [&](int a, int b) { return medidas[a].inteira > medidas[b].inteira; });
+    for (int k : std::as_const(ordem)) {
+        const int cede = std::clamp(sobra, 0, w[k] - medidas[k].minima);
+        w[k] -= cede;
+        sobra -= cede;
+    }
+    return w;
+}
+
 // The grid's width is shared among its visible columns by their content:
 // together they fill it, a column whose texts fit gets what they need, and when
 // they cannot all fit the widest give way, never below their caption or their
 // longest word, and their texts wrap onto rows that grow to show them. Only
 // when not even that fits does the grid scroll sideways: the leading columns
 // that fit are squeezed into the view and the others show their texts whole.
+// A grid whose rows take a few lines at most keeps a row on one line where its
+// texts fit: the column with the longest texts gives way first, they wrap
+// within those lines and are cut when not even that fits, but a date and its
+// time stay on one line.
 // A width of its own (`query`) is what a column takes while the grid is empty;
 // with rows it follows its texts as the others do.
 void repartePorConteudo(QTableView *grid, const GridQuery *query)
 {
     QHeaderView *titulos = grid->horizontalHeader();
     const int livre = grid->viewport()->width();
+    const int linhas = grid->property(propriedadeLinhas).toInt();
+    const auto cabeEm = [linhas](const QList<Medida> &ms, int largura) {
+        return linhas > 0 ? cedemOsMaisLongos(ms, largura) : aperta(ms, largura);
+    };
     const bool vazia = grid->model()->rowCount() == 0;
     QList<int> colunas;
     QList<Medida> medidas;
@@ -177,8 +215,8 @@ void repartePorConteudo(QTableView *grid, const GridQuery *query)
         minimas += m.minima;
         nasLinhas += m.nasLinhas;
     }
-    // A grid whose rows take a few lines at most cuts its texts only when even
-    // their words alone would not fit otherwise.
+    // A grid whose rows take a few lines at most cuts its texts only when they
+    // would not fit within those lines otherwise.
     QList<Medida> inteirasNasLinhas = medidas;
     for (Medida &m : inteirasNasLinhas)
         m.minima = m.nasLinhas;
@@ -192,16 +230,16 @@ void repartePorConteudo(QTableView *grid, const GridQuery *query)
             resta -= w;
         }
     } else if (nasLinhas <= livre) {
-        larguras = aperta(inteirasNasLinhas, livre);
+        larguras = cabeEm(inteirasNasLinhas, livre);
     } else if (minimas <= livre) {
-        larguras = aperta(medidas, livre);
+        larguras = cabeEm(medidas, livre);
     } else {
         // The leading columns whose minimums fit share the view; the rest scroll.
         medidas = inteirasNasLinhas;
         int soma = 0;
         while (cabem < int(medidas.size()) && soma + medidas[cabem].minima <= livre)
             soma += medidas[cabem++].minima;
-        larguras = aperta(medidas.mid(0, cabem), livre);
+        larguras = cabeEm(medidas.mid(0, cabem), livre);
         for (int k = cabem; k < int(medidas.size()); ++k)
             larguras << medidas[k].inteira;
     }
@@ -218,26 +256,34 @@ void repartePorConteudo(QTableView *grid, const GridQuery *query)
     grid->setWordWrap(quebra);
     const int padrao = grid->verticalHeader()->defaultSectionSize();
     // A row capped at some lines grows one line spacing for each line past the first.
-    const int linhas = grid->property(propriedadeLinhas).toInt();
     const int teto = linhas > 0 ? padrao + (linhas - 1) * grid->fontMetrics().lineSpacing() : QWIDGETSIZE_MAX;
     for (int r = 0, n = std::min(grid->model()->rowCount(), 1000); r < n; ++r)
         grid->setRowHeight(r, quebra ? std::clamp(alturaDaLinha(grid, r), padrao, std::max(padrao, teto)) : padrao);
 }
 
 // The text of cell `i` when the grid does not show it whole: wider than its
-// column on one line, or, wrapped, taller than its row.
+// column on one line, or, wrapped, with a word wider than its column or taller
+// than its row.
 QString textoCortado(QTableView *grid, const QModelIndex &i)
 {
     QStyleOptionViewItem opcao = opcaoDe(grid);
     const int linha = grid->showGrid() ? 1 : 0;
     const int largura = grid->columnWidth(i.column()) - linha;
-    bool cortado = grid->itemDelegate()->sizeHint(opcao, i).width() > largura;
+    const QString texto = i.data().toString();
+    const int uma = grid->itemDelegate()->sizeHint(opcao, i).width();
+    bool cortado = uma > largura;
     if (cortado && grid->wordWrap()) {
+        const QVariant fonte = i.data(Qt::FontRole);
+        const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : opcao.font);
+        const int margens = uma - fm.horizontalAdvance(texto);
+        const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        cortado = std::any_of(palavras.cbegin(), palavras.cend(),
+                              [&](const QString &p) { return fm.horizontalAdvance(p) + margens > largura; });
         opcao.features |= QStyleOptionViewItem::WrapText;
         opcao.rect = QRect(0, 0, largura, QWIDGETSIZE_MAX / 2);
-        cortado = grid->itemDelegate()->sizeHint(opcao, i).height() + linha > grid->rowHeight(i.row());
+        cortado = cortado || grid->itemDelegate()->sizeHint(opcao, i).height() + linha > grid->rowHeight(i.row());
     }
-    return cortado ? i.data().toString() : QString();
+    return cortado ? texto : QString();
 }
 
 // Shares the widths again whenever the grid's visible width changes (shown, a

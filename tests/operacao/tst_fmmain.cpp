@@ -171,8 +171,9 @@ private slots:
     void cleanup() { endTest(); }
 
     // "Consumo/Saída" at the window's own size, with the room association on: the
-    // occupied list shows every text whole, the room's number and description in
-    // view, and the association's caption reads whole beside its combo.
+    // occupied list shows every text whole, each room on one line, the room's
+    // number and description in view, and the association's caption reads whole
+    // beside its combo.
     void consumptionPageReadsWhole()
     {
         settings("[CONFIG]\nobshosp=1\n");
@@ -191,6 +192,8 @@ private slots:
         QTableView *grid = w->ui->dbgOcupados;
         QCOMPARE(grid->model()->rowCount(), 2);
         QCOMPARE(textosCortados(grid).join("|"), QString());
+        for (int r = 0; r < 2; ++r)
+            QCOMPARE(grid->rowHeight(r), grid->verticalHeader()->defaultSectionSize());
         QCOMPARE(grid->horizontalScrollBar()->value(), 0);
         QVERIFY(grid->columnViewportPosition(1) + grid->columnWidth(1) <= grid->viewport()->width());
         QCOMPARE(rotuloCortado(w->ui->Label19), QString());
@@ -200,16 +203,19 @@ private slots:
     // texts as long as their columns take. Every grid shows its captions and
     // texts whole; only "Consumo/Saída", whose captions cannot all fit, scrolls
     // sideways, with the room, its entry and its exit in view. The occupied
-    // lists are an overview: the entry in short, a room on one line unless its
-    // guest's name needs a second, never more than two, and a name cut at the
-    // second line shows whole where the mouse points at it.
+    // lists are an overview: the entry in short and a date never broken at its
+    // time, a room on one line unless a text of it needs a second, never more
+    // than two, and a name cut at the second line shows whole where the mouse
+    // points at it. Two rooms have short texts: one with no guest, one with a
+    // short name and a guest who asked not to be called; another guest's name
+    // has two long words.
     void busyNightGridsReadWhole_data()
     {
         QTest::addColumn<int>("pagina");
         QTest::addColumn<QString>("grade");
         QTest::addColumn<QStringList>("emVista"); // empty: every column
         QTest::addColumn<int>("quartosEmVista");  // of the 14 occupied, at once; 0: not an occupied list
-        QTest::newRow("Entrada, occupied") << 0 << "DBGrid3" << QStringList() << 6;
+        QTest::newRow("Entrada, occupied") << 0 << "DBGrid3" << QStringList() << 7;
         QTest::newRow("Entrada, free") << 0 << "DBGrid1" << QStringList() << 0;
         QTest::newRow("Entrada, cleaning") << 0 << "dbgArrumando" << QStringList() << 0;
         QTest::newRow("Consumo/Saída, occupied") << 1 << "dbgOcupados"
@@ -225,6 +231,11 @@ private slots:
         settings("[CONFIG]\nobshosp=1\n");
         login();
         noiteMovimentada(QDateTime(QDate(2026, 12, 15), QTime(22, 30)));
+        Db::exec(db(), "update aptos set descricao = concat('Suíte ', numero), "
+                       "hospede = if(numero = '05', 'ANA', null) where numero in ('04', '05')");
+        Db::exec(db(), "update aptos set hospede = 'FRANCISCO VASCONCELOS' where numero = '06'");
+        Db::commit(db());
+        const QList<int> curtos = {3, 4};
         auto w = window();
         w->Timer4Timer();
         w->ui->TabbedNotebook1->setCurrentIndex(pagina);
@@ -246,19 +257,34 @@ private slots:
             }
             qInfo("%d of 14 occupied rooms in view", emVistaAgora);
             QVERIFY2(maisAlta <= duasLinhas, qPrintable(QString::number(maisAlta)));
+            // Every entry, exit and call time on one line, whatever the room's other texts.
+            QStyleOptionViewItem opcao;
+            opcao.initFrom(grid->viewport());
+            opcao.widget = grid;
+            const QRegularExpression dataHora("^\\D?\\d\\d/\\d\\d \\d\\d:\\d\\d$");
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                for (int r = 0; r < 14 && !grid->isColumnHidden(c); ++r) {
+                    const QModelIndex i = grid->model()->index(r, c);
+                    if (dataHora.match(i.data().toString()).hasMatch())
+                        QVERIFY2(grid->itemDelegate()->sizeHint(opcao, i).width() < grid->columnWidth(c),
+                                 qPrintable(QStringLiteral("%1,%2: %3").arg(r).arg(c).arg(i.data().toString())));
+                }
+            for (int r : curtos)
+                QCOMPARE(grid->rowHeight(r), umaLinha);
             QVERIFY2(emVistaAgora >= quartosEmVista, qPrintable(QString::number(emVistaAgora)));
             const int entrada = 2;
             QVERIFY2(QRegularExpression("^\\d\\d/\\d\\d \\d\\d:\\d\\d$")
                          .match(grid->model()->index(0, entrada).data().toString())
                          .hasMatch(),
                      qPrintable(grid->model()->index(0, entrada).data().toString()));
-            // Only a text longer than two lines is cut, and it shows whole under the mouse.
+            // Only a text longer than two lines, or with a word wider than its column,
+            // is cut, and it shows whole under the mouse.
             int dicas = 0;
             for (const QString &c : std::as_const(cortados)) {
                 const int virgula = c.indexOf(','), doisPontos = c.indexOf(": ");
                 const QModelIndex i = grid->model()->index(c.left(virgula).toInt(),
                                                           c.mid(virgula + 1, doisPontos - virgula - 1).toInt());
-                QCOMPARE(grid->rowHeight(i.row()), duasLinhas);
+                QVERIFY2(grid->rowHeight(i.row()) == duasLinhas || palavraLarga(grid, i), qPrintable(c));
                 const QRect celula = grid->visualRect(i);
                 if (!grid->viewport()->rect().contains(celula.center()))
                     continue;

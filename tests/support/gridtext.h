@@ -6,6 +6,20 @@
 #include <QStyleOptionViewItem>
 #include <QTableView>
 
+// Whether a word of cell `i` is wider than its column, so that wrapping does not
+// show it whole.
+inline bool palavraLarga(const QTableView *grid, const QModelIndex &i)
+{
+    const QVariant fonte = i.data(Qt::FontRole);
+    const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : grid->font());
+    const int margem = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
+    const int largura = grid->columnWidth(i.column()) - (grid->showGrid() ? 1 : 0);
+    for (const QString &palavra : i.data().toString().split(' ', Qt::SkipEmptyParts))
+        if (fm.horizontalAdvance(palavra) + 2 * margem > largura)
+            return true;
+    return false;
+}
+
 // What a grid cuts, as its delegate and header measure it: "row,column: text"
 // for each cell, and "caption: text" for each title, too wide for its column.
 // In a grid that wraps its texts a cell is cut when a word is wider than its
@@ -18,7 +32,6 @@ inline QStringList textosCortados(QTableView *grid)
     opcao.initFrom(grid->viewport());
     opcao.widget = grid;
     const int linha = grid->showGrid() ? 1 : 0;
-    const int margem = grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1;
     for (int c = 0; c < m->columnCount(); ++c) {
         if (grid->isColumnHidden(c))
             continue;
@@ -32,11 +45,7 @@ inline QStringList textosCortados(QTableView *grid)
                 QStyleOptionViewItem quebra = opcao;
                 quebra.rect = QRect(0, 0, largura - linha, grid->rowHeight(r));
                 quebra.features |= QStyleOptionViewItem::WrapText;
-                const QVariant fonte = i.data(Qt::FontRole);
-                const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : opcao.font);
-                cortado = grid->itemDelegate()->sizeHint(quebra, i).height() > grid->rowHeight(r);
-                for (const QString &palavra : i.data().toString().split(' ', Qt::SkipEmptyParts))
-                    cortado = cortado || fm.horizontalAdvance(palavra) + 2 * margem > largura - linha;
+                cortado = grid->itemDelegate()->sizeHint(quebra, i).height() > grid->rowHeight(r) || palavraLarga(grid, i);
             }
             if (cortado)
                 cortados << QStringLiteral("%1,%2: %3").arg(r).arg(c).arg(i.data().toString());
