@@ -237,9 +237,9 @@ private:
     void ligaLancamentos();
     // "Sangria" (true) or "Reforço" (false): supervisor, question, description and amount, then the row.
     void lancamentoAutorizado(bool sangria);
-    // The actions that book money. One whose COMMIT got no answer
+    // The actions that book money or a consumption line. One whose COMMIT got no answer
     // keeps what it wrote, and the same action repeated looks for it before booking it again.
-    enum class TipoLancamento { Sangria, Reforco, Adiantamento, Encerramento };
+    enum class TipoLancamento { Sangria, Reforco, Adiantamento, Encerramento, Produto, Prato };
     // What such an action wrote: how to find it once the server answers, and how the box names it.
     struct Gravacao {
         std::function<bool(const QSqlDatabase &)> consta;
