@@ -237,13 +237,20 @@ private:
     void ligaLancamentos();
     // "Sangria" (true) or "Reforço" (false): supervisor, question, description and amount, then the row.
     void lancamentoAutorizado(bool sangria);
-    // The actions that book a cash entry. One whose COMMIT got no answer keeps the entry
-    // it wrote, and the same action repeated looks for it before booking it again.
-    enum class TipoLancamento { Sangria, Reforco, Adiantamento };
-    // Commits the entry's unit, keeping the entry `caixa` wrote until the answer comes.
-    void gravaLancamento(const Caixa &caixa, TipoLancamento tipo);
-    // True when the entry of `tipo` whose COMMIT got no answer stands after all: the
-    // operator is told, and the action books nothing again.
+    // The actions that book money or a consumption line. One whose COMMIT got no answer
+    // keeps what it wrote, and the same action repeated looks for it before booking it again.
+    enum class TipoLancamento { Sangria, Reforco, Adiantamento, Encerramento, Produto, Prato };
+    // What such an action wrote: how to find it once the server answers, and how the box names it.
+    struct Gravacao {
+        std::function<bool(const QSqlDatabase &)> consta;
+        QString nome;
+    };
+    // Commits the action's unit, keeping `g` until the answer comes.
+    void gravaLancamento(TipoLancamento tipo, const std::optional<Gravacao> &g);
+    // The same for the entry `caixa` wrote, named `nome` (else by its text and amount).
+    void gravaLancamento(const Caixa &caixa, TipoLancamento tipo, const QString &nome = {});
+    // True when what the action of `tipo` wrote under a COMMIT that got no answer stands
+    // after all: the operator is told, and the action books nothing again.
     bool lancamentoJaGravado(TipoLancamento tipo);
     // The logged-in operator's name and rights on the window: status bar, cleaning item, cash page.
     void mostraOperador();
@@ -312,7 +319,7 @@ private:
     bool m_tique = false;
     // Wake-up calls raised here whose answer the server has not taken yet.
     QList<RespostaDevida> m_respostasDevidas;
-    std::map<TipoLancamento, Caixa::Lancamento> m_lancamentosIncertos;
+    std::map<TipoLancamento, Gravacao> m_lancamentosIncertos;
     QDateTime agora() const;
 };
 

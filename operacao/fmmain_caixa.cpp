@@ -11,6 +11,13 @@
 
 namespace operacao {
 
+namespace {
+QString finalizado(int numero)
+{
+    return QStringLiteral("Caixa foi finalizado com código de fechamento nº ") + QString::number(numero);
+}
+} // namespace
+
 void TfmMain::ligaCaixa()
 {
     ui->Button7->setEnabled(true);
@@ -33,15 +40,20 @@ void TfmMain::Button7Click()
 
 void TfmMain::Button8Click()
 {
-    if (!Dialogs::yesNo(QStringLiteral("Deseja realmente finalizar o caixa? Todos os dados serão apagados!")))
-        return;
-    const bool imprime = m_config->tipoRelatorio() == 1 &&
-                         Dialogs::yesNo(QStringLiteral("Deseja imprimir o relatorio do caixa? !"));
     int numero = 0;
+    bool imprime = false;
     guarda(m_emCaixa, [&] {
+        if (lancamentoJaGravado(TipoLancamento::Encerramento))
+            return;
+        if (!Dialogs::yesNo(QStringLiteral("Deseja realmente finalizar o caixa? Todos os dados serão apagados!")))
+            return;
+        imprime = m_config->tipoRelatorio() == 1 &&
+                  Dialogs::yesNo(QStringLiteral("Deseja imprimir o relatorio do caixa? !"));
         Caixa caixa(dmDados->ConexaoBD());
-        numero = caixa.encerra(dmDados->NomeOperador);
-        Db::commit(dmDados->ConexaoBD());
+        const int n = caixa.encerra(dmDados->NomeOperador);
+        gravaLancamento(caixa, TipoLancamento::Encerramento, finalizado(n));
+        // Only a closing its server took has a number to show.
+        numero = n;
         executaLeitura([this] { qyCaixa.refresh(); });
     });
     if (!numero)
@@ -59,8 +71,7 @@ void TfmMain::Button8Click()
             arquivado.open();
             TfmRelCaixa::executaOperacao(Reports::HeaderData::fromDatabase(dmDados->ConexaoBD()), arquivado, this);
         });
-    Dialogs::information(QStringLiteral("Caixa foi finalizado com código de fechamento nº ") +
-                         QString::number(numero));
+    Dialogs::information(finalizado(numero));
 }
 
 } // namespace operacao

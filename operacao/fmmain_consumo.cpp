@@ -98,6 +98,21 @@ void TfmMain::lancaConsumo(bool prato)
     guarda(m_emComando, [this, prato] {
         QLineEdit *edItem = prato ? ui->Edit2 : ui->edDescricao;
         QLineEdit *edQuantidade = prato ? ui->Edit3 : ui->edQtd;
+        const TipoLancamento tipo = prato ? TipoLancamento::Prato : TipoLancamento::Produto;
+        // The line stands on the page: the item rows are free again, and a bill worked out
+        // before it is no longer the stay's.
+        const auto lancada = [&] {
+            executaLeitura([this] { AtualizaConsumo(); });
+            edItem->clear();
+            edQuantidade->clear();
+            ui->DBGrid5->viewport()->update();
+            QApplication::restoreOverrideCursor();
+            LimpaConta();
+        };
+        if (lancamentoJaGravado(tipo)) {
+            lancada();
+            return;
+        }
         const bool voucher = m_config->usarImpressoraSerial();
         const auto conferida = Consumo::confereQuantidade(edItem->text(), edQuantidade->text());
         if (const auto *r = std::get_if<Recusa>(&conferida)) {
@@ -132,19 +147,21 @@ void TfmMain::lancaConsumo(bool prato)
             l.codigo = lista.value(QStringLiteral("codigo")).toInt();
             l.entrada = lista.value(QStringLiteral("datahora_e")).toDateTime();
         }
-        if (const auto r = Consumo(dmDados->ConexaoBD()).lanca(l)) {
+        Consumo consumo(dmDados->ConexaoBD());
+        if (const auto r = consumo.lanca(l)) {
             Db::rollbackQuietly(dmDados->ConexaoBD());
             atualizaQuartos();
             mostra(*r);
             return;
         }
-        dmDados->Commit();
-        executaLeitura([this] { AtualizaConsumo(); });
-        edItem->clear();
-        edQuantidade->clear();
-        ui->DBGrid5->viewport()->update();
-        QApplication::restoreOverrideCursor();
-        LimpaConta();
+        // The voucher is in the line's unit: found or not, it goes with the line.
+        std::optional<Gravacao> g;
+        if (const std::optional<LinhaConsumo> linha = consumo.lancada())
+            g = Gravacao{[e = *linha](const QSqlDatabase &db) { return Consumo::consta(db, e); },
+                         QString::number(linha->quantidade) + QLatin1Char(' ') + linha->descricao + QStringLiteral(" (")
+                             + Formats::reais(linha->valor) + ')'};
+        gravaLancamento(tipo, g);
+        lancada();
     });
 }
 

@@ -5,6 +5,7 @@
 #include "clock.h"
 #include "dados.h"
 #include "despertador.h"
+#include "dialogs.h"
 #include "fmdesperta.h"
 #include "fmshowdesp.h"
 #include "ui_fmdesperta.h"
@@ -15,6 +16,33 @@
 #include <QTimer>
 
 namespace operacao {
+
+namespace {
+
+// The boxes while a snooze is written: whatever keeps it from the server, it stays
+// owed and is written when the server answers, so nothing is said to be undone.
+class CaixasDoAdiamento : public Dialogs {
+public:
+    CaixasDoAdiamento() : m_antes(Dialogs::get()) { Dialogs::set(this); }
+    ~CaixasDoAdiamento() override { Dialogs::set(&m_antes); }
+    int show(const Message &m) override
+    {
+        Message texto = m;
+        if (texto.text == ModuloDados::TextoSemConexao || texto.text == ModuloDados::TextoGravacaoIncerta)
+            texto.text = ModuloDados::TextoAdiamentoGuardado;
+        return m_antes.show(texto);
+    }
+    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value, bool password,
+                                 int maxLength) override
+    {
+        return m_antes.input(caption, prompt, value, password, maxLength);
+    }
+
+private:
+    Dialogs &m_antes;
+};
+
+} // namespace
 
 void TfmMain::Despertar1Click() { marcaDespertar(Chamada::Primeira); }
 
@@ -113,6 +141,7 @@ void TfmMain::Despertadores()
             bool escrita = true;
             if (resultado == TfmShowDesp::ChamarDepois) {
                 m_respostasDevidas.last().chamar = Despertador::adiada(d, agora());
+                CaixasDoAdiamento caixas;
                 escrita = executaUnidade([&] {
                     despertador.devolve(c, d, m_respostasDevidas.last().chamar);
                     dmDados->Commit();

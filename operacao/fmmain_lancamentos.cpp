@@ -131,13 +131,21 @@ void TfmMain::Adiantamento1Click()
     });
 }
 
-void TfmMain::gravaLancamento(const Caixa &caixa, TipoLancamento tipo)
+void TfmMain::gravaLancamento(TipoLancamento tipo, const std::optional<Gravacao> &g)
 {
-    const std::optional<Caixa::Lancamento> l = caixa.lancado();
-    if (l)
-        m_lancamentosIncertos[tipo] = *l;
+    if (g)
+        m_lancamentosIncertos[tipo] = *g;
     Db::commit(dmDados->ConexaoBD());
     m_lancamentosIncertos.erase(tipo);
+}
+
+void TfmMain::gravaLancamento(const Caixa &caixa, TipoLancamento tipo, const QString &nome)
+{
+    std::optional<Gravacao> g;
+    if (const std::optional<Caixa::Lancamento> l = caixa.lancado())
+        g = Gravacao{[e = *l](const QSqlDatabase &db) { return Caixa::consta(db, e); },
+                     nome.isEmpty() ? l->descricao + QStringLiteral(" (") + Formats::reais(l->valor) + ')' : nome};
+    gravaLancamento(tipo, g);
 }
 
 bool TfmMain::lancamentoJaGravado(TipoLancamento tipo)
@@ -145,13 +153,12 @@ bool TfmMain::lancamentoJaGravado(TipoLancamento tipo)
     const auto it = m_lancamentosIncertos.find(tipo);
     if (it == m_lancamentosIncertos.end())
         return false;
-    const Caixa::Lancamento l = it->second;
-    // Not found, the entry went with its unit, and this action books it.
-    const bool consta = Caixa::consta(dmDados->ConexaoBD(), l);
+    const Gravacao g = it->second;
+    // Not found, the work went with its unit, and this action does it.
+    const bool consta = g.consta(dmDados->ConexaoBD());
     m_lancamentosIncertos.erase(tipo);
     if (consta)
-        Dialogs::information(ModuloDados::TextoGravacaoFeita + QStringLiteral("\n\n") + l.descricao +
-                             QStringLiteral(" (") + Formats::reais(l.valor) + ')');
+        Dialogs::information(ModuloDados::TextoGravacaoFeita + QStringLiteral("\n\n") + g.nome);
     return consta;
 }
 

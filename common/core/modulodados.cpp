@@ -96,6 +96,10 @@ const QString ModuloDados::TextoGravacaoIncerta = QStringLiteral(
 const QString ModuloDados::TextoGravacaoFeita = QStringLiteral(
     "A gravação interrompida pela falta de conexão com o servidor foi feita; nada foi gravado de novo.");
 
+const QString ModuloDados::TextoAdiamentoGuardado = QStringLiteral(
+    "Sem conexão com o servidor de banco de dados. A chamada daqui 5 minutos fica guardada e será gravada quando o "
+    "servidor responder.");
+
 bool ModuloDados::perdeuConexao(const std::exception &e)
 {
     // While the server is away every failure is that one.

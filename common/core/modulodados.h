@@ -101,6 +101,8 @@ public:
     // such a save stands tells the operator with TextoGravacaoFeita when it does.
     static const QString TextoGravacaoIncerta;
     static const QString TextoGravacaoFeita;
+    // "Chamar daqui 5 minutos" that the server did not take: kept, and written when it answers.
+    static const QString TextoAdiamentoGuardado;
 
     // Event log; writes nothing when AnormalAtivo is off. Does not commit. The
     // first form writes on ConexaoBD, the second on the connection of the unit of work.

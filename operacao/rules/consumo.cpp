@@ -82,8 +82,23 @@ std::optional<Recusa> Consumo::lanca(const Lancamento &l)
     } else {
         sql += QStringLiteral(") values (:numero,:datahora_e,:produto,:descricao,:quantidade,:valor,:operador)");
     }
-    Db::exec(m_db, sql, binds);
+    const QSqlQuery q = Db::exec(m_db, sql, binds);
+    LinhaConsumo linha;
+    linha.contador = q.lastInsertId().toInt();
+    linha.numero = l.codigo;
+    linha.descricao = binds.value(QStringLiteral("descricao")).toString();
+    linha.quantidade = quantidade;
+    linha.valor = valor;
+    m_lancada = linha;
     return std::nullopt;
+}
+
+bool Consumo::consta(const QSqlDatabase &db, const LinhaConsumo &l)
+{
+    // A key is never given twice, so the row's key and text are the line's.
+    return Db::scalar(db, QStringLiteral("select exists (select 1 from consumo where contador = :c and descricao = :d)"),
+                      {{"c", l.contador}, {"d", l.descricao}})
+        .toBool();
 }
 
 QString Consumo::evento(const Exclusao &e)

@@ -66,6 +66,11 @@ public:
     // otherwise nothing is written and the refusal comes back. So it does for a
     // line beyond the largest amount.
     std::optional<Recusa> lanca(const Lancamento &l);
+    // The line lanca wrote, its key known before the unit's COMMIT; none when it wrote none.
+    std::optional<LinhaConsumo> lancada() const { return m_lancada; }
+    // Whether `l` stands, in whichever room it was moved to since: the unit that wrote it
+    // was committed. Asked of a line whose COMMIT got no answer, before it is posted again.
+    static bool consta(const QSqlDatabase &db, const LinhaConsumo &l);
 
     // The fourteen rows of a kitchen voucher; `quarto` is "numero - descricao",
     // or "Só consumo" for the counter sale.
@@ -96,6 +101,7 @@ public:
 
 private:
     QSqlDatabase m_db;
+    std::optional<LinhaConsumo> m_lancada;
 };
 
 // The picker queries: at most 40 rows whose description (or, for products, code)

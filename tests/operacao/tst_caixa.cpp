@@ -262,9 +262,10 @@ private slots:
     }
 
     // The connection drops once the entry's COMMIT was sent, before its answer came:
-    // the outcome is unknown, so nothing says it was undone. The entry repeated once the
-    // server answers looks first whether the lost one stands: found, the operator is told
-    // and nothing is booked again; not found, the repeat books it, once.
+    // the outcome is unknown, so nothing says it was undone, nor shows a closing's number.
+    // The entry repeated once the server answers looks first whether the lost one stands:
+    // found, the operator is told and nothing is booked again; not found, the repeat
+    // books it, once.
     void aCommitWithoutAnswerIsCheckedBeforeTheRepeat_data()
     {
         QTest::addColumn<QString>("acao");
@@ -278,6 +279,7 @@ private slots:
                                                  << "Reforço: Troco - Autorizado por CHEFE|50.00|0.00|250.00";
             QTest::addRow("advance, %s", quando) << "adiantamento" << gravou
                                                  << "Adiantamento do quarto 12|50.00|0.00|250.00";
+            QTest::addRow("Encerrar caixa, %s", quando) << "encerrar" << gravou << "Abertura do caixa|0.00|0.00|0.00";
         }
     }
     void aCommitWithoutAnswerIsCheckedBeforeTheRepeat()
@@ -325,41 +327,58 @@ private slots:
             ok->click();
         });
         vigia.start(20);
-        const QString pergunta = acao == "sangria" ? "Deseja fazer uma SANGRIA no caixa?"
-                                                   : "Deseja fazer um REFORÇO no caixa?";
+        const bool encerra = acao == "encerrar";
+        const QString pergunta = acao == "sangria"   ? "Deseja fazer uma SANGRIA no caixa?"
+                                 : acao == "reforco" ? "Deseja fazer um REFORÇO no caixa?"
+                                                     : "Deseja realmente finalizar o caixa? Todos os dados serão apagados!";
+        const QString finalizado = "Caixa foi finalizado com código de fechamento nº 1";
         const auto executa = [&] {
             if (acao == "sangria")
                 w->ui->Button9->click();
             else if (acao == "reforco")
                 w->ui->Button10->click();
+            else if (encerra)
+                w->ui->Button8->click();
             else
                 w->Adiantamento1->trigger();
         };
         if (acao != "adiantamento")
             m_dialogs->expect(pergunta, Dialogs::Yes);
+        // No number is shown for a closing the server may not have.
         m_dialogs->expect(ModuloDados::TextoGravacaoIncerta);
+        if (encerra)
+            rede.cutAtCommit(gravou);
         executa();
         QVERIFY_DIALOGS(*m_dialogs);
         QVERIFY(m_dm->servidorAusente());
-        QCOMPARE(scalar("select count(*) from caixa"), gravou ? 2 : 1);
+        if (encerra)
+            QCOMPARE(scalar("select count(*) from hstcaixa"), gravou ? 1 : 0);
+        else
+            QCOMPARE(scalar("select count(*) from caixa"), gravou ? 2 : 1);
 
         // The server answers again; the operator repeats the entry.
         rede.restore();
         if (gravou) {
-            m_dialogs->expect(ModuloDados::TextoGravacaoFeita + "\n\n" + linha.section('|', 0, 0) + " (R$ 50,00)");
+            m_dialogs->expect(ModuloDados::TextoGravacaoFeita + "\n\n" +
+                              (encerra ? finalizado : linha.section('|', 0, 0) + " (R$ 50,00)"));
         } else {
             if (acao != "adiantamento")
                 m_dialogs->expect(pergunta, Dialogs::Yes);
             else
                 m_dialogs->expect("Lançamento feito!");
+            if (encerra)
+                m_dialogs->expect(finalizado);
         }
         executa();
         QVERIFY_DIALOGS(*m_dialogs);
         QVERIFY(!m_dm->servidorAusente());
         // Found, the entry asks nothing again.
-        QCOMPARE(valores, gravou ? 1 : 2);
+        QCOMPARE(valores, encerra ? 0 : gravou ? 1 : 2);
         QCOMPARE(senhas, acao == "adiantamento" ? 0 : valores);
-        QCOMPARE(scalar("select count(*) from caixa"), 2);
+        // One closing, of the book as it stood.
+        QCOMPARE(texto("select concat_ws('|', count(distinct idhstcaixa), group_concat(descricao)) from hstcaixa"),
+                 encerra ? "1|Abertura do caixa" : "0");
+        QCOMPARE(scalar("select count(*) from caixa"), encerra ? 1 : 2);
         QCOMPARE(texto("select concat_ws('|', descricao, entrada, saida, saldo) from caixa "
                        "order by idcaixa desc limit 1"),
                  linha);

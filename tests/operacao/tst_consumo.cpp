@@ -15,6 +15,7 @@
 #include "loggedin.h"
 #include "modal.h"
 #include "scripteddialogs.h"
+#include "tcpforwarder.h"
 #include "testdb.h"
 #include "ui_fmlancaobs.h"
 #include "ui_fmlistaprecos.h"
@@ -381,6 +382,68 @@ private slots:
         // What was typed stays for the room the operator chooses next.
         QCOMPARE(w->ui->edDescricao->text(), QString("CERVEJA"));
         QCOMPARE(w->ui->edQtd->text(), QString("2"));
+    }
+
+    // The connection drops once the line's COMMIT was sent, before its answer came. The
+    // operator clicks "Ok" again on what is still typed once the server answers: the lost
+    // line is looked for first; found, the operator is told and nothing is written again,
+    // the dish's kitchen voucher included; not found, the repeat posts it, once.
+    void aPostingWithoutAnswerIsCheckedBeforeTheRepeat_data()
+    {
+        QTest::addColumn<bool>("prato");
+        QTest::addColumn<bool>("gravou"); // the server ran the COMMIT
+        for (const bool prato : {false, true})
+            for (const bool gravou : {true, false})
+                QTest::addRow("%s, %s", prato ? "dish" : "product", gravou ? "committed" : "rolled back")
+                    << prato << gravou;
+    }
+    void aPostingWithoutAnswerIsCheckedBeforeTheRepeat()
+    {
+        QFETCH(bool, prato);
+        QFETCH(bool, gravou);
+        FakeClock clock(QDateTime(QDate(2026, 5, 1), QTime(22, 5, 40)));
+        const int apto = room("07", "1", entrada);
+        produto("CER", "CERVEJA", 7.5);
+        // A dish goes to the kitchen: its voucher is queued with the line.
+        Db::exec(db(), "insert into pratos (descricao, valor) values ('OMELETE', 7.5)");
+        Db::commit(db());
+        TcpForwarder rede(TestDb::server().host, quint16(TestDb::server().port));
+        IniFile(path("sistema.ini")).writeString("BANCO", "PORTA", QString::number(rede.port()));
+        login();
+        m_dm->IntervaloReconexao = 0;
+        auto w = window();
+        dmDados->DataHoraAtual = QDateTime(QDate(2026, 5, 1), QTime(22, 5, 0));
+        if (prato)
+            escolhe<TfmListPratos>(*w, "OMELETE", &TfmMain::Button4Click);
+        else
+            escolhe<TfmListaPrecos>(*w, "CERVEJA", &TfmMain::Button2Click);
+        QLineEdit *quantidade = prato ? w->ui->Edit3 : w->ui->edQtd;
+        QPushButton *ok = prato ? w->ui->Button5 : w->ui->Button3;
+        quantidade->setText("2");
+        ScriptedDialogs d;
+        d.expect(ModuloDados::TextoGravacaoIncerta);
+        rede.cutAtCommit(gravou);
+        ok->click();
+        QVERIFY_DIALOGS(d);
+        QVERIFY(m_dm->servidorAusente());
+        QCOMPARE(linhas().size(), gravou ? 1 : 0);
+
+        rede.restore();
+        if (gravou)
+            d.expect(ModuloDados::TextoGravacaoFeita + "\n\n" +
+                     (prato ? "2 OMELETE - 01/05/26 22:05 (R$ 15,00)" : "2 CERVEJA (R$ 15,00)"));
+        ok->click();
+        QVERIFY_DIALOGS(d);
+        QVERIFY(!m_dm->servidorAusente());
+        // The stay's consumption as another station bills it: the line once.
+        QCOMPARE(linhas().size(), 1);
+        QCOMPARE(Db::scalar(m_db->second(), "select cast(sum(valor) as double) from consumo where numero = :c",
+                            {{"c", apto}})
+                     .toDouble(),
+                 15.0);
+        QCOMPARE(fila().size(), prato ? 14 : 0);
+        QVERIFY(quantidade->text().isEmpty());
+        QCOMPARE(w->qyConsumo().count(), 1);
     }
 
     void deletingALineLogsItAndPrintsTheNote_data()

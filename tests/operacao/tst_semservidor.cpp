@@ -417,10 +417,18 @@ private slots:
 
     // The wake-up alarm opens inside Timer2's tick and waits for the operator; the
     // server goes meanwhile. "Chamar daqui 5 minutos" is the operator's action: its
-    // failure is said once, and the snooze is booked when the server answers again,
-    // so the call rings again instead of staying raised for good.
+    // failure is said once, as a snooze kept, and the snooze is booked when the server
+    // answers again (once, should its lost COMMIT have been made), so the call rings
+    // again instead of staying raised for good.
+    void aSnoozeTheServerMissedIsSaidAndRingsAgain_data()
+    {
+        QTest::addColumn<bool>("semResposta"); // the snooze's COMMIT reaches the server, its answer lost
+        QTest::newRow("server gone") << false;
+        QTest::newRow("COMMIT without answer") << true;
+    }
     void aSnoozeTheServerMissedIsSaidAndRingsAgain()
     {
+        QFETCH(bool, semResposta);
         const int codigo = room("101", 1, "1", 0, T.addSecs(-3600));
         Db::exec(m_db->db(), "update aptos set chamar = '2026/05/01 22:00' where codigo = :c", {{"c", codigo}});
         Db::commit(m_db->db());
@@ -432,21 +440,25 @@ private slots:
                 return false;
             pedidos << a->ui->Label6->text();
             if (pedidos.size() == 1) {
-                m_rede->cut();
+                if (semResposta)
+                    m_rede->cutAtCommit();
+                else
+                    m_rede->cut();
                 a->ui->BitBtn2->click();
             } else {
                 a->ui->BitBtn1->click();
             }
             return true;
         };
-        m_dialogs->expect(semConexao);
+        m_dialogs->expect(ModuloDados::TextoAdiamentoGuardado);
         // Timer2's sixth tick runs the pass; here every tick is quick.
         w->Timer2->setInterval(50);
         w->ContadorTimer2 = 5;
         w->Timer2->start();
         QTRY_COMPARE(m_dialogs->shown.size(), 1);
         QCOMPARE(pedidos, QStringList{"2026/05/01 22:00"});
-        QCOMPARE(committed("select chamar from aptos where codigo = :c", codigo).toString(), "*2026/05/01 22:00");
+        QCOMPARE(committed("select chamar from aptos where codigo = :c", codigo).toString(),
+                 semResposta ? "2026/05/01 22:05" : "*2026/05/01 22:00");
         // The server answers again; the door poll has moved the desk's time on.
         m_rede->restore();
         m_dm->DataHoraAtual = T.addSecs(300);
