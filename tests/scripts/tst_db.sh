@@ -70,7 +70,7 @@ MOTEL_DB_RELAXED=1 "$src/scripts/db" start || fail "relaxed start: exit $?"
 grants
 
 # A server that takes connections and answers nothing (here a stopped process)
-# hangs no command: status still tells the port that the data folder records,
+# hangs no command: status still tells the port that it was started with,
 # start says that it does not answer and fails.
 pid=$(cat "$MOTEL_DB_DIR/mysqld.pid")
 kill -STOP "$pid"

@@ -165,12 +165,13 @@ grep -v "^run: " "$tmp/out" >"$tmp/said" || true
 db status >/dev/null && fail "a run on a taken port left a server"
 
 # Ctrl+C while the database starts, or while the database is created, stops the
-# server that the run started: a client that holds the start, a creation routine
-# that holds the creation.
+# server that the run started: a client that holds the start (the first call
+# only, so the stop that follows is answered), a creation routine that holds
+# the creation.
 real=$(command -v mariadb || command -v mysql)
 mkdir -p "$tmp/hold"
 printf '#!/bin/sh
-[ -f "%s/hold/start" ] && { touch "%s/held"; exec sleep 60; }
+rm "%s/hold/start" 2>/dev/null && { touch "%s/held"; exec sleep 60; }
 exec "%s" "$@"
 ' \
   "$tmp" "$tmp" "$real" >"$tmp/hold/mariadb"
