@@ -4,7 +4,14 @@
 # one is plain) unless MOTEL_SANITIZE names one, scripts/test makes the sanitized
 # test build even of a folder configured plain, and scripts/run a plain one;
 # and a library built without windows that links one does not configure.
+# The argument names the group, each its own test: "kinds" (the build each
+# command makes) or "links" (the libraries built without windows).
 set -euo pipefail
+group=${1:-}
+case $group in
+  kinds|links) ;;
+  *) echo "usage: $0 kinds|links" >&2; exit 2 ;;
+esac
 src=${MOTEL_SOURCE_DIR:?}
 tmp=$(mktemp -d)
 root=$tmp/motel
@@ -47,18 +54,22 @@ check() { # what, folder state, expected configure, command...
   grep -q -- "^cmake --build $root/build" "$tmp/args" || fail "$what: nothing built"
 }
 
-check "a new folder" "" plain scripts/build
-check "a plain folder" OFF - scripts/build
-check "a sanitized folder" ON - scripts/build
-check "a plain folder asked sanitized" OFF ON MOTEL_SANITIZE=1 scripts/build
-check "a sanitized folder asked sanitized" ON - MOTEL_SANITIZE=1 scripts/build
-check "a sanitized folder asked plain" ON OFF MOTEL_SANITIZE=0 scripts/build
+if [ "$group" = kinds ]; then
+  check "a new folder" "" plain scripts/build
+  check "a plain folder" OFF - scripts/build
+  check "a sanitized folder" ON - scripts/build
+  check "a plain folder asked sanitized" OFF ON MOTEL_SANITIZE=1 scripts/build
+  check "a sanitized folder asked sanitized" ON - MOTEL_SANITIZE=1 scripts/build
+  check "a sanitized folder asked plain" ON OFF MOTEL_SANITIZE=0 scripts/build
 
-# scripts/test: a private server of the clone on a port the kernel gives.
-export MOTEL_DB_PORT=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-check "scripts/test on a new folder" "" ON scripts/test
-check "scripts/test on a plain folder" OFF ON scripts/test
-grep -q "^ctest " "$tmp/args" || fail "scripts/test ran no test"
+  # scripts/test: a private server of the clone on a port the kernel gives.
+  export MOTEL_DB_PORT=$(/usr/bin/python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+  check "scripts/test on a new folder" "" ON scripts/test
+  check "scripts/test on a plain folder" OFF ON scripts/test
+  grep -q "^ctest " "$tmp/args" || fail "scripts/test ran no test"
+  echo PASS
+  exit 0
+fi
 
 # A library built without Qt Widgets that links a library with windows does
 # not configure, whatever the spelling of the link; without one it does.
