@@ -239,37 +239,34 @@ const QString TextoLeituraSemConexao = QStringLiteral(
     "Não foi possível ler a lista: sem conexão com o servidor de banco de dados. O sistema volta a funcionar "
     "sozinho quando o servidor responder.");
 
-namespace {
+TrocaTextos::TrocaTextos(const QStringList &textos, const QString &por)
+    : m_antes(Dialogs::get()), m_textos(textos), m_por(por)
+{
+    Dialogs::set(this);
+}
 
-// The boxes while a read fails: the lost connection is said in the read's words.
-class CaixasDaLeitura : public Dialogs {
-public:
-    CaixasDaLeitura() : m_antes(Dialogs::get()) { Dialogs::set(this); }
-    ~CaixasDaLeitura() override { Dialogs::set(&m_antes); }
-    int show(const Message &m) override
-    {
-        Message texto = m;
-        if (texto.text == ModuloDados::TextoSemConexao)
-            texto.text = TextoLeituraSemConexao;
-        return m_antes.show(texto);
-    }
-    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value, bool password,
-                                 int maxLength) override
-    {
-        return m_antes.input(caption, prompt, value, password, maxLength);
-    }
+TrocaTextos::~TrocaTextos() { Dialogs::set(&m_antes); }
 
-private:
-    Dialogs &m_antes;
-};
+int TrocaTextos::show(const Message &m)
+{
+    Message texto = m;
+    if (m_textos.contains(texto.text))
+        texto.text = m_por;
+    return m_antes.show(texto);
+}
 
-} // namespace
+std::optional<QString> TrocaTextos::input(const QString &caption, const QString &prompt, const QString &value,
+                                          bool password, int maxLength)
+{
+    return m_antes.input(caption, prompt, value, password, maxLength);
+}
 
 bool executaLeitura(const std::function<void()> &leitura)
 {
     // A server known away was said already, by the unit that met the loss.
     if (dmDados && !dmDados->reconecta())
         return false;
-    CaixasDaLeitura caixas;
+    // The lost connection is said in the read's words.
+    TrocaTextos caixas({ModuloDados::TextoSemConexao}, TextoLeituraSemConexao);
     return executaUnidade(leitura, QStringLiteral("Não foi possível ler a lista. Mensagem: \n"));
 }

@@ -1,5 +1,8 @@
 #pragma once
+#include "dialogs.h"
 #include "modulodados.h"
+
+#include <QStringList>
 
 class QApplication;
 class QObject;
@@ -53,6 +56,24 @@ private:
 // keeps a transaction (and its tables' metadata locks) open.
 bool executaUnidade(const std::function<void()> &work, const QString &prefixo = {},
                     const std::function<void()> &largaUnidade = {});
+
+// While it lives, the boxes say `por` in place of any of `textos`: the words of the
+// action under way for a loss that the data module says in general terms.
+class TrocaTextos : public Dialogs {
+public:
+    TrocaTextos(const QStringList &textos, const QString &por);
+    ~TrocaTextos() override;
+    TrocaTextos(const TrocaTextos &) = delete;
+    TrocaTextos &operator=(const TrocaTextos &) = delete;
+    int show(const Message &m) override;
+    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value, bool password,
+                                 int maxLength) override;
+
+private:
+    Dialogs &m_antes;
+    QStringList m_textos;
+    QString m_por;
+};
 
 // A read after a commit (a list refreshed), as a unit of its own: what was committed
 // stays so, and a failure says only that the list could not be read, never that

@@ -17,33 +17,6 @@
 
 namespace operacao {
 
-namespace {
-
-// The boxes while a snooze is written: whatever keeps it from the server, it stays
-// owed and is written when the server answers, so nothing is said to be undone.
-class CaixasDoAdiamento : public Dialogs {
-public:
-    CaixasDoAdiamento() : m_antes(Dialogs::get()) { Dialogs::set(this); }
-    ~CaixasDoAdiamento() override { Dialogs::set(&m_antes); }
-    int show(const Message &m) override
-    {
-        Message texto = m;
-        if (texto.text == ModuloDados::TextoSemConexao || texto.text == ModuloDados::TextoGravacaoIncerta)
-            texto.text = ModuloDados::TextoAdiamentoGuardado;
-        return m_antes.show(texto);
-    }
-    std::optional<QString> input(const QString &caption, const QString &prompt, const QString &value, bool password,
-                                 int maxLength) override
-    {
-        return m_antes.input(caption, prompt, value, password, maxLength);
-    }
-
-private:
-    Dialogs &m_antes;
-};
-
-} // namespace
-
 void TfmMain::Despertar1Click() { marcaDespertar(Chamada::Primeira); }
 
 void TfmMain::Despertador21Click() { marcaDespertar(Chamada::Segunda); }
@@ -141,7 +114,10 @@ void TfmMain::Despertadores()
             bool escrita = true;
             if (resultado == TfmShowDesp::ChamarDepois) {
                 m_respostasDevidas.last().chamar = Despertador::adiada(d, agora());
-                CaixasDoAdiamento caixas;
+                // Whatever keeps the snooze from the server, it stays owed and is written
+                // when the server answers: nothing is said to be undone.
+                TrocaTextos caixas({ModuloDados::TextoSemConexao, ModuloDados::TextoGravacaoIncerta},
+                                   ModuloDados::TextoAdiamentoGuardado);
                 escrita = executaUnidade([&] {
                     despertador.devolve(c, d, m_respostasDevidas.last().chamar);
                     dmDados->Commit();
