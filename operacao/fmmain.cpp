@@ -762,6 +762,15 @@ std::optional<Recusa> TfmMain::escolhaPerdida(GridQuery &lista)
     return Estadia::recusaOutraHospedagem();
 }
 
+std::optional<Quarto> TfmMain::quartoEscolhido(GridQuery &lista)
+{
+    if (const auto r = escolhaPerdida(lista)) {
+        mostra(*r);
+        return std::nullopt;
+    }
+    return quartoSelecionado(lista);
+}
+
 QString TfmMain::portasDe(const Quarto &q) { return q.segueAPorta() ? LeStatusPortas() : QString(); }
 
 void TfmMain::atualizaQuartos()
@@ -810,11 +819,7 @@ void TfmMain::Button1Click()
         ui->Button1->setEnabled(false);
         Timer3->start();
         ui->BitBtn3->setFocus();
-        if (const auto r = escolhaPerdida(qyDesocupados())) {
-            mostra(*r);
-            return;
-        }
-        const auto q = quartoSelecionado(qyDesocupados());
+        const auto q = quartoEscolhido(qyDesocupados());
         if (!q)
             return;
         // Taken at another station since the list was read: said, and the lists show it.
@@ -856,11 +861,7 @@ void TfmMain::DBGrid3DblClick()
 void TfmMain::dbgArrumandoDblClick()
 {
     guarda(m_emComando, [this] {
-        if (const auto r = escolhaPerdida(qyArrumando())) {
-            mostra(*r);
-            return;
-        }
-        const auto q = quartoSelecionado(qyArrumando());
+        const auto q = quartoEscolhido(qyArrumando());
         if (!q)
             return;
         // Released, or in another cleaning, since the list was read: said, and the lists show it.
@@ -915,11 +916,7 @@ void TfmMain::Faxina1Click()
     guarda(m_emComando, [this] {
         // What the item said when the menu opened is what the operator chose.
         const bool emFaxina = Faxina1->text() == QLatin1String("Faxina encerrada");
-        if (const auto r = escolhaPerdida(qyDesocupados())) {
-            mostra(*r);
-            return;
-        }
-        const auto q = quartoSelecionado(qyDesocupados());
+        const auto q = quartoEscolhido(qyDesocupados());
         if (!q)
             return;
         Estadia estadia(dmDados->ConexaoBD());

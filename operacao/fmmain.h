@@ -271,6 +271,8 @@ private:
     // The refusal for a choice `lista` lost (its row left the list, or holds another
     // stay or cleaning): said as such, never as an empty list, never passed to another room.
     std::optional<Recusa> escolhaPerdida(GridQuery &lista);
+    // quartoSelecionado for a command on `lista`: a lost choice is said, and nullopt.
+    std::optional<Quarto> quartoEscolhido(GridQuery &lista);
     struct Escolha {
         const GridQuery *lista = nullptr;
         int codigo = 0;

@@ -5,7 +5,6 @@
 #include "clock.h"
 #include "dados.h"
 #include "despertador.h"
-#include "dialogs.h"
 #include "fmdesperta.h"
 #include "fmshowdesp.h"
 #include "ui_fmdesperta.h"
@@ -45,15 +44,9 @@ void TfmMain::marcaDespertar(Chamada c)
 void TfmMain::Despertar2Click()
 {
     guarda(m_emComando, [this] {
-        // Said before the dialog: the room chosen is no longer in the list.
-        if (const auto r = escolhaPerdida(qyDesocupados())) {
-            mostra(*r);
-            return;
-        }
-        if (ContaDesocupados() == 0)
-            return;
-        const auto q = quartoSelecionado(qyDesocupados());
-        if (!q)
+        // A room chosen and no longer in the list is said before the dialog.
+        const auto q = quartoEscolhido(qyDesocupados());
+        if (!q || ContaDesocupados() == 0)
             return;
         TfmDesperta fmDesperta(Clock::get().now(), this);
         fmDesperta.ui->lbUH->setText(q->numero);
