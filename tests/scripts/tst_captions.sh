@@ -13,8 +13,11 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# A private X server on a display number of its own choice, without TCP.
-Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$tmp/display" >/dev/null 2>&1 &
+# A private X server on a display number of its own choice, without TCP. It
+# never resets: by default it resets whenever its last client leaves (between
+# two programs, or two looks at the screen) and drops a program that connects
+# during the reset, which then ends with "could not connect to display".
+Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 1280x1024x24 3>"$tmp/display" >/dev/null 2>&1 &
 pids+=($!)
 for _ in $(seq 1 300); do [ -s "$tmp/display" ] && break; sleep 0.1; done
 [ -s "$tmp/display" ] || fail "no X server"
