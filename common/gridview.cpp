@@ -36,6 +36,29 @@ struct Medida {
     int nasLinhas = 0;
 };
 
+// The words of cell `i`'s text as its font measures them, with the margins the
+// delegate adds to the text, `uma` pixels wide on one line.
+struct Palavras {
+    QFontMetrics fm;
+    int margens;
+    QStringList lista;
+    // The width the widest word needs, margins included; 0 without words.
+    int maisLarga() const
+    {
+        int w = 0;
+        for (const QString &palavra : lista)
+            w = std::max(w, fm.horizontalAdvance(palavra) + margens);
+        return w;
+    }
+};
+
+Palavras palavrasDe(const QModelIndex &i, const QStyleOptionViewItem &opcao, const QString &texto, int uma)
+{
+    const QVariant fonte = i.data(Qt::FontRole);
+    const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : opcao.font);
+    return {fm, uma - fm.horizontalAdvance(texto), texto.split(QLatin1Char(' '), Qt::SkipEmptyParts)};
+}
+
 // The narrowest width at which `palavras` wrap onto at most `linhas` lines, a
 // line broken at the last word that fits, as the delegate breaks it.
 int larguraEmLinhas(const QFontMetrics &fm, const QStringList &palavras, int linhas)
@@ -86,16 +109,11 @@ Medida medeColuna(QTableView *grid, int coluna)
             m.nasLinhas = std::max(m.nasLinhas, uma);
             continue;
         }
-        const QVariant fonte = i.data(Qt::FontRole);
-        const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : opcao.font);
-        const int margens = uma - fm.horizontalAdvance(texto);
-        const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (cortavel) {
-            m.nasLinhas = std::max(m.nasLinhas, larguraEmLinhas(fm, palavras, linhas) + margens);
-            continue;
-        }
-        for (const QString &palavra : palavras)
-            m.minima = std::max(m.minima, fm.horizontalAdvance(palavra) + margens);
+        const Palavras p = palavrasDe(i, opcao, texto, uma);
+        if (cortavel)
+            m.nasLinhas = std::max(m.nasLinhas, larguraEmLinhas(p.fm, p.lista, linhas) + p.margens);
+        else
+            m.minima = std::max(m.minima, p.maisLarga());
     }
     m.nasLinhas = std::max(m.nasLinhas, m.minima);
     return m;
@@ -273,12 +291,7 @@ QString textoCortado(QTableView *grid, const QModelIndex &i)
     const int uma = grid->itemDelegate()->sizeHint(opcao, i).width();
     bool cortado = uma > largura;
     if (cortado && grid->wordWrap()) {
-        const QVariant fonte = i.data(Qt::FontRole);
-        const QFontMetrics fm(fonte.isValid() ? qvariant_cast<QFont>(fonte) : opcao.font);
-        const int margens = uma - fm.horizontalAdvance(texto);
-        const QStringList palavras = texto.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        cortado = std::any_of(palavras.cbegin(), palavras.cend(),
-                              [&](const QString &p) { return fm.horizontalAdvance(p) + margens > largura; });
+        cortado = palavrasDe(i, opcao, texto, uma).maisLarga() > largura;
         opcao.features |= QStyleOptionViewItem::WrapText;
         opcao.rect = QRect(0, 0, largura, QWIDGETSIZE_MAX / 2);
         cortado = cortado || grid->itemDelegate()->sizeHint(opcao, i).height() + linha > grid->rowHeight(i.row());
