@@ -331,11 +331,8 @@ private slots:
         QCOMPARE(w.qyDesocupados().value("numero").toString(), "02");
         const QStringList outraEstacao{"update aptos set situacao = '1', datahora_e = now() where codigo = :c",
                                        "update aptos set situacao = '0', datahora_e = null where codigo = :c"};
-        for (int vez = 0; vez < (deVolta ? 2 : 1); ++vez) {
-            Db::exec(m_db->second(), outraEstacao[vez], {{"c", quartos[1]}});
-            Db::commit(m_db->second());
-            fireOnce(w.Timer4);
-        }
+        for (int vez = 0; vez < (deVolta ? 2 : 1); ++vez)
+            gravaEmOutraEstacao(outraEstacao[vez], {{"c", quartos[1]}}, w.Timer4);
         QCOMPARE(w.qyDesocupados().current(), deVolta ? 1 : -1);
         if (!deVolta)
             m_dialogs->expect("UH não está mais desocupado!");

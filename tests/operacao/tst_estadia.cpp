@@ -446,21 +446,16 @@ private slots:
         QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, segunda);
         QCOMPARE(lista.value("numero").toString(), "102");
 
-        QSqlDatabase o = m_db->second();
-        auto outra = [&](const char *sql) {
-            Db::exec(o, sql, {{"t", T.addSecs(-60)}, {"c", c[1]}});
-            Db::commit(o);
-        };
-        outra(livre ? "update aptos set situacao = '1', datahora_e = :t where codigo = :c"
-                    : "update aptos set iniciofaxina = :t where codigo = :c");
+        gravaEmOutraEstacao(livre ? "update aptos set situacao = '1', datahora_e = :t where codigo = :c"
+                                  : "update aptos set iniciofaxina = :t where codigo = :c",
+                            {{"t", T.addSecs(-60)}, {"c", c[1]}}, lido ? (livre ? w->Timer4 : w->TmFaxina) : nullptr);
         if (lido) {
-            fireOnce(livre ? w->Timer4 : w->TmFaxina);
             QCOMPARE(lista.current(), -1);
             QVERIFY(!grid->selectionModel()->hasSelection());
         }
         if (deVolta) {
-            outra("update aptos set situacao = '0', datahora_e = null where codigo = :c");
-            fireOnce(w->Timer4);
+            gravaEmOutraEstacao("update aptos set situacao = '0', datahora_e = null where codigo = :c", {{"c", c[1]}},
+                                w->Timer4);
             QCOMPARE(lista.value("numero").toString(), "102");
         }
         const QStringList antes{tudo(c[0]), tudo(c[1]), tudo(c[2])};

@@ -454,9 +454,7 @@ private slots:
         for (const QString &sql : {outraEstacao, deVolta}) {
             if (sql.isEmpty())
                 continue;
-            Db::exec(m_db->second(), sql);
-            Db::commit(m_db->second());
-            fireOnce(w->Timer4);
+            gravaEmOutraEstacao(sql, {}, w->Timer4);
             if (sql == outraEstacao)
                 QCOMPARE(lista.current(), -1);
         }

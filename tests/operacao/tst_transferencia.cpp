@@ -414,9 +414,7 @@ private slots:
         for (const QString &sql : {outraEstacao, deVolta}) {
             if (sql.isEmpty())
                 continue;
-            Db::exec(m_db->second(), sql);
-            Db::commit(m_db->second());
-            fireOnce(w->Timer4);
+            gravaEmOutraEstacao(sql, {}, w->Timer4);
             QCOMPARE((livre ? w->qyDesocupados() : w->qyOcupados()).current(), sql == deVolta ? 1 : -1);
         }
         const auto estado = [&](int c) {

@@ -2,6 +2,7 @@
 
 #include "database.h"
 #include "doorboard.h"
+#include "firetimer.h"
 
 #include <QSqlDatabase>
 #include <QtTest>
@@ -12,6 +13,14 @@ void DeskFixture::openStation(const char *name)
     qputenv("MOTEL_HOME", m_home.path().toLocal8Bit());
     qputenv("MOTEL_DRIVE_C", m_home.path().toLocal8Bit());
     m_db = std::make_unique<TestDb>(name);
+}
+
+void DeskFixture::gravaEmOutraEstacao(const QString &sql, Db::Binds binds, QTimer *tique)
+{
+    Db::exec(m_db->second(), sql, binds);
+    Db::commit(m_db->second());
+    if (tique)
+        fireOnce(tique);
 }
 
 void DeskFixture::startTest(const QStringList &tables, bool standardClass)

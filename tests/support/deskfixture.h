@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 
 // What the front desk's test programs share: a station folder that is both home
@@ -40,6 +41,9 @@ protected:
     // characters long (withdrawals and reinforcements authorised by
     // ADMINISTRADOR). Needs `aptos`, `classif` and `caixa` emptied by startTest().
     void noiteMovimentada(const QDateTime &agora);
+    // Another station commits `sql`; then the desk's `tique` timer, when given,
+    // ticks once as it does on its own (the board's refresh reads the change).
+    void gravaEmOutraEstacao(const QString &sql, Db::Binds binds = {}, QTimer *tique = nullptr);
     // cleanup(): the data module closed, the door board and the clock gone, and
     // every scripted box shown.
     void endTest();
